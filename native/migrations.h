@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "schema/sql_command_set.h"
+
+namespace brellin_lib {
+
+// The database the interface loads; its file lives in the per-user configuration directory.
+inline constexpr std::string_view kDatabaseUrl = "sqlite:brellin.db";
+
+// The migrations registered for kDatabaseUrl at start-up: version 1, "initial_schema".
+// Link quorvex_migrations to use it.
+std::vector<sql::SchemaMigration> databaseMigrations();
+
+}  // namespace brellin_lib

@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <fstream>
+#include <optional>
+
+#include "schema/test_support.h"
+
+namespace sql::testing {
+namespace {
+
+// Sets or clears an environment variable for one test and puts the old value back.
+class ScopedEnvironment {
+ public:
+  ScopedEnvironment(const char* name, std::optional<std::string> value) : name_(name) {
+    if (const char* old = getenv(name)) old_ = old;
+    value ? setenv(name, value->c_str(), 1) : unsetenv(name);
+  }
+  ~ScopedEnvironment() { old_ ? setenv(name_, old_->c_str(), 1) : unsetenv(name_); }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+struct ConfigCase {
+  std::string name;
+  std::optional<std::string> xdg;  // relative to the temporary home when not absolute
+  bool xdgAbsolute;
+  std::string expected;            // relative to the temporary home
+};
+void PrintTo(const ConfigCase& c, std::ostream* os) { *os << c.name; }
+
+class ConfigDirectory : public ::testing::TestWithParam<ConfigCase> {
+ protected:
+  TemporaryDirectory home_;
+};
+
+TEST_P(ConfigDirectory, IsCreatedWithItsParents) {
+  const ConfigCase& c = GetParam();
+  ScopedEnvironment home("HOME", home_.path().string());
+  std::optional<std::string> xdg = c.xdg;
+  if (xdg && c.xdgAbsolute) xdg = (home_.path() / *xdg).string();
+  ScopedEnvironment config("XDG_CONFIG_HOME", xdg);
+  auto directory = userConfigDirectory("za.co.quorvex.app");
+  ASSERT_TRUE(directory.ok()) << directory.error();
+  EXPECT_EQ(directory.value(), home_.path() / c.expected);
+  EXPECT_TRUE(std::filesystem::is_directory(directory.value()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Environment, ConfigDirectory,
+    ::testing::Values(ConfigCase{"XdgConfigHome", "deep/xdg", true, "deep/xdg/za.co.quorvex.app"},
+                      ConfigCase{"DefaultUnderHome", std::nullopt, false, ".config/za.co.quorvex.app"},
+                      ConfigCase{"EmptyXdgIsIgnored", "", false, ".config/za.co.quorvex.app"},
+                      ConfigCase{"RelativeXdgIsIgnored", "relative/xdg", false, ".config/za.co.quorvex.app"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(ConfigDirectoryFailure, FileInTheWayIsReported) {
+  TemporaryDirectory home;
+  std::ofstream(home.path() / "blocker").close();
+  ScopedEnvironment config("XDG_CONFIG_HOME", (home.path() / "blocker").string());
+  auto directory = userConfigDirectory("za.co.quorvex.app");
+  ASSERT_FALSE(directory.ok());
+  EXPECT_EQ(directory.error(), "cannot create the configuration directory " +
+                                   (home.path() / "blocker" / "za.co.quorvex.app").string() + ": Not a directory");
+}
+
+TEST(ConfigDirectoryFailure, LoadAnswersTheReason) {
+  TemporaryDirectory home;
+  std::ofstream(home.path() / "blocker").close();
+  ScopedEnvironment config("XDG_CONFIG_HOME", (home.path() / "blocker").string());
+  SqlCommandSetOptions options;
+  options.configDirectory = [] { return userConfigDirectory("za.co.quorvex.app"); };
+  SqlCommandSet commands(std::move(options));
+  EXPECT_EQ(errorOf(commands.load("sqlite:brellin.db")),
+            "cannot create the configuration directory " +
+                (home.path() / "blocker" / "za.co.quorvex.app").string() + ": Not a directory");
+}
+
+}  // namespace
+}  // namespace sql::testing

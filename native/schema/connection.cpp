@@ -1,0 +1,101 @@
+#include "schema/connection.h"
+
+#include <sqlite3.h>
+
+#include <system_error>
+#include <utility>
+
+#include "schema/database_error.h"
+
+namespace sql {
+namespace {
+
+// Returns the error text, or an empty text when the handle is ready.
+std::string configure(sqlite3* db, const ConnectionOptions& options) {
+  sqlite3_extended_result_codes(db, 1);
+  if (sqlite3_busy_timeout(db, static_cast<int>(options.busyTimeout.count())) != SQLITE_OK ||
+      sqlite3_exec(db, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    return databaseError(db);
+  }
+  return {};
+}
+
+}  // namespace
+
+Result<std::unique_ptr<Connection>> Connection::open(const std::filesystem::path& path,
+                                                     const ConnectionOptions& options) {
+  std::unique_ptr<Connection> connection(new Connection());
+  try {
+    connection->worker_ = std::thread(&Connection::serve, connection.get(), path, options);
+  } catch (const std::system_error& error) {
+    return Result<std::unique_ptr<Connection>>::Error(
+        std::string("cannot start a connection thread: ") + error.what());
+  }
+  std::unique_lock guard(connection->mutex_);
+  connection->changed_.wait(guard, [&] { return connection->opened_ || connection->stopping_; });
+  if (!connection->opened_) {
+    std::string error = std::move(connection->openError_);
+    guard.unlock();
+    connection->worker_.join();
+    connection->worker_ = std::thread();
+    return Result<std::unique_ptr<Connection>>::Error(std::move(error));
+  }
+  guard.unlock();
+  return Result<std::unique_ptr<Connection>>::Ok(std::move(connection));
+}
+
+Connection::~Connection() {
+  if (!worker_.joinable()) return;
+  {
+    std::lock_guard guard(mutex_);
+    stopping_ = true;
+  }
+  changed_.notify_all();
+  worker_.join();
+}
+
+void Connection::run(const std::function<void(sqlite3*)>& job) {
+  std::unique_lock guard(mutex_);
+  job_ = &job;
+  changed_.notify_all();
+  changed_.wait(guard, [&] { return job_ == nullptr; });
+  if (jobFailure_) std::rethrow_exception(std::exchange(jobFailure_, nullptr));
+}
+
+void Connection::serve(std::filesystem::path path, ConnectionOptions options) {
+  sqlite3* db = nullptr;
+  // Each connection is used by one thread at a time, so SQLite's own mutexes would only cost.
+  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX |
+                    (options.createFile ? SQLITE_OPEN_CREATE : 0);
+  std::string error;
+  if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+    error = db != nullptr ? databaseError(db) : databaseError(SQLITE_NOMEM, "out of memory");
+  } else {
+    error = configure(db, options);
+  }
+  std::unique_lock guard(mutex_);
+  if (!error.empty()) {
+    sqlite3_close_v2(db);
+    openError_ = std::move(error);
+    stopping_ = true;
+    changed_.notify_all();
+    return;
+  }
+  opened_ = true;
+  changed_.notify_all();
+  for (;;) {
+    changed_.wait(guard, [&] { return job_ != nullptr || stopping_; });
+    if (job_ == nullptr) break;
+    try {
+      (*job_)(db);
+    } catch (...) {
+      jobFailure_ = std::current_exception();
+    }
+    job_ = nullptr;
+    changed_.notify_all();
+  }
+  guard.unlock();
+  sqlite3_close_v2(db);
+}
+
+}  // namespace sql

@@ -1,0 +1,162 @@
+#include "schema/connection_pool.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <utility>
+
+namespace sql {
+namespace {
+
+constexpr char kTimedOut[] = "pool timed out while waiting for an open connection";
+constexpr char kClosed[] = "attempted to acquire a connection on a closed pool";
+
+}  // namespace
+
+Lease::Lease(std::shared_ptr<ConnectionPool> pool, std::unique_ptr<Connection> connection,
+             std::chrono::steady_clock::time_point openedAt)
+    : pool_(std::move(pool)), connection_(std::move(connection)), openedAt_(openedAt) {}
+
+Lease::~Lease() {
+  if (connection_) pool_->giveBack(std::move(connection_), openedAt_);
+}
+
+ConnectionPool::ConnectionPool(std::filesystem::path path, PoolOptions options)
+    : path_(std::move(path)), options_(std::move(options)) {}
+
+ConnectionPool::~ConnectionPool() { close(); }
+
+Result<std::shared_ptr<ConnectionPool>> ConnectionPool::open(std::filesystem::path path,
+                                                             PoolOptions options) {
+  using R = Result<std::shared_ptr<ConnectionPool>>;
+  auto pool = std::make_shared<ConnectionPool>(std::move(path), std::move(options));
+  if (auto first = pool->acquire(); !first.ok()) return R::Error(first.error());
+  pool->maintenance_ = std::thread(&ConnectionPool::maintain, pool.get());
+  return R::Ok(std::move(pool));
+}
+
+Result<Lease> ConnectionPool::acquire() {
+  auto won = waitForSlot();
+  if (!won.ok()) return Result<Lease>::Error(won.error());
+  Slot slot = std::move(won).value();
+  if (slot.connection && !fitForReuse(slot)) slot.connection.reset();
+  if (!slot.connection) {
+    auto opened = Connection::open(path_, {.createFile = false, .busyTimeout = options_.busyTimeout});
+    if (!opened.ok()) {
+      forgetSlot();
+      return Result<Lease>::Error(opened.error());
+    }
+    slot.connection = std::move(opened).value();
+    slot.openedAt = options_.clock();
+  }
+  return Result<Lease>::Ok(Lease(shared_from_this(), std::move(slot.connection), slot.openedAt));
+}
+
+Result<ConnectionPool::Slot> ConnectionPool::waitForSlot() {
+  std::vector<std::unique_ptr<Connection>> expired;  // closed once the lock is released
+  std::unique_lock lock(mutex_);
+  expired = takeExpiredIdle();
+  const std::size_t limit = std::max<std::size_t>(1, options_.maxConnections);
+  const std::uint64_t ticket = nextTicket_++;
+  queue_.push_back(ticket);
+  const bool admitted = changed_.wait_until(
+      lock, std::chrono::steady_clock::now() + options_.acquireTimeout, [&] {
+        return closed_ || (queue_.front() == ticket && (!idle_.empty() || open_ < limit));
+      });
+  queue_.erase(std::find(queue_.begin(), queue_.end(), ticket));
+  // Whoever is at the front now may be able to go.
+  changed_.notify_all();
+  if (closed_) return Result<Slot>::Error(kClosed);
+  if (!admitted) return Result<Slot>::Error(kTimedOut);
+  if (!idle_.empty()) {
+    Idle& newest = idle_.back();
+    Slot slot{std::move(newest.connection), newest.openedAt};
+    idle_.pop_back();
+    return Result<Slot>::Ok(std::move(slot));
+  }
+  peakOpen_ = std::max(peakOpen_, ++open_);
+  return Result<Slot>::Ok(Slot{});
+}
+
+bool ConnectionPool::fitForReuse(Slot& slot) {
+  // A connection left inside a transaction would hold its locks and hide its writes from
+  // everyone else; closing it rolls the transaction back.
+  bool fit = false;
+  slot.connection->run([&](sqlite3* db) { fit = sqlite3_get_autocommit(db) != 0; });
+  return fit;
+}
+
+void ConnectionPool::giveBack(std::unique_ptr<Connection> connection, TimePoint openedAt) {
+  std::unique_ptr<Connection> retired;  // closed once the lock is released
+  {
+    std::lock_guard lock(mutex_);
+    const TimePoint now = options_.clock();
+    if (closed_ || now - openedAt >= options_.maxLifetime) {
+      retired = std::move(connection);
+      --open_;
+    } else {
+      idle_.push_back({std::move(connection), openedAt, now});
+    }
+  }
+  changed_.notify_all();
+}
+
+void ConnectionPool::forgetSlot() {
+  {
+    std::lock_guard lock(mutex_);
+    --open_;
+  }
+  changed_.notify_all();
+}
+
+// REQUIRES: mutex_ held.
+std::vector<std::unique_ptr<Connection>> ConnectionPool::takeExpiredIdle() {
+  std::vector<std::unique_ptr<Connection>> expired;
+  const TimePoint now = options_.clock();
+  for (auto it = idle_.begin(); it != idle_.end();) {
+    if (now - it->idleSince >= options_.idleTimeout || now - it->openedAt >= options_.maxLifetime) {
+      expired.push_back(std::move(it->connection));
+      it = idle_.erase(it);
+      --open_;
+    } else {
+      ++it;
+    }
+  }
+  return expired;
+}
+
+void ConnectionPool::maintain() {
+  std::unique_lock lock(mutex_);
+  while (!changed_.wait_for(lock, options_.maintenanceInterval, [&] { return closed_; })) {
+    auto expired = takeExpiredIdle();
+    if (expired.empty()) continue;
+    lock.unlock();
+    changed_.notify_all();
+    expired.clear();
+    lock.lock();
+  }
+}
+
+void ConnectionPool::close() {
+  std::deque<Idle> idle;
+  bool first = false;
+  {
+    std::lock_guard lock(mutex_);
+    first = !closed_;
+    closed_ = true;
+    idle.swap(idle_);
+    open_ -= idle.size();
+  }
+  changed_.notify_all();
+  if (first && maintenance_.joinable()) maintenance_.join();
+  idle.clear();
+  std::unique_lock lock(mutex_);
+  changed_.wait(lock, [&] { return open_ == 0; });
+}
+
+PoolStatistics ConnectionPool::statistics() const {
+  std::lock_guard lock(mutex_);
+  return {.open = open_, .idle = idle_.size(), .waiting = queue_.size(), .peakOpen = peakOpen_};
+}
+
+}  // namespace sql

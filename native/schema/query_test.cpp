@@ -1,0 +1,303 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "schema/test_support.h"
+
+namespace sql::testing {
+namespace {
+
+const std::string kScratch = "sqlite:scratch.db";
+
+// A plain database without migrations, loaded once per test.
+class Query : public ::testing::Test {
+ protected:
+  explicit Query(PoolOptions pool = {}) : commands_(optionsFor(directory_.path(), std::move(pool))) {}
+  void SetUp() override { ASSERT_TRUE(commands_.load(kScratch).ok()); }
+
+  Result<Json> select(const std::string& query, const Json& values = Json::array()) {
+    return commands_.select(kScratch, query, values);
+  }
+  Result<Json> execute(const std::string& query, const Json& values = Json::array()) {
+    return commands_.execute(kScratch, query, values);
+  }
+
+  TemporaryDirectory directory_;
+  SqlCommandSet commands_;
+};
+
+// A value as the page sends it, SQLite's storage class for it once bound, and how it reads back.
+struct BindingCase {
+  std::string value;
+  std::string storedAs;
+  std::string readBack;
+};
+void PrintTo(const BindingCase& c, std::ostream* os) { *os << c.value; }
+
+class Binding : public Query, public ::testing::WithParamInterface<BindingCase> {};
+
+TEST_P(Binding, FollowsTheJsonKind) {
+  const Json values = Json::array({Json::parse(GetParam().value)});
+  EXPECT_EQ(answerOf(select("SELECT typeof(?1) AS type, ?1 AS value", values)).dump(),
+            R"([{"type":")" + GetParam().storedAs + R"(","value":)" + GetParam().readBack + "}]");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, Binding,
+    ::testing::Values(BindingCase{"null", "null", "null"},
+                      BindingCase{R"("Zoë's “quote” 🧾")", "text", R"("Zoë's “quote” 🧾")"},
+                      BindingCase{R"("")", "text", R"("")"},
+                      BindingCase{"25", "real", "25.0"},
+                      BindingCase{"-0.5", "real", "-0.5"},
+                      BindingCase{"9007199254740993", "real", "9.007199254740992e+15"},
+                      BindingCase{"1e300", "real", "1e+300"},
+                      BindingCase{"true", "text", R"("true")"},
+                      BindingCase{"false", "text", R"("false")"},
+                      BindingCase{"[1,\"a\"]", "text", R"("[1,\"a\"]")"},
+                      BindingCase{R"({"b":1})", "text", R"("{\"b\":1}")"}));
+
+TEST_F(Query, ColumnAffinityKeepsWholeNumbersAsIntegers) {
+  answerOf(execute("CREATE TABLE t (flag INTEGER, rate REAL, label TEXT)"));
+  answerOf(execute("INSERT INTO t VALUES (?, ?, ?)", Json::array({30, 15, 7})));
+  const Json row = answerOf(select("SELECT flag, rate, label, flag = 30.0 AS same FROM t"))[0];
+  EXPECT_EQ(row.dump(), R"({"flag":30,"rate":15.0,"label":"7.0","same":1})");
+  EXPECT_TRUE(row["flag"].is_number_integer());
+  EXPECT_EQ(answerOf(select("SELECT flag FROM t LIMIT ? OFFSET ?", Json::array({1, 0}))).size(), 1u);
+}
+
+// A select expression and the JSON it answers.
+struct DecodingCase {
+  std::string expression;
+  std::string json;
+};
+void PrintTo(const DecodingCase& c, std::ostream* os) { *os << c.expression; }
+
+class Decoding : public Query, public ::testing::WithParamInterface<DecodingCase> {};
+
+TEST_P(Decoding, FollowsTheStorageClass) {
+  EXPECT_EQ(answerOf(select("SELECT " + GetParam().expression)).dump(), "[" + GetParam().json + "]");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, Decoding,
+    ::testing::Values(DecodingCase{"NULL AS v", R"({"v":null})"},
+                      DecodingCase{"42 AS v", R"({"v":42})"},
+                      DecodingCase{"-9223372036854775808 AS v", R"({"v":-9223372036854775808})"},
+                      DecodingCase{"9007199254740993 AS v", R"({"v":9007199254740993})"},
+                      DecodingCase{"15.0 AS v", R"({"v":15.0})"},
+                      DecodingCase{"0.1 + 0.2 AS v", R"({"v":0.30000000000000004})"},
+                      DecodingCase{"1e999 AS v, -1e999 AS w", R"({"v":null,"w":null})"},
+                      DecodingCase{"'héllo' AS v", R"({"v":"héllo"})"},
+                      DecodingCase{"CAST(X'FF' AS TEXT) AS v", R"({"v":null})"},
+                      DecodingCase{"CAST(X'C0AF' AS TEXT) AS v", R"({"v":null})"},     // overlong "/"
+                      DecodingCase{"CAST(X'EDA080' AS TEXT) AS v", R"({"v":null})"},   // a surrogate
+                      DecodingCase{"CAST(X'F0908080' AS TEXT) AS v", R"({"v":"𐀀"})"},
+                      DecodingCase{"X'00FF10' AS v", R"({"v":[0,255,16]})"},
+                      DecodingCase{"X'' AS v", R"({"v":[]})"},
+                      DecodingCase{"1 AS a, 2 AS b, 3 AS a", R"({"a":3,"b":2})"},
+                      DecodingCase{"'x' AS \"Zoë's col\"", R"({"Zoë's col":"x"})"}));
+
+TEST_F(Query, SelectAnswersRowsInOrderAndNothingWhenNoneMatch) {
+  answerOf(execute("CREATE TABLE t (id TEXT, n INTEGER)"));
+  answerOf(execute("INSERT INTO t VALUES ('b', 2), ('a', 1), ('c', 3)"));
+  EXPECT_EQ(answerOf(select("SELECT id FROM t ORDER BY n DESC")).dump(), R"([{"id":"c"},{"id":"b"},{"id":"a"}])");
+  EXPECT_EQ(answerOf(select("SELECT * FROM t WHERE id = ?", Json::array({"none"}))), Json::array());
+}
+
+// A statement, its values and the execute answer [rows affected, last row id].
+struct ExecuteCase {
+  std::string name;
+  std::string statement;
+  Json values;
+  std::string answer;
+};
+void PrintTo(const ExecuteCase& c, std::ostream* os) { *os << c.name; }
+
+class Execute : public Query, public ::testing::WithParamInterface<ExecuteCase> {
+ protected:
+  void SetUp() override {
+    Query::SetUp();
+    answerOf(execute("CREATE TABLE parent (id TEXT PRIMARY KEY)"));
+    answerOf(execute("CREATE TABLE child (id INTEGER PRIMARY KEY, parent TEXT REFERENCES parent(id) ON DELETE CASCADE)"));
+    answerOf(execute("INSERT INTO parent VALUES ('p1'), ('p2')"));
+    answerOf(execute("INSERT INTO child (id, parent) VALUES (10, 'p1'), (11, 'p1'), (12, 'p2')"));
+  }
+};
+
+TEST_P(Execute, AnswersRowsAffectedAndLastRowId) {
+  EXPECT_EQ(answerOf(execute(GetParam().statement, GetParam().values)).dump(), GetParam().answer);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Statements, Execute,
+    ::testing::Values(ExecuteCase{"Insert", "INSERT INTO child (id, parent) VALUES (?, ?)", {41, "p2"}, "[1,41]"},
+                      ExecuteCase{"InsertSeveral", "INSERT INTO child (parent) VALUES ('p2'), ('p2')", Json::array(), "[2,14]"},
+                      ExecuteCase{"UpdateMatchingNothing", "UPDATE child SET parent = 'p2' WHERE id = ?", {99}, "[0,12]"},
+                      // Cascaded deletes are not counted: only the rows the statement names.
+                      ExecuteCase{"DeleteCascading", "DELETE FROM parent WHERE id = 'p1'", Json::array(), "[1,12]"},
+                      ExecuteCase{"CreateTable", "CREATE TABLE other (x)", Json::array(), "[0,12]"},
+                      ExecuteCase{"SeveralStatements",
+                                  "INSERT INTO child (id, parent) VALUES (?, 'p1'); -- first\n"
+                                  "UPDATE child SET parent = ? WHERE parent = 'p1'; /* done */",
+                                  {20, "p2"}, "[4,20]"}),
+    [](const auto& info) { return info.param.name; });
+
+// A statement, its values and the error text it answers.
+struct ErrorCase {
+  std::string name;
+  std::string statement;
+  Json values;
+  std::string error;
+};
+void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.name; }
+
+class Errors : public Query, public ::testing::WithParamInterface<ErrorCase> {
+ protected:
+  void SetUp() override {
+    Query::SetUp();
+    answerOf(execute("CREATE TABLE t (id TEXT PRIMARY KEY, name TEXT NOT NULL)"));
+    answerOf(execute("INSERT INTO t VALUES ('a', 'A')"));
+  }
+};
+
+TEST_P(Errors, AreAnsweredAndChangeNothing) {
+  EXPECT_EQ(errorOf(execute(GetParam().statement, GetParam().values)), GetParam().error);
+  EXPECT_EQ(answerOf(select("SELECT * FROM t")).dump(), R"([{"id":"a","name":"A"}])");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, Errors,
+    ::testing::Values(
+        ErrorCase{"Syntax", "SELEC 1", Json::array(), "error returned from database: (code: 1) near \"SELEC\": syntax error"},
+        ErrorCase{"NoSuchTable", "SELECT * FROM missing", Json::array(), "error returned from database: (code: 1) no such table: missing"},
+        ErrorCase{"NullIntoNotNull", "INSERT INTO t VALUES (?, ?)", {"b", nullptr},
+                  "error returned from database: (code: 1299) NOT NULL constraint failed: t.name"},
+        ErrorCase{"Duplicate", "INSERT INTO t VALUES (?, ?)", {"a", "again"},
+                  "error returned from database: (code: 1555) UNIQUE constraint failed: t.id"},
+        ErrorCase{"TooFewValues", "INSERT INTO t VALUES (?, ?)", {"b"}, "expected 2 parameter values, got 1"},
+        ErrorCase{"TooManyValues", "UPDATE t SET name = ?", {"x", "y"}, "expected 1 parameter value, got 2"},
+        ErrorCase{"ValuesWithoutPlaceholders", "DELETE FROM t", {1}, "expected 0 parameter values, got 1"},
+        ErrorCase{"NumberedPlaceholdersCountToTheHighest", "UPDATE t SET name = ?3", {"x"}, "expected 3 parameter values, got 1"},
+        ErrorCase{"ValuesNotAnArray", "UPDATE t SET name = ?", {{"name", "x"}}, "values must be an array, not object"}),
+    [](const auto& info) { return info.param.name; });
+
+// Each statement of a text commits on its own, as separate commands would.
+TEST_F(Query, StatementsBeforeAFailingOneStayApplied) {
+  answerOf(execute("CREATE TABLE t (x NOT NULL)"));
+  EXPECT_EQ(errorOf(execute("INSERT INTO t VALUES (1); INSERT INTO t VALUES (NULL); INSERT INTO t VALUES (3)")),
+            "error returned from database: (code: 1299) NOT NULL constraint failed: t.x");
+  EXPECT_EQ(errorOf(execute("INSERT INTO t VALUES (?); INSERT INTO t VALUES (?); SELECT 1", {2})),
+            "expected at least 2 parameter values, got 1");
+  EXPECT_EQ(answerOf(select("SELECT x FROM t")).dump(), R"([{"x":1},{"x":2.0}])");
+}
+
+TEST_F(Query, UnloadedUrlIsNamed) {
+  EXPECT_EQ(errorOf(commands_.select("sqlite:other.db", "SELECT 1", Json::array())), "database sqlite:other.db not loaded");
+  EXPECT_EQ(errorOf(commands_.execute("sqlite:other.db", "SELECT 1", Json::array())), "database sqlite:other.db not loaded");
+}
+
+TEST_F(Query, EveryConnectionEnforcesForeignKeysAndWaitsFiveSecondsForLocks) {
+  std::vector<std::thread> threads;
+  std::vector<Result<Json>> answers(12, Result<Json>::Error("not run"));
+  for (std::size_t i = 0; i < answers.size(); ++i) {
+    threads.emplace_back([&, i] { answers[i] = select("SELECT * FROM pragma_foreign_keys, pragma_busy_timeout"); });
+  }
+  for (auto& thread : threads) thread.join();
+  for (const auto& answer : answers) EXPECT_EQ(answerOf(answer).dump(), R"([{"foreign_keys":1,"timeout":5000}])");
+}
+
+TEST_F(Query, FortyConcurrentSelectsShareAtMostTenConnections) {
+  answerOf(execute("CREATE TABLE numbers (n INTEGER)"));
+  answerOf(execute("WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 2000) "
+                   "INSERT INTO numbers SELECT n FROM c"));
+  std::vector<std::thread> threads;
+  std::vector<Result<Json>> answers(40, Result<Json>::Error("not run"));
+  for (std::size_t i = 0; i < answers.size(); ++i) {
+    threads.emplace_back([&, i] {
+      answers[i] = select("SELECT SUM(a.n * b.n) % ? AS total FROM numbers a, numbers b WHERE b.n < 50", {1000 + i});
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  for (const auto& answer : answers) EXPECT_EQ(answerOf(answer).size(), 1u);
+  const PoolStatistics stats = answerOf(commands_.statistics(kScratch));
+  EXPECT_LE(stats.peakOpen, 10u);
+  EXPECT_EQ(stats.waiting, 0u);
+}
+
+TEST_F(Query, LockHeldElsewhereAnswersDatabaseIsLocked) {
+  SqlCommandSet impatient(optionsFor(directory_.path(), {.busyTimeout = std::chrono::milliseconds(10)}));
+  ASSERT_TRUE(impatient.load(kScratch).ok());
+  answerOf(execute("CREATE TABLE t (x)"));
+  RawDatabase other(directory_.path() / "scratch.db");
+  other.exec("BEGIN IMMEDIATE");
+  EXPECT_EQ(errorOf(impatient.execute(kScratch, "INSERT INTO t VALUES (1)", Json::array())),
+            "error returned from database: (code: 5) database is locked");
+  other.exec("ROLLBACK");
+}
+
+TEST_F(Query, ConnectionLeftInATransactionIsNotReused) {
+  answerOf(execute("CREATE TABLE t (x)"));
+  answerOf(execute("BEGIN; INSERT INTO t VALUES (1)"));
+  // The next request gets a fresh connection: the open transaction is rolled back and no lock
+  // stays behind.
+  EXPECT_EQ(answerOf(select("SELECT COUNT(*) AS n FROM t")).dump(), R"([{"n":0}])");
+  RawDatabase other(directory_.path() / "scratch.db");
+  other.exec("INSERT INTO t VALUES (2)");
+}
+
+TEST_F(Query, NewLoadReplacesThePoolAndClosesTheOldOne) {
+  // A temporary table lives in one connection only, so it tells connections apart.
+  SqlCommandSet single(optionsFor(directory_.path(), {.maxConnections = 1}));
+  ASSERT_TRUE(single.load(kScratch).ok());
+  answerOf(single.execute(kScratch, "CREATE TEMP TABLE marker (x)", Json::array()));
+  answerOf(single.select(kScratch, "SELECT * FROM marker", Json::array()));
+  ASSERT_TRUE(single.load(kScratch).ok());
+  EXPECT_EQ(errorOf(single.select(kScratch, "SELECT * FROM marker", Json::array())),
+            "error returned from database: (code: 1) no such table: marker");
+  EXPECT_EQ(answerOf(single.statistics(kScratch)).open, 1u);
+}
+
+TEST_F(Query, CloseRemovesThePool) {
+  EXPECT_EQ(errorOf(commands_.close("sqlite:other.db")), "database sqlite:other.db not loaded");
+  EXPECT_EQ(answerOf(commands_.close(kScratch)), true);
+  EXPECT_EQ(errorOf(select("SELECT 1")), "database sqlite:scratch.db not loaded");
+}
+
+// Connections age by an injected clock: a connection idle too long, or open too long, is replaced.
+class Ageing : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(commands_.load(kScratch).ok());
+    answerOf(commands_.execute(kScratch, "CREATE TEMP TABLE marker (x)", Json::array()));
+  }
+  bool sameConnection() { return commands_.select(kScratch, "SELECT * FROM marker", Json::array()).ok(); }
+
+  TemporaryDirectory directory_;
+  std::atomic<std::int64_t> seconds_{0};
+  SqlCommandSet commands_{optionsFor(
+      directory_.path(),
+      {.maxConnections = 1,
+       .clock = [this] { return std::chrono::steady_clock::time_point(std::chrono::seconds(seconds_.load())); }})};
+};
+
+TEST_F(Ageing, IdleConnectionIsClosedAfterTenMinutes) {
+  seconds_ = 599;
+  EXPECT_TRUE(sameConnection());
+  seconds_ = 599 + 600;
+  EXPECT_FALSE(sameConnection());
+}
+
+TEST_F(Ageing, BusyConnectionIsRetiredAfterHalfAnHour) {
+  for (std::int64_t t : {500, 1000, 1500, 1799}) {
+    seconds_ = t;
+    EXPECT_TRUE(sameConnection()) << t;
+  }
+  seconds_ = 1800;
+  EXPECT_FALSE(sameConnection());
+}
+
+}  // namespace
+}  // namespace sql::testing

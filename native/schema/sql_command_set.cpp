@@ -1,0 +1,181 @@
+#include "schema/sql_command_set.h"
+
+#include <sqlite3.h>
+
+#include <map>
+#include <mutex>
+#include <shared_mutex>
+#include <system_error>
+
+#include "schema/connection.h"
+#include "schema/connection_pool.h"
+#include "schema/database_url.h"
+#include "schema/fair_shared_mutex.h"
+#include "schema/migrator.h"
+#include "schema/statement_runner.h"
+
+namespace sql {
+namespace {
+
+using Pool = std::shared_ptr<ConnectionPool>;
+
+// A missing or empty file is made anew in WAL mode. An empty file is what a crash during
+// creation leaves; opened as it is it would stay in rollback-journal mode and fail to migrate.
+Result<std::monostate> createIfMissing(const std::filesystem::path& path,
+                                       const PoolOptions& options) {
+  std::error_code error;
+  const auto size = std::filesystem::file_size(path, error);
+  if (!error && size > 0) return Result<std::monostate>::Ok({});
+  auto created = Connection::open(path, {.createFile = true, .busyTimeout = options.busyTimeout});
+  if (!created.ok()) return Result<std::monostate>::Error(created.error());
+  std::string failure;
+  created.value()->run([&](sqlite3* db) {
+    if (auto wal = selectRows(db, "PRAGMA journal_mode=WAL", nullptr); !wal.ok()) failure = wal.error();
+  });
+  if (!failure.empty()) return Result<std::monostate>::Error(failure);
+  return Result<std::monostate>::Ok({});
+}
+
+}  // namespace
+
+struct SqlCommandSet::State {
+  explicit State(SqlCommandSetOptions o) : options(std::move(o)) {}
+
+  Result<std::monostate> migrate(std::string_view url, ConnectionPool& pool);
+  void install(std::string_view url, Pool pool);
+  template <typename Run>
+  Result<Json> onConnection(std::string_view url, Run run);
+
+  const SqlCommandSetOptions options;
+
+  // URL to installed pool: selects and executes read it for their whole run, loads write it.
+  mutable FairSharedMutex tableLock;
+  std::map<std::string, Pool, std::less<>> pools;
+
+  // Held by a load from taking its URL's migration list until the migration has ended, so the
+  // loads that follow wait for the schema.
+  std::mutex migrationLock;
+  std::map<std::string, std::vector<SchemaMigration>, std::less<>> pendingMigrations;
+  // A refused or failed migration answers every later load of its URL.
+  std::map<std::string, std::string, std::less<>> failedMigrations;
+};
+
+Result<std::monostate> SqlCommandSet::State::migrate(std::string_view url, ConnectionPool& pool) {
+  using R = Result<std::monostate>;
+  std::lock_guard guard(migrationLock);
+  if (auto failure = failedMigrations.find(url); failure != failedMigrations.end()) {
+    return R::Error(failure->second);
+  }
+  auto pending = pendingMigrations.find(url);
+  if (pending == pendingMigrations.end()) return R::Ok({});
+  std::vector<SchemaMigration> up;
+  for (auto& migration : pending->second) {
+    if (migration.kind == MigrationKind::kUp) up.push_back(std::move(migration));
+  }
+  pendingMigrations.erase(pending);
+
+  MigrationOutcome outcome;
+  if (auto lease = pool.acquire(); !lease.ok()) {
+    outcome = {MigrationOutcome::Kind::kFailed, "while executing migrations: " + lease.error()};
+  } else {
+    lease.value().connection().run([&](sqlite3* db) { outcome = applyMigrations(db, up); });
+  }
+  if (outcome.kind == MigrationOutcome::Kind::kDone) return R::Ok({});
+  // An applied migration whose timing was not stored needs no repeat; the others leave the file
+  // unmigrated, so it must not be opened as if it were.
+  if (outcome.kind == MigrationOutcome::Kind::kFailed) failedMigrations.emplace(url, outcome.error);
+  return R::Error(outcome.error);
+}
+
+void SqlCommandSet::State::install(std::string_view url, Pool pool) {
+  Pool replaced;
+  {
+    // Waits for the selects and executes already running; later ones run on the new pool.
+    std::unique_lock guard(tableLock);
+    auto [slot, added] = pools.try_emplace(std::string(url), pool);
+    if (!added) replaced = std::exchange(slot->second, std::move(pool));
+  }
+  if (replaced) replaced->close();
+}
+
+template <typename Run>
+Result<Json> SqlCommandSet::State::onConnection(std::string_view url, Run run) {
+  std::shared_lock guard(tableLock);
+  auto pool = pools.find(url);
+  if (pool == pools.end()) return Result<Json>::Error("database " + std::string(url) + " not loaded");
+  auto lease = pool->second->acquire();
+  if (!lease.ok()) return Result<Json>::Error(lease.error());
+  std::optional<Result<Json>> answer;
+  lease.value().connection().run([&](sqlite3* db) { answer.emplace(run(db)); });
+  return std::move(*answer);
+}
+
+SqlCommandSet::SqlCommandSet(SqlCommandSetOptions options)
+    : state_(std::make_unique<State>(std::move(options))) {}
+
+SqlCommandSet::~SqlCommandSet() { closeAll(); }
+
+void SqlCommandSet::registerMigrations(std::string url, std::vector<SchemaMigration> migrations) {
+  std::lock_guard guard(state_->migrationLock);
+  state_->pendingMigrations.insert_or_assign(std::move(url), std::move(migrations));
+}
+
+Result<Json> SqlCommandSet::load(std::string_view url) {
+  using R = Result<Json>;
+  auto name = databaseFileName(url);
+  if (!name.ok()) return R::Error(name.error());
+  if (!state_->options.configDirectory) return R::Error("no configuration directory was given");
+  auto directory = state_->options.configDirectory();
+  if (!directory.ok()) return R::Error(directory.error());
+  const std::filesystem::path path = directory.value() / name.value();
+  if (auto created = createIfMissing(path, state_->options.pool); !created.ok()) {
+    return R::Error(created.error());
+  }
+  auto pool = ConnectionPool::open(path, state_->options.pool);
+  if (!pool.ok()) return R::Error(pool.error());
+  if (auto migrated = state_->migrate(url, *pool.value()); !migrated.ok()) {
+    pool.value()->close();
+    return R::Error(migrated.error());
+  }
+  state_->install(url, std::move(pool).value());
+  return R::Ok(Json(std::string(url)));
+}
+
+Result<Json> SqlCommandSet::select(std::string_view url, std::string_view query, const Json& values) {
+  return state_->onConnection(url, [&](sqlite3* db) { return selectRows(db, query, values); });
+}
+
+Result<Json> SqlCommandSet::execute(std::string_view url, std::string_view query, const Json& values) {
+  return state_->onConnection(url, [&](sqlite3* db) { return executeStatements(db, query, values); });
+}
+
+Result<Json> SqlCommandSet::close(std::optional<std::string> url) {
+  std::vector<Pool> closing;
+  {
+    std::unique_lock guard(state_->tableLock);
+    if (!url) {
+      for (auto& [name, pool] : state_->pools) closing.push_back(std::move(pool));
+      state_->pools.clear();
+    } else if (auto pool = state_->pools.find(*url); pool != state_->pools.end()) {
+      closing.push_back(std::move(pool->second));
+      state_->pools.erase(pool);
+    } else {
+      return Result<Json>::Error("database " + *url + " not loaded");
+    }
+  }
+  for (auto& pool : closing) pool->close();
+  return Result<Json>::Ok(true);
+}
+
+void SqlCommandSet::closeAll() { close(std::nullopt); }
+
+Result<PoolStatistics> SqlCommandSet::statistics(std::string_view url) const {
+  std::shared_lock guard(state_->tableLock);
+  auto pool = state_->pools.find(url);
+  if (pool == state_->pools.end()) {
+    return Result<PoolStatistics>::Error("database " + std::string(url) + " not loaded");
+  }
+  return Result<PoolStatistics>::Ok(pool->second->statistics());
+}
+
+}  // namespace sql

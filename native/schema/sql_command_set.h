@@ -1,0 +1,129 @@
+#pragma once
+
+// The SQL command set: opens SQLite databases in the per-user configuration directory, applies
+// their registered migrations and runs the page's queries on pooled connections.
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace sql {
+
+// Answers keep the order of a row's columns, so they are ordered JSON. Arguments may be either
+// flavour: nlohmann converts one into the other.
+using Json = nlohmann::ordered_json;
+
+enum class MigrationKind { kUp, kDown };
+
+struct SchemaMigration {
+  std::int64_t version;
+  std::string description;
+  std::string sql;  // run as one script; its exact bytes are checksummed into the file
+  MigrationKind kind;
+};
+
+// A value, or the command's error text exactly as the page sees it.
+template <typename T>
+class Result {
+ public:
+  static Result Ok(T value) { return Result(std::in_place_index<0>, std::move(value)); }
+  static Result Error(std::string text) { return Result(std::in_place_index<1>, std::move(text)); }
+
+  bool ok() const { return state_.index() == 0; }
+  explicit operator bool() const { return ok(); }
+
+  // REQUIRES: ok().
+  T& value() & { return std::get<0>(state_); }
+  const T& value() const& { return std::get<0>(state_); }
+  T&& value() && { return std::get<0>(std::move(state_)); }
+
+  // REQUIRES: !ok().
+  const std::string& error() const { return std::get<1>(state_); }
+
+ private:
+  template <std::size_t I, typename V>
+  Result(std::in_place_index_t<I> index, V&& v) : state_(index, std::forward<V>(v)) {}
+
+  std::variant<T, std::string> state_;
+};
+
+// Settings of every pool a load opens. Tests shorten the waits and move the clock.
+struct PoolOptions {
+  std::size_t maxConnections = 10;
+  std::chrono::milliseconds acquireTimeout{30000};  // longest wait for a free connection
+  std::chrono::seconds idleTimeout{600};            // an idle connection is closed after this
+  std::chrono::seconds maxLifetime{1800};           // a connection is retired after this
+  std::chrono::milliseconds busyTimeout{5000};      // wait for a lock held by another connection
+  // How often a pool looks for idle or aged connections to close between requests.
+  std::chrono::milliseconds maintenanceInterval{60000};
+  // The clock that ages connections; tests move it by hand.
+  std::function<std::chrono::steady_clock::time_point()> clock = std::chrono::steady_clock::now;
+};
+
+struct SqlCommandSetOptions {
+  // Determines and creates the per-user configuration directory; called by every load.
+  std::function<Result<std::filesystem::path>()> configDirectory;
+  PoolOptions pool;
+};
+
+// Counts of one URL's installed pool, for diagnostics and tests.
+struct PoolStatistics {
+  std::size_t open = 0;      // connections open now, idle or in use
+  std::size_t idle = 0;      // open and waiting in the pool
+  std::size_t waiting = 0;   // requests queued for a connection
+  std::size_t peakOpen = 0;  // most connections ever open at once
+};
+
+class SqlCommandSet {
+ public:
+  // Thread-safe. Every call below blocks its caller until SQLite has answered, so none may run on
+  // the GTK main thread.
+  explicit SqlCommandSet(SqlCommandSetOptions options);
+  ~SqlCommandSet();  // closes every pool
+  SqlCommandSet(const SqlCommandSet&) = delete;
+  SqlCommandSet& operator=(const SqlCommandSet&) = delete;
+
+  // Stores the list for `url`, replacing an earlier one. The first load of `url` takes it.
+  void registerMigrations(std::string url, std::vector<SchemaMigration> migrations);
+
+  // "plugin:sql|load": creates or opens the file, migrates it once per process and installs a new
+  // pool for `url`. Answers the URL unchanged.
+  Result<Json> load(std::string_view url);
+
+  // "plugin:sql|select": binds `values` (a JSON array) to the "?" placeholders and answers an
+  // array of row objects.
+  Result<Json> select(std::string_view url, std::string_view query, const Json& values);
+
+  // "plugin:sql|execute": as select, answering [rows affected, last inserted row id].
+  Result<Json> execute(std::string_view url, std::string_view query, const Json& values);
+
+  // "plugin:sql|close": closes the pool of `url`, or every pool when absent. Answers true. Exists
+  // for completeness; the page is not allowed to call it.
+  Result<Json> close(std::optional<std::string> url);
+
+  // Blocks until every pool is closed (the application's exit).
+  void closeAll();
+
+  Result<PoolStatistics> statistics(std::string_view url) const;
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+// $XDG_CONFIG_HOME/<identifier>/ (when XDG_CONFIG_HOME is absolute), else ~/.config/<identifier>/,
+// created with its parents.
+Result<std::filesystem::path> userConfigDirectory(std::string_view identifier);
+
+}  // namespace sql

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string_view>
+
+#include "schema/sql_command_set.h"
+
+struct sqlite3;
+
+namespace sql {
+
+// These run every statement of `query` on `db` in order, each committing on its own, and bind
+// `values` (a JSON array, or null for none) across their placeholders in order. The number of
+// values must equal the number of placeholders: a shortfall is never filled with NULL. Call them
+// on the thread that owns `db`.
+
+// Answers the rows that the statements yield, as an array of row objects.
+Result<Json> selectRows(sqlite3* db, std::string_view query, const Json& values);
+
+// Answers [rows changed by the statements, the connection's last inserted row id].
+Result<Json> executeStatements(sqlite3* db, std::string_view query, const Json& values);
+
+}  // namespace sql

@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+
+#include "shell/path_scope.h"
+
+namespace shell {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct OptionsCase {
+  const char* header;  // nullptr: no header
+  WriteOptions expected;
+};
+
+class WriteOptionsTest : public testing::TestWithParam<OptionsCase> {};
+
+TEST_P(WriteOptionsTest, ReadsTheHeaderOrFallsBackToTheDefaults) {
+  const OptionsCase& c = GetParam();
+  WriteOptions options = parseWriteOptions(c.header ? std::optional<std::string_view>(c.header) : std::nullopt);
+  EXPECT_EQ(options.append, c.expected.append) << (c.header ? c.header : "(none)");
+  EXPECT_EQ(options.create, c.expected.create);
+  EXPECT_EQ(options.createNew, c.expected.createNew);
+  EXPECT_EQ(options.truncate, c.expected.truncate);
+  EXPECT_EQ(options.mode, c.expected.mode);
+}
+
+const WriteOptions kDefaults{};
+
+INSTANTIATE_TEST_SUITE_P(
+    Headers, WriteOptionsTest,
+    testing::Values(OptionsCase{nullptr, kDefaults}, OptionsCase{"", kDefaults},
+                    OptionsCase{"[object Object]", kDefaults}, OptionsCase{"undefined", kDefaults},
+                    OptionsCase{"null", kDefaults}, OptionsCase{"[]", kDefaults}, OptionsCase{"{}", kDefaults},
+                    OptionsCase{"{\"append\":\"yes\"}", kDefaults}, OptionsCase{"{\"mode\":-1}", kDefaults},
+                    OptionsCase{"{\"mode\":1.5}", kDefaults}, OptionsCase{"{\"mode\":99999}", kDefaults},
+                    OptionsCase{"{\"append\":true}", WriteOptions{true, true, false, false, std::nullopt}},
+                    OptionsCase{"{\"append\":true,\"truncate\":true}", WriteOptions{true, true, false, true, {}}},
+                    OptionsCase{"{\"create\":false}", WriteOptions{false, false, false, true, std::nullopt}},
+                    OptionsCase{"{\"createNew\":true,\"mode\":384}", WriteOptions{false, true, true, true, 0600}},
+                    OptionsCase{"{\"truncate\":null,\"mode\":null}", kDefaults}));
+
+class WriteFileTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/quorvex-write-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  static context::Status write(const std::string& path, std::string_view text, WriteOptions options = {}) {
+    return writeFileBytes(path, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}, options);
+  }
+  static std::string read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  static unsigned modeOf(const std::string& path) {
+    struct stat info;
+    stat(path.c_str(), &info);
+    return info.st_mode & 07777;
+  }
+  std::size_t entries() const { return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir_), {})); }
+
+  std::string dir_;
+};
+
+TEST_F(WriteFileTest, CreatesThenReplacesKeepingTheModeAndNoTemporaryFile) {
+  std::string path = dir_ + "/invoice.pdf";
+  ASSERT_TRUE(write(path, "first version").ok());
+  EXPECT_EQ(read(path), "first version");
+  fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+  ASSERT_TRUE(write(path, "second").ok());
+  EXPECT_EQ(read(path), "second");
+  EXPECT_EQ(modeOf(path), 0600u);
+  ASSERT_TRUE(write(path, "").ok());
+  EXPECT_EQ(read(path), "");
+  EXPECT_EQ(entries(), 1u);
+}
+
+TEST_F(WriteFileTest, HonoursAppendCreateNewCreateAndMode) {
+  std::string path = dir_ + "/log.csv";
+  ASSERT_TRUE(write(path, "a", parseWriteOptions("{\"createNew\":true,\"mode\":384}")).ok());
+  EXPECT_EQ(modeOf(path), 0600u);
+  ASSERT_TRUE(write(path, "b", parseWriteOptions("{\"append\":true}")).ok());
+  EXPECT_EQ(read(path), "ab");
+  EXPECT_FALSE(write(path, "c", parseWriteOptions("{\"createNew\":true}")).ok());
+  EXPECT_EQ(read(path), "ab");
+  ASSERT_TRUE(write(path, "X", parseWriteOptions("{\"truncate\":false,\"create\":false}")).ok());
+  EXPECT_EQ(read(path), "Xb");
+  EXPECT_FALSE(write(dir_ + "/missing.csv", "x", parseWriteOptions("{\"create\":false}")).ok());
+}
+
+TEST_F(WriteFileTest, AFailedReplaceLeavesTheOldFileWhole) {
+  std::string path = dir_ + "/invoice.pdf";
+  ASSERT_TRUE(write(path, "saved earlier").ok());
+  // A file-size limit makes the write fail the way a full disk would.
+  struct rlimit saved;
+  getrlimit(RLIMIT_FSIZE, &saved);
+  auto previous = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit tiny = {4, saved.rlim_max};
+  setrlimit(RLIMIT_FSIZE, &tiny);
+  context::Status status = write(path, "a much longer replacement");
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previous);
+  ASSERT_FALSE(status.ok());
+  EXPECT_TRUE(status.error().starts_with("failed to write bytes to file at path: " + path + " with error: "))
+      << status.error();
+  EXPECT_EQ(read(path), "saved earlier");
+  EXPECT_EQ(entries(), 1u);
+}
+
+TEST_F(WriteFileTest, NeverWritesThroughALinkOrIntoAFifoOrFolder) {
+  std::string target = dir_ + "/target.txt";
+  ASSERT_TRUE(write(target, "untouched").ok());
+  fs::create_symlink(target, dir_ + "/link");
+  fs::create_symlink(dir_ + "/nowhere", dir_ + "/dangling");
+  for (const char* options : {"", "{\"append\":true}", "{\"createNew\":true}"}) {
+    EXPECT_FALSE(write(dir_ + "/link", "x", parseWriteOptions(options)).ok()) << options;
+    EXPECT_FALSE(write(dir_ + "/dangling", "x", parseWriteOptions(options)).ok()) << options;
+  }
+  EXPECT_EQ(read(target), "untouched");
+  EXPECT_FALSE(fs::exists(dir_ + "/nowhere"));
+
+  ASSERT_EQ(mkfifo((dir_ + "/fifo").c_str(), 0600), 0);
+  EXPECT_FALSE(write(dir_ + "/fifo", "x").ok());
+  EXPECT_FALSE(write(dir_ + "/fifo", "x", parseWriteOptions("{\"append\":true}")).ok());
+  EXPECT_FALSE(write(dir_, "x").ok());
+}
+
+}  // namespace
+}  // namespace shell

@@ -1,0 +1,45 @@
+import type { RouteObject } from 'react-router';
+import { AppLayout } from '@/shell/app-layout';
+import { PlaceholderPage } from '@/shell/placeholder-page';
+
+// Screens that are not built yet stand as placeholders; each area replaces its own entries.
+const layoutChildren: RouteObject[] = [
+  { index: true, element: <PlaceholderPage screen="DashboardPage" /> },
+  { path: 'customers', element: <PlaceholderPage screen="ContactListPage" given={{ role: 'client' }} /> },
+  { path: 'customers/new', element: <PlaceholderPage screen="ContactForm" given={{ defaultRole: 'client' }} /> },
+  { path: 'customers/:id', element: <PlaceholderPage screen="ContactDetailPage" /> },
+  { path: 'customers/:id/edit', element: <PlaceholderPage screen="ContactForm" /> },
+  { path: 'suppliers', element: <PlaceholderPage screen="ContactListPage" given={{ role: 'supplier' }} /> },
+  { path: 'suppliers/new', element: <PlaceholderPage screen="ContactForm" given={{ defaultRole: 'supplier' }} /> },
+  { path: 'suppliers/:id', element: <PlaceholderPage screen="ContactDetailPage" /> },
+  { path: 'suppliers/:id/edit', element: <PlaceholderPage screen="ContactForm" /> },
+  { path: 'invoices', element: <PlaceholderPage screen="InvoiceListPage" /> },
+  { path: 'invoices/new', element: <PlaceholderPage screen="InvoiceForm" /> },
+  { path: 'invoices/:id', element: <PlaceholderPage screen="InvoiceDetailPage" /> },
+  { path: 'invoices/:id/edit', element: <PlaceholderPage screen="InvoiceForm" /> },
+  { path: 'quotes', element: <PlaceholderPage screen="QuoteListPage" /> },
+  { path: 'quotes/new', element: <PlaceholderPage screen="QuoteForm" /> },
+  { path: 'quotes/:id', element: <PlaceholderPage screen="QuoteDetailPage" /> },
+  { path: 'quotes/:id/edit', element: <PlaceholderPage screen="QuoteForm" /> },
+  { path: 'purchase-orders', element: <PlaceholderPage screen="PurchaseOrderListPage" /> },
+  { path: 'purchase-orders/:id', element: <PlaceholderPage screen="PurchaseOrderDetailPage" /> },
+  { path: 'expenses', element: <PlaceholderPage screen="ExpenseListPage" /> },
+  { path: 'expenses/:id', element: <PlaceholderPage screen="ExpenseDetailPage" /> },
+  { path: 'products', element: <PlaceholderPage screen="ProductListPage" /> },
+  { path: 'products/new', element: <PlaceholderPage screen="ProductForm" /> },
+  { path: 'products/:id', element: <PlaceholderPage screen="ProductDetailPage" /> },
+  { path: 'products/:id/edit', element: <PlaceholderPage screen="ProductForm" /> },
+  { path: 'categories', element: <PlaceholderPage screen="CategoryListPage" /> },
+  { path: 'settings/business-profile', element: <PlaceholderPage screen="BusinessProfilePage" /> },
+  { path: 'settings/app', element: <PlaceholderPage screen="AppSettingsPage" /> },
+];
+
+/**
+ * The complete route table. There is no catch-all and no error element of our own: a location without
+ * a route, or an error thrown while drawing, shows the router's built-in error page over the whole window.
+ */
+export const appRoutes: RouteObject[] = [
+  { path: '/', element: <AppLayout />, children: layoutChildren },
+  { path: '/invoices/:id/preview', element: <PlaceholderPage screen="InvoicePreviewPage" /> },
+  { path: '/quotes/:id/preview', element: <PlaceholderPage screen="QuotePreviewPage" /> },
+];

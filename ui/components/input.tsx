@@ -1,0 +1,21 @@
+import type { ComponentProps } from 'react';
+import { mergeClassNames } from './merge-class-names';
+
+export const fieldClassNames =
+  'rounded-md border border-input bg-transparent shadow-xs outline-none transition-[color,box-shadow] placeholder:text-muted-foreground focus-visible:border-ring focus-visible:ring-[3px] focus-visible:ring-ring/50 aria-invalid:border-destructive aria-invalid:ring-destructive/20 disabled:cursor-not-allowed disabled:opacity-50 dark:bg-input/30 dark:aria-invalid:ring-destructive/40';
+
+export function Input({ className, type, ...props }: ComponentProps<'input'>) {
+  return (
+    <input
+      type={type}
+      data-slot="input"
+      autoComplete="off"
+      className={mergeClassNames(
+        fieldClassNames,
+        'h-9 w-full min-w-0 px-3 py-1 text-base selection:bg-primary selection:text-primary-foreground file:border-0 file:bg-transparent file:text-sm file:font-medium md:text-sm',
+        className,
+      )}
+      {...props}
+    />
+  );
+}

@@ -1,0 +1,143 @@
+import { useMutation, useQuery, useQueryClient } from '@tanstack/react-query';
+import { executeSql, selectFirstRow, selectRows, type SqlValue } from '@/data/database';
+import type { Contact, ContactRole } from '@/data/records';
+import { pageLimitOffset, type ListQueryParams, type PagedResult } from '@/shell/paging';
+
+export type ContactListParams = ListQueryParams<{ role: ContactRole }>;
+
+// The editor's checkbox may hand over a boolean; the database must only ever see 1 or 0.
+type ContactFlagInput = number | boolean;
+
+/** Any subset of the columns; absent or null values take the insert defaults. */
+export type NewContact = {
+  [Column in keyof Contact]?: (Column extends 'shipping_same_as_billing' ? ContactFlagInput : Contact[Column]) | null;
+};
+
+// The 28 columns that an update writes, in statement order.
+const editableColumns = [
+  'display_name', 'company_name', 'first_name', 'last_name', 'role', 'email', 'phone', 'mobile',
+  'website', 'vat_number', 'reference_code', 'address_line1', 'address_line2', 'city', 'province',
+  'postal_code', 'country', 'shipping_address_line1', 'shipping_address_line2', 'shipping_city',
+  'shipping_province', 'shipping_postal_code', 'shipping_country', 'shipping_same_as_billing',
+  'currency', 'payment_terms_days', 'notes', 'tags',
+] as const satisfies readonly (keyof Contact)[];
+
+type EditableColumn = (typeof editableColumns)[number];
+
+export type ContactChanges = Omit<Pick<Contact, EditableColumn>, 'shipping_same_as_billing'> & {
+  shipping_same_as_billing: ContactFlagInput;
+};
+
+const insertDefaults: Record<EditableColumn, SqlValue> = {
+  ...(Object.fromEntries(editableColumns.map((column) => [column, ''])) as Record<EditableColumn, SqlValue>),
+  role: 'client',
+  country: 'South Africa',
+  shipping_same_as_billing: 1,
+  currency: 'ZAR',
+  payment_terms_days: 30,
+};
+
+function asSqlValue(value: string | number | boolean | null | undefined): SqlValue {
+  return typeof value === 'boolean' ? (value ? 1 : 0) : value;
+}
+
+function listConditions({ role, search }: ContactListParams): { sql: string; params: SqlValue[] } {
+  let sql = ' WHERE c.is_archived = 0';
+  const params: SqlValue[] = [];
+  if (role !== 'both') {
+    sql += " AND (c.role = ? OR c.role = 'both')";
+    params.push(role);
+  }
+  // Used exactly as typed: "%" and "_" keep their LIKE meaning.
+  if (search) {
+    sql += ' AND (c.display_name LIKE ? OR c.company_name LIKE ? OR c.email LIKE ?)';
+    const pattern = `%${search}%`;
+    params.push(pattern, pattern, pattern);
+  }
+  return { sql, params };
+}
+
+export async function listContacts(params: ContactListParams): Promise<PagedResult<Contact>> {
+  const { limit, offset } = pageLimitOffset(params);
+  const { sql, params: values } = listConditions(params);
+  const data = await selectRows<Contact>(
+    `SELECT * FROM contacts c${sql} ORDER BY c.display_name COLLATE NOCASE LIMIT ? OFFSET ?`,
+    [...values, limit, offset],
+  );
+  const count = await selectFirstRow<{ total: number }>(`SELECT COUNT(*) as total FROM contacts c${sql}`, values);
+  return { data, total: count?.total ?? 0 };
+}
+
+/** Archived contacts are returned too; only the lists leave them out. */
+export function getContact(id: string): Promise<Contact | null> {
+  return selectFirstRow<Contact>('SELECT * FROM contacts WHERE id = ?', [id]);
+}
+
+export async function createContact(data: NewContact): Promise<string> {
+  const id = crypto.randomUUID();
+  const now = new Date().toISOString();
+  const columns = ['id', ...editableColumns, 'is_archived', 'created_at', 'updated_at'];
+  const values = editableColumns.map((column) => asSqlValue(data[column]) ?? insertDefaults[column]);
+  await executeSql(
+    `INSERT INTO contacts (${columns.join(', ')}) VALUES (${columns.map(() => '?').join(', ')})`,
+    [id, ...values, 0, now, now],
+  );
+  return id;
+}
+
+/** Writes all 28 editable columns as given; a missing value reaches the database as NULL and is refused. */
+export async function updateContact(id: string, data: ContactChanges): Promise<void> {
+  await executeSql(
+    `UPDATE contacts SET ${editableColumns.map((column) => `${column} = ?`).join(', ')}, updated_at = ? WHERE id=?`,
+    [...editableColumns.map((column) => asSqlValue(data[column])), new Date().toISOString(), id],
+  );
+}
+
+export const contactsQueryKey = 'contacts';
+export const contactOptionsQueryKey = 'contact-options';
+
+export function contactListKey(role: ContactRole, page: number, pageSize: number, search: string | undefined) {
+  return [contactsQueryKey, role, page, pageSize, search] as const;
+}
+
+export function contactKey(id: string) {
+  return ['contact', id] as const;
+}
+
+export function useContacts(role: ContactRole, page: number, pageSize: number, search: string | undefined) {
+  return useQuery({
+    queryKey: contactListKey(role, page, pageSize, search),
+    queryFn: () => listContacts({ role, page, pageSize, search }),
+  });
+}
+
+export function useContact(id: string | undefined) {
+  return useQuery({
+    queryKey: contactKey(id ?? ''),
+    queryFn: () => getContact(id!),
+    enabled: Boolean(id),
+  });
+}
+
+export function useCreateContact() {
+  const queryClient = useQueryClient();
+  return useMutation({
+    mutationFn: createContact,
+    onSuccess: () => {
+      void queryClient.invalidateQueries({ queryKey: [contactsQueryKey] });
+      void queryClient.invalidateQueries({ queryKey: [contactOptionsQueryKey] });
+    },
+  });
+}
+
+export function useUpdateContact() {
+  const queryClient = useQueryClient();
+  return useMutation({
+    mutationFn: ({ id, data }: { id: string; data: ContactChanges }) => updateContact(id, data),
+    onSuccess: (_nothing, { id }) => {
+      void queryClient.invalidateQueries({ queryKey: [contactsQueryKey] });
+      void queryClient.invalidateQueries({ queryKey: [contactOptionsQueryKey] });
+      void queryClient.invalidateQueries({ queryKey: contactKey(id) });
+    },
+  });
+}

@@ -1,0 +1,61 @@
+import { invoke } from './bridge';
+
+export const databaseUrl = 'sqlite:brellin.db';
+
+/**
+ * What a "?" placeholder may receive. Flags go as 1 or 0, never as booleans: the command set would
+ * store true as the text "true". undefined and NaN travel as null.
+ */
+export type SqlValue = string | number | null | undefined;
+
+export type SqlRow = Record<string, unknown>;
+
+export interface DatabaseHandle {
+  readonly url: string;
+  select<Row = SqlRow>(query: string, values: readonly SqlValue[]): Promise<Row[]>;
+  /** Answers rows affected and the last inserted row id. */
+  execute(query: string, values: readonly SqlValue[]): Promise<[number, number]>;
+}
+
+function databaseHandle(url: string): DatabaseHandle {
+  return {
+    url,
+    select: <Row,>(query: string, values: readonly SqlValue[]) =>
+      invoke('plugin:sql|select', { db: url, query, values }) as Promise<Row[]>,
+    execute: (query, values) =>
+      invoke('plugin:sql|execute', { db: url, query, values }) as Promise<[number, number]>,
+  };
+}
+
+// Kept for the life of the page, never closed. Every call that finds it empty sends its own load,
+// so the first screen's queries all wait for a load of their own; each answer stores an equal handle.
+let databaseConnection: DatabaseHandle | null = null;
+
+export async function getDatabase(): Promise<DatabaseHandle> {
+  if (databaseConnection) return databaseConnection;
+  const url = (await invoke('plugin:sql|load', { db: databaseUrl })) as string;
+  databaseConnection = databaseHandle(url);
+  return databaseConnection;
+}
+
+export async function selectRows<Row = SqlRow>(
+  query: string,
+  params: readonly SqlValue[] = [],
+): Promise<Row[]> {
+  const database = await getDatabase();
+  return database.select<Row>(query, params);
+}
+
+export async function executeSql(query: string, params: readonly SqlValue[] = []): Promise<void> {
+  const database = await getDatabase();
+  await database.execute(query, params);
+}
+
+/** The first row of a select, or null when it matched nothing. */
+export async function selectFirstRow<Row = SqlRow>(
+  query: string,
+  params: readonly SqlValue[] = [],
+): Promise<Row | null> {
+  const rows = await selectRows<Row>(query, params);
+  return rows[0] ?? null;
+}

@@ -1,0 +1,152 @@
+import { beforeAll, describe, expect, test } from 'vitest';
+import { executeSql } from '@/data/database';
+import type { InvoiceStatus } from '@/data/records';
+import { insertCustomer, invoiceHeader, workedLines } from '@/test/invoice-fixtures';
+import { useRealDatabase } from '@/test/sql-bridge';
+import {
+  exportInvoiceRows,
+  getInvoiceDetail,
+  getInvoiceForEdit,
+  getNextInvoiceNumber,
+  listInvoices,
+  toInvoicePdfData,
+  type InvoiceStatusFilter,
+} from './invoice-data';
+import { createInvoice } from './invoice-writes';
+import { calculateDocumentTotals, lineGrossAmount, toDisplayLineItems } from './line-items';
+
+useRealDatabase();
+
+// Twelve invoices: numbers INV-0001.. with issue dates one day apart, so newest first is INV-0012 down.
+const statuses: InvoiceStatus[] = ['draft', 'sent', 'sent', 'overdue', 'paid', 'partiallyPaid', 'void', 'void', 'draft', 'sent', 'paid', 'draft'];
+const ids: string[] = [];
+
+beforeAll(async () => {
+  await insertCustomer('customer-1', 'Thandi Mokoena');
+  await insertCustomer('customer-2', 'Parts, Tools & Co');
+  for (const [index, status] of statuses.entries()) {
+    const header = invoiceHeader({
+      number: `INV-${String(index + 1).padStart(4, '0')}`,
+      status,
+      issue_date: `2026-03-${String(index + 1).padStart(2, '0')}`,
+      contact_id: index % 3 === 0 ? 'customer-2' : 'customer-1',
+      discount_percent: 10,
+    });
+    ids.push(await createInvoice(header, index === 0 ? workedLines : [], false));
+  }
+});
+
+const numbersOf = (rows: { number: string }[]) => rows.map((row) => Number(row.number.slice(4)));
+
+describe('listInvoices', () => {
+  test.each<{ status: InvoiceStatusFilter; search?: string; numbers: number[] }>([
+    { status: 'all', numbers: [12, 11, 10, 9, 6, 5, 4, 3, 2, 1] },
+    { status: 'void', numbers: [8, 7] },
+    { status: 'paid', numbers: [11, 5] },
+    { status: 'partiallyPaid', numbers: [6] },
+    { status: 'all', search: 'tools', numbers: [10, 4, 1] },
+    { status: 'all', search: 'inv-001', numbers: [12, 11, 10] },
+    { status: 'sent', search: 'MOKOENA', numbers: [3, 2] },
+    { status: 'all', search: '%', numbers: [12, 11, 10, 9, 6, 5, 4, 3, 2, 1] },
+    { status: 'all', search: 'INV-000_', numbers: [9, 6, 5, 4, 3, 2, 1] },
+    { status: 'all', search: 'nobody', numbers: [] },
+  ])('$status, search $search', async ({ status, search, numbers }) => {
+    const result = await listInvoices({ status, search });
+    expect(numbersOf(result.data)).toEqual(numbers);
+    expect(result.total).toBe(numbers.length);
+  });
+
+  test('a page holds its slice of rows and the count of all of them', async () => {
+    const pages = await Promise.all([1, 2, 3, 4].map((page) => listInvoices({ status: 'all', page, pageSize: 3 })));
+    expect(pages.map((result) => numbersOf(result.data))).toEqual([[12, 11, 10], [9, 6, 5], [4, 3, 2], [1]]);
+    expect(pages.map((result) => result.total)).toEqual([10, 10, 10, 10]);
+    expect(await listInvoices({ status: 'all', page: 9, pageSize: 3 })).toEqual({ data: [], total: 10 });
+  });
+
+  test('rows carry the customer, the lines\' gross total without the document discount and the payments', async () => {
+    await executeSql("INSERT INTO payments (id, invoice_id, amount, date, created_at) VALUES ('pay-1', ?, 100, '2026-03-09', 'now')", [ids[0]]);
+    const [first] = (await listInvoices({ status: 'all', search: 'INV-0001' })).data;
+    expect(first).toEqual({
+      id: ids[0], number: 'INV-0001', display_name: 'Parts, Tools & Co', issue_date: '2026-03-01', due_date: '2026-04-04',
+      status: 'draft', currency: 'ZAR', total: expect.closeTo(472, 9), amount_paid: 100,
+    });
+    const invoiceWithoutLines = (await listInvoices({ status: 'all', search: 'INV-0002' })).data[0];
+    expect([invoiceWithoutLines.total, invoiceWithoutLines.amount_paid]).toEqual([0, 0]);
+  });
+});
+
+describe('exportInvoiceRows', () => {
+  test('the figures after the document discount agree with calculateDocumentTotals', async () => {
+    const [row] = await exportInvoiceRows('draft', 'INV-0001');
+    const lines = toDisplayLineItems((await getInvoiceDetail(ids[0])).lineItems);
+    const totals = calculateDocumentTotals(lines, 10);
+    expect(Object.keys(row)).toEqual([
+      'number', 'display_name', 'issue_date', 'due_date', 'status', 'currency', 'po_number', 'reference',
+      'doc_discount_percent', 'subtotal_excl_vat', 'vat_amount', 'total', 'amount_paid', 'outstanding',
+    ]);
+    expect(row).toMatchObject({ number: 'INV-0001', display_name: 'Parts, Tools & Co', doc_discount_percent: 10, amount_paid: 100 });
+    expect(row.subtotal_excl_vat).toBeCloseTo(totals.taxableAmount, 9);
+    expect(row.vat_amount).toBeCloseTo(totals.taxTotal, 9);
+    expect(row.total).toBeCloseTo(totals.total, 9);
+    expect(row.outstanding).toBeCloseTo(totals.total - 100, 9);
+    expect([totals.taxableAmount, totals.taxTotal, totals.total].map((figure) => figure.toFixed(2))).toEqual(['387.00', '37.80', '424.80']);
+  });
+
+  test('selects like the list, without paging', async () => {
+    expect(numbersOf(await exportInvoiceRows('all'))).toEqual([12, 11, 10, 9, 6, 5, 4, 3, 2, 1]);
+    expect(numbersOf(await exportInvoiceRows('void', 'INV'))).toEqual([8, 7]);
+    expect(await exportInvoiceRows('all', 'nobody')).toEqual([]);
+  });
+});
+
+describe('detail, edit load and document data', () => {
+  test('the detail joins the customer and reads the lines in order', async () => {
+    const detail = await getInvoiceDetail(ids[0]);
+    expect(detail.inv).toMatchObject({
+      id: ids[0], contact_name: 'Parts, Tools & Co', contact_email: 'ap@example.co.za', contact_phone: '',
+      contact_city: 'Durban', contact_country: 'South Africa', contact_vat_number: '4123456789',
+    });
+    expect(detail.lineItems.map((line) => line.item_description)).toEqual(['A', 'B', 'C']);
+    expect(detail.lineItems.reduce((sum, line) => sum + lineGrossAmount(toDisplayLineItems([line])[0]), 0)).toBeCloseTo(472, 9);
+
+    const pdf = toInvoicePdfData(detail.inv!);
+    expect(Object.keys(pdf)).toEqual([
+      'number', 'status', 'issue_date', 'due_date', 'paid_at', 'currency', 'discount_percent', 'notes',
+      'terms_and_conditions', 'po_number', 'reference', 'contact_name', 'contact_email', 'contact_phone',
+      'contact_address_line1', 'contact_address_line2', 'contact_city', 'contact_province', 'contact_postal_code',
+      'contact_country', 'contact_vat_number',
+    ]);
+  });
+
+  test('the edit load is the plain row and its lines', async () => {
+    const edit = await getInvoiceForEdit(ids[0]);
+    expect(edit.inv).not.toHaveProperty('contact_name');
+    expect(edit.items.map((line) => line.sort_order)).toEqual([0, 1, 2]);
+  });
+
+  test.each([
+    ['getInvoiceDetail', getInvoiceDetail],
+    ['getInvoiceForEdit', getInvoiceForEdit],
+  ] as const)('%s of a missing id has no invoice and no lines', async (_, read) => {
+    expect(Object.values(await read('no-such-invoice'))).toEqual([undefined, []]);
+  });
+});
+
+describe('getNextInvoiceNumber', () => {
+  test.each([
+    { profile: { invoice_prefix: 'INV-', invoice_next_number: 7 }, proposed: { number: 'INV-0007', next: 7, currency: 'ZAR' } },
+    { profile: { invoice_prefix: 'INV-', invoice_next_number: 12345 }, proposed: { number: 'INV-12345', next: 12345 } },
+    { profile: { invoice_prefix: 'INV-', invoice_next_number: 42 }, proposed: { number: 'INV-0042' } },
+    { profile: { invoice_prefix: '', invoice_next_number: 1, default_currency: '' }, proposed: { number: '0001', prefix: '', currency: 'ZAR' } },
+    { profile: { invoice_prefix: 'Fak/', payment_terms_days: 0, default_tax_rate: 7.5, default_currency: 'USD' }, proposed: { prefix: 'Fak/', terms: 0, tax: 7.5, currency: 'USD' } },
+  ])('from $profile', async ({ profile, proposed }) => {
+    const columns = Object.keys(profile);
+    await executeSql(`UPDATE business_profile SET ${columns.map((column) => `${column} = ?`).join(', ')}`, Object.values(profile));
+    expect(await getNextInvoiceNumber()).toMatchObject(proposed);
+  });
+
+  test('without a profile row it proposes INV-0001 and the defaults', async () => {
+    await executeSql('DELETE FROM business_profile');
+    expect(await getNextInvoiceNumber()).toEqual({ number: 'INV-0001', prefix: 'INV-', next: 1, terms: 30, tax: 15, currency: 'ZAR' });
+  });
+});

@@ -1,0 +1,232 @@
+import { useQuery } from '@tanstack/react-query';
+import { selectFirstRow, selectRows, type SqlValue } from '@/data/database';
+import type { Invoice, InvoiceStatus, LineItem } from '@/data/records';
+import { pageLimitOffset, type ListQueryParams, type PagedResult } from '@/shell/paging';
+import { documentContactColumns, type DocumentContactFields } from './document-contact';
+import { sqlDocumentTotal, sqlLineAmount } from './line-items';
+
+export type InvoiceStatusFilter = InvoiceStatus | 'all';
+export type InvoiceListParams = ListQueryParams<{ status: InvoiceStatusFilter }>;
+
+export interface InvoiceListRow {
+  id: string;
+  number: string;
+  display_name: string;
+  issue_date: string;
+  due_date: string;
+  status: InvoiceStatus;
+  currency: string;
+  total: number;
+  amount_paid: number;
+}
+
+export type InvoiceWithContact = Invoice & DocumentContactFields;
+
+export interface InvoiceDetailData {
+  inv?: InvoiceWithContact;
+  lineItems: LineItem[];
+}
+
+export interface InvoiceEditData {
+  inv?: Invoice;
+  items: LineItem[];
+}
+
+export interface NextDocumentNumber {
+  number: string;
+  prefix: string;
+  next: number;
+  terms: number;
+  tax: number;
+  currency: string;
+}
+
+const invoiceFromClause = 'FROM invoices i LEFT JOIN contacts c ON c.id = i.contact_id';
+const amountPaid = 'COALESCE((SELECT SUM(p.amount) FROM payments p WHERE p.invoice_id = i.id), 0)';
+
+// The "all" list leaves out void invoices. The search text keeps its LIKE wildcards.
+function listConditions(status: InvoiceStatusFilter, search: string | undefined) {
+  const params: SqlValue[] = [];
+  let sql = status === 'all' ? " WHERE i.status != 'void'" : ' WHERE i.status = ?';
+  if (status !== 'all') params.push(status);
+  if (search) {
+    sql += ' AND (i.number LIKE ? OR c.display_name LIKE ?)';
+    params.push(`%${search}%`, `%${search}%`);
+  }
+  return { sql, params };
+}
+
+export async function listInvoices(params: InvoiceListParams): Promise<PagedResult<InvoiceListRow>> {
+  const { limit, offset } = pageLimitOffset(params);
+  const conditions = listConditions(params.status, params.search);
+  const data = await selectRows<InvoiceListRow>(
+    "SELECT i.id, i.number, COALESCE(c.display_name, '—') as display_name, i.issue_date, i.due_date, " +
+      `i.status, i.currency, ${sqlDocumentTotal('invoice_id', 'i.id')} as total, ${amountPaid} as amount_paid ` +
+      `${invoiceFromClause}${conditions.sql} ORDER BY i.issue_date DESC LIMIT ? OFFSET ?`,
+    [...conditions.params, limit, offset],
+  );
+  const count = await selectFirstRow<{ total: number }>(
+    `SELECT COUNT(*) as total ${invoiceFromClause}${conditions.sql}`,
+    conditions.params,
+  );
+  return { data, total: count?.total ?? 0 };
+}
+
+const lineQuery = 'SELECT * FROM line_items WHERE invoice_id = ? ORDER BY sort_order';
+
+export async function getInvoiceDetail(id: string): Promise<InvoiceDetailData> {
+  const inv = await selectFirstRow<InvoiceWithContact>(
+    `SELECT i.*, ${documentContactColumns} ${invoiceFromClause} WHERE i.id = ?`,
+    [id],
+  );
+  const lineItems = await selectRows<LineItem>(lineQuery, [id]);
+  return { inv: inv ?? undefined, lineItems };
+}
+
+export async function getInvoiceForEdit(id: string): Promise<InvoiceEditData> {
+  const inv = await selectFirstRow<Invoice>('SELECT * FROM invoices WHERE id = ?', [id]);
+  const items = await selectRows<LineItem>(lineQuery, [id]);
+  return { inv: inv ?? undefined, items };
+}
+
+/** The prefix and the counter padded to four digits; longer counters are never cut. */
+export function documentNumber(prefix: string, counter: number): string {
+  return `${prefix}${String(counter).padStart(4, '0')}`;
+}
+
+export async function getNextInvoiceNumber(): Promise<NextDocumentNumber> {
+  const profile = await selectFirstRow<{
+    invoice_prefix: string;
+    invoice_next_number: number;
+    payment_terms_days: number;
+    default_tax_rate: number;
+    default_currency: string;
+  }>(
+    'SELECT invoice_prefix, invoice_next_number, payment_terms_days, default_tax_rate, default_currency FROM business_profile LIMIT 1',
+  );
+  if (!profile) return { number: 'INV-0001', prefix: 'INV-', next: 1, terms: 30, tax: 15, currency: 'ZAR' };
+  return {
+    number: documentNumber(profile.invoice_prefix, profile.invoice_next_number),
+    prefix: profile.invoice_prefix,
+    next: profile.invoice_next_number,
+    terms: profile.payment_terms_days,
+    tax: profile.default_tax_rate,
+    currency: profile.default_currency || 'ZAR',
+  };
+}
+
+export interface InvoiceExportRow {
+  number: string;
+  display_name: string;
+  issue_date: string;
+  due_date: string;
+  status: InvoiceStatus;
+  currency: string;
+  po_number: string;
+  reference: string;
+  doc_discount_percent: number;
+  subtotal_excl_vat: number;
+  vat_amount: number;
+  total: number;
+  amount_paid: number;
+  outstanding: number;
+}
+
+const discountedPrice = 'li.quantity * li.unit_price * (1 - li.discount_percent/100.0)';
+const lineNet = `CASE li.is_tax_inclusive WHEN 1 THEN ${discountedPrice} / (1 + li.tax_rate/100.0) ELSE ${discountedPrice} END`;
+const lineVat = `CASE li.is_tax_inclusive WHEN 1 THEN ${discountedPrice} * li.tax_rate / (100.0 + li.tax_rate) ELSE ${discountedPrice} * li.tax_rate / 100.0 END`;
+
+// Sums over the invoice's lines, scaled as a whole by the document discount.
+function discountedSum(lineAmount: string): string {
+  return `COALESCE((SELECT SUM(${lineAmount}) FROM line_items li WHERE li.invoice_id = i.id), 0) * (1 - i.discount_percent/100.0)`;
+}
+
+/** Every invoice the list would show for the filter and search, newest issue date first, no paging. */
+export function exportInvoiceRows(status: InvoiceStatusFilter, search?: string): Promise<InvoiceExportRow[]> {
+  const conditions = listConditions(status, search);
+  const total = discountedSum(sqlLineAmount);
+  return selectRows<InvoiceExportRow>(
+    "SELECT i.number, COALESCE(c.display_name, '—') as display_name, i.issue_date, i.due_date, i.status, " +
+      "i.currency, COALESCE(i.po_number, '') as po_number, COALESCE(i.reference, '') as reference, " +
+      `i.discount_percent as doc_discount_percent, ${discountedSum(lineNet)} as subtotal_excl_vat, ` +
+      `${discountedSum(lineVat)} as vat_amount, ${total} as total, ${amountPaid} as amount_paid, ` +
+      `${total} - ${amountPaid} as outstanding ${invoiceFromClause}${conditions.sql} ORDER BY i.issue_date DESC`,
+    conditions.params,
+  );
+}
+
+/** What the invoice document and its preview need of an invoice. */
+export interface InvoicePdfData extends DocumentContactFields {
+  number: string;
+  status: InvoiceStatus;
+  issue_date: string;
+  due_date: string;
+  paid_at: string | null;
+  currency: string;
+  discount_percent: number;
+  notes: string;
+  terms_and_conditions: string;
+  po_number: string;
+  reference: string;
+}
+
+export function toInvoicePdfData(inv: InvoiceWithContact): InvoicePdfData {
+  return {
+    number: inv.number,
+    status: inv.status,
+    issue_date: inv.issue_date,
+    due_date: inv.due_date,
+    paid_at: inv.paid_at,
+    currency: inv.currency,
+    discount_percent: inv.discount_percent,
+    notes: inv.notes,
+    terms_and_conditions: inv.terms_and_conditions,
+    po_number: inv.po_number,
+    reference: inv.reference,
+    contact_name: inv.contact_name,
+    contact_email: inv.contact_email,
+    contact_phone: inv.contact_phone,
+    contact_address_line1: inv.contact_address_line1,
+    contact_address_line2: inv.contact_address_line2,
+    contact_city: inv.contact_city,
+    contact_province: inv.contact_province,
+    contact_postal_code: inv.contact_postal_code,
+    contact_country: inv.contact_country,
+    contact_vat_number: inv.contact_vat_number,
+  };
+}
+
+export const invoicesQueryKey = 'invoices';
+export const nextInvoiceNumberKey = ['next-invoice-number'] as const;
+
+export function invoiceListKey(status: InvoiceStatusFilter, page: number, pageSize: number, search: string | undefined) {
+  return [invoicesQueryKey, status, page, pageSize, search] as const;
+}
+
+export function invoiceDetailKey(id: string) {
+  return ['invoice-detail', id] as const;
+}
+
+export function invoiceEditKey(id: string) {
+  return ['invoice-edit', id] as const;
+}
+
+export function useInvoices(status: InvoiceStatusFilter, page: number, pageSize: number, search: string | undefined) {
+  return useQuery({
+    queryKey: invoiceListKey(status, page, pageSize, search),
+    queryFn: () => listInvoices({ status, page, pageSize, search }),
+  });
+}
+
+export function useInvoiceDetail(id: string | undefined) {
+  return useQuery({ queryKey: invoiceDetailKey(id ?? ''), queryFn: () => getInvoiceDetail(id!), enabled: Boolean(id) });
+}
+
+export function useInvoiceForEdit(id: string | undefined) {
+  return useQuery({ queryKey: invoiceEditKey(id ?? ''), queryFn: () => getInvoiceForEdit(id!), enabled: Boolean(id) });
+}
+
+export function useNextInvoiceNumber(enabled: boolean) {
+  return useQuery({ queryKey: nextInvoiceNumberKey, queryFn: getNextInvoiceNumber, enabled });
+}
+

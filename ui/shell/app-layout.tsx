@@ -1,0 +1,17 @@
+import { Outlet } from 'react-router';
+import { PageHeader } from './page-header';
+import { Sidebar } from './sidebar';
+
+export function AppLayout() {
+  return (
+    <div data-slot="app-layout" className="flex h-screen overflow-hidden bg-background">
+      <Sidebar />
+      <div className="flex min-w-0 flex-1 flex-col">
+        <PageHeader />
+        <main data-slot="content" className="flex-1 overflow-y-auto p-6">
+          <Outlet />
+        </main>
+      </div>
+    </div>
+  );
+}

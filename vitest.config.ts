@@ -1,0 +1,14 @@
+import { fileURLToPath } from 'node:url';
+import react from '@vitejs/plugin-react';
+import { defineConfig } from 'vitest/config';
+
+const uiRoot = fileURLToPath(new URL('./ui', import.meta.url));
+
+export default defineConfig({
+  plugins: [react()],
+  resolve: { alias: { '@': uiRoot } },
+  test: {
+    include: ['ui/**/*.test.{ts,tsx}'],
+    environment: 'node',
+  },
+});
