@@ -170,6 +170,23 @@ TEST_F(Migration, FiveConcurrentLoadsMigrateOnceAndFindTheSchema) {
   EXPECT_EQ(rows(*commands, "SELECT COUNT(*) AS n FROM schema_migrations")[0]["n"], 1);
 }
 
+// Two programs started at once on a fresh file: each has its own migration lock, so only the
+// database's write lock keeps the second from recording version 1 again.
+TEST_F(Migration, TwoProgramsStartingTogetherBothOpenTheFile) {
+  for (int round = 0; round < 5; ++round) {
+    std::filesystem::remove_all(configDirectory());
+    auto first = start();
+    auto second = start();
+    Result<Json> loads[2] = {Result<Json>::Error("not run"), Result<Json>::Error("not run")};
+    std::thread other([&] { loads[1] = second->load(kUrl); });
+    loads[0] = first->load(kUrl);
+    other.join();
+    EXPECT_EQ(answerOf(loads[0]), kUrl);
+    EXPECT_EQ(answerOf(loads[1]), kUrl);
+    EXPECT_EQ(rows(*first, "SELECT COUNT(*) AS n FROM schema_migrations")[0]["n"], 1);
+  }
+}
+
 TEST_F(Migration, EmptyFileLeftByACrashIsCreatedAfresh) {
   std::filesystem::create_directories(configDirectory());
   std::ofstream(databaseFile()).close();

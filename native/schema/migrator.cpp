@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "schema/checksum.h"
@@ -89,14 +90,39 @@ bool recordExecutionTime(sqlite3* db, std::int64_t version, std::int64_t nanosec
          sqlite3_step(statement.get()) == SQLITE_DONE;
 }
 
+// The checksum recorded for one version, read inside the migration's own transaction.
+bool readRecorded(sqlite3* db, std::int64_t version, std::optional<Checksum>* recorded) {
+  Statement statement = prepare(db, "SELECT checksum FROM schema_migrations WHERE version = ?1");
+  if (!statement || sqlite3_bind_int64(statement.get(), 1, version) != SQLITE_OK) return false;
+  const int rc = sqlite3_step(statement.get());
+  if (rc == SQLITE_ROW) {
+    const auto* bytes = static_cast<const unsigned char*>(sqlite3_column_blob(statement.get(), 0));
+    const int size = sqlite3_column_bytes(statement.get(), 0);
+    *recorded = bytes == nullptr ? Checksum() : Checksum(bytes, bytes + size);
+  }
+  return rc == SQLITE_ROW || rc == SQLITE_DONE;
+}
+
+Outcome modified(std::int64_t version) {
+  return failed("migration " + std::to_string(version) + " was previously applied but has been modified");
+}
+
 Outcome apply(sqlite3* db, const SchemaMigration& migration, const Sha384Digest& checksum) {
   const auto start = std::chrono::steady_clock::now();
-  if (!exec(db, "BEGIN")) return bookkeepingFailed(db);
+  // IMMEDIATE takes the write lock first, so a second program starting on the same file waits here
+  // while the first migrates instead of failing on the bookkeeping row afterwards.
+  if (!exec(db, "BEGIN IMMEDIATE")) return bookkeepingFailed(db);
   // Rolls back after a failure; the error text is taken before, since ROLLBACK replaces it.
   auto undo = [db](Outcome outcome) {
     exec(db, "ROLLBACK");
     return outcome;
   };
+  std::optional<Checksum> recorded;
+  if (!readRecorded(db, migration.version, &recorded)) return undo(bookkeepingFailed(db));
+  if (recorded) {
+    const bool same = *recorded == Checksum(checksum.begin(), checksum.end());
+    return undo(same ? Outcome{} : modified(migration.version));
+  }
   if (auto run = executeStatements(db, migration.sql, nullptr); !run.ok()) {
     return undo(failed("while executing migration " + std::to_string(migration.version) + ": " + run.error()));
   }
@@ -134,10 +160,7 @@ MigrationOutcome applyMigrations(sqlite3* db, const std::vector<SchemaMigration>
   for (const auto& migration : migrations) {
     const Sha384Digest checksum = sha384(migration.sql);
     if (auto row = applied.find(migration.version); row != applied.end()) {
-      if (row->second != Checksum(checksum.begin(), checksum.end())) {
-        return failed("migration " + std::to_string(migration.version) +
-                      " was previously applied but has been modified");
-      }
+      if (row->second != Checksum(checksum.begin(), checksum.end())) return modified(migration.version);
       continue;
     }
     MigrationOutcome entryOutcome = apply(db, migration, checksum);

@@ -2,10 +2,12 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <map>
 #include <mutex>
 #include <shared_mutex>
 #include <system_error>
+#include <thread>
 
 #include "schema/connection.h"
 #include "schema/connection_pool.h"
@@ -19,6 +21,11 @@ namespace {
 
 using Pool = std::shared_ptr<ConnectionPool>;
 
+bool isInWalMode(sqlite3* db) {
+  auto mode = selectRows(db, "PRAGMA journal_mode", nullptr);
+  return mode.ok() && mode.value().size() == 1 && mode.value()[0]["journal_mode"] == "wal";
+}
+
 // A missing or empty file is made anew in WAL mode. An empty file is what a crash during
 // creation leaves; opened as it is it would stay in rollback-journal mode and fail to migrate.
 Result<std::monostate> createIfMissing(const std::filesystem::path& path,
@@ -30,7 +37,20 @@ Result<std::monostate> createIfMissing(const std::filesystem::path& path,
   if (!created.ok()) return Result<std::monostate>::Error(created.error());
   std::string failure;
   created.value()->run([&](sqlite3* db) {
-    if (auto wal = selectRows(db, "PRAGMA journal_mode=WAL", nullptr); !wal.ok()) failure = wal.error();
+    // Another program creating the same file at this moment holds the lock that the switch needs,
+    // and SQLite does not wait for it: try again within the busy timeout, and take a file that the
+    // other program has made WAL meanwhile.
+    const auto deadline = std::chrono::steady_clock::now() + options.busyTimeout;
+    for (;;) {
+      auto wal = selectRows(db, "PRAGMA journal_mode=WAL", nullptr);
+      const bool busy = !wal.ok() && (sqlite3_extended_errcode(db) & 0xff) == SQLITE_BUSY;
+      if (wal.ok() || isInWalMode(db)) return;
+      if (!busy || std::chrono::steady_clock::now() >= deadline) {
+        failure = wal.error();
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
   });
   if (!failure.empty()) return Result<std::monostate>::Error(failure);
   return Result<std::monostate>::Ok({});
