@@ -1,0 +1,146 @@
+#include "shell/app_builder.h"
+
+#include <glib-unix.h>
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <csignal>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "shell/app_scheme.h"
+#include "shell/caller_window.h"
+#include "shell/command_dispatcher.h"
+#include "shell/core_commands.h"
+#include "shell/ipc_bridge.h"
+#include "shell/main_thread.h"
+#include "shell/main_window.h"
+#include "shell/page_scripts.h"
+#include "shell/scheme_handler.h"
+#include "shell/worker_pool.h"
+
+namespace shell {
+namespace {
+
+// Everything that lives while the loop runs, at a fixed address: handlers and GTK callbacks
+// point into it.
+struct Runtime {
+  Runtime(context::ApplicationContext app, std::vector<CommandSet> commandSets, ShellHooks shellHooks)
+      : application(std::move(app)),
+        sets(std::move(commandSets)),
+        hooks(std::move(shellHooks)),
+        dispatcher(application.authority, {[this](Task task) { workers.post(std::move(task)); }, postToMainThread}),
+        bridge(dispatcher) {}
+
+  context::ApplicationContext application;
+  std::vector<CommandSet> sets;
+  ShellHooks hooks;
+  WorkerPool workers;
+  CommandDispatcher dispatcher;
+  IpcBridge bridge;
+  WebKitWebContext* webContext = nullptr;
+  WebKitUserContentManager* contentManager = nullptr;
+  std::unique_ptr<CallerWindow> window;
+  int exitStatus = 0;
+};
+
+context::Status setUpCommandSets(Runtime& runtime) {
+  for (const CommandSet& set : coreCommandSets(runtime.application)) runtime.dispatcher.addCommandSet(set);
+  SetupContext setup{runtime.application};
+  for (const CommandSet& set : runtime.sets) {
+    if (set.setup) {
+      if (auto done = set.setup(setup); !done)
+        return context::Error{"the command set " + set.name + " could not be set up: " + done.error()};
+    }
+    runtime.dispatcher.addCommandSet(set);
+  }
+  return context::okStatus();
+}
+
+void buildWebContent(Runtime& runtime) {
+  runtime.webContext = webkit_web_context_new();
+  // One local page: no need to keep pages or resources around for back and forward.
+  webkit_web_context_set_cache_model(runtime.webContext, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+  if (runtime.hooks.contextCreated) runtime.hooks.contextCreated(runtime.webContext, runtime.application);
+  registerAppScheme(runtime.webContext, runtime.application.assets, runtime.workers, runtime.bridge);
+
+  runtime.contentManager = webkit_user_content_manager_new();
+  runtime.bridge.attach(runtime.contentManager);
+  std::vector<std::string> scripts = pageScriptsInOrder(runtime.sets);
+  scripts.insert(scripts.end(), runtime.hooks.extraPageScripts.begin(), runtime.hooks.extraPageScripts.end());
+  for (const std::string& source : scripts) {
+    WebKitUserScript* script = webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    webkit_user_content_manager_add_script(runtime.contentManager, script);
+    webkit_user_script_unref(script);
+  }
+  if (runtime.hooks.contentManagerCreated) runtime.hooks.contentManagerCreated(runtime.contentManager);
+}
+
+void sendEvent(Runtime& runtime, RunEvent event) {
+  for (const CommandSet& set : runtime.sets)
+    if (set.onEvent) set.onEvent(event);
+}
+
+// Closing the window ends the application exactly as Quit does.
+void openMainWindow(Runtime& runtime) {
+  const context::WindowSettings& settings = runtime.application.config.windows.front();
+  auto window = createMainWindow({settings, runtime.application.defaultWindowIcon, runtime.application.packageInfo,
+                                  runtime.webContext, runtime.contentManager, runtime.hooks.controlledByAutomation,
+                                  [] { gtk_main_quit(); }});
+  if (!window) {
+    std::fprintf(stderr, "Failed to setup app: %s\n", window.error().c_str());
+    runtime.exitStatus = 101;
+    return gtk_main_quit();
+  }
+  runtime.window = std::move(window).value();
+  g_signal_connect(runtime.window->window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
+  runtime.bridge.setWindow(runtime.window.get());
+  if (runtime.hooks.windowCreated) runtime.hooks.windowCreated(*runtime.window);
+  const std::string& start = runtime.hooks.startUri;
+  webkit_web_view_load_uri(runtime.window->view, start.empty() ? std::string(kEntryUri).c_str() : start.c_str());
+  sendEvent(runtime, RunEvent::kReady);
+}
+
+void quitOnSignals() {
+  for (int signal : {SIGTERM, SIGINT, SIGHUP})
+    g_unix_signal_add(
+        signal,
+        [](gpointer) -> gboolean {
+          gtk_main_quit();
+          return G_SOURCE_CONTINUE;
+        },
+        nullptr);
+}
+
+}  // namespace
+
+AppBuilder& AppBuilder::registerCommandSet(CommandSet set) {
+  sets_.push_back(std::move(set));
+  return *this;
+}
+
+context::Result<int> AppBuilder::run(context::ApplicationContext application, ShellHooks hooks) {
+  if (application.config.windows.empty()) return context::Error{"the configuration has no window"};
+  // Named before GTK starts, so the window's class and the web view's data folders carry it.
+  g_set_prgname(application.packageInfo.crateName.c_str());
+  g_set_application_name(application.packageInfo.name.c_str());
+  if (!gtk_init_check(nullptr, nullptr)) return context::Error{"cannot open the display"};
+
+  Runtime runtime(std::move(application), std::move(sets_), std::move(hooks));
+  if (auto ready = setUpCommandSets(runtime); !ready) return context::Error{ready.error()};
+  buildWebContent(runtime);
+  quitOnSignals();
+  postToMainThread([&runtime] { openMainWindow(runtime); });
+  gtk_main();
+
+  // Commands still running finish first (a load may be migrating), so no pool opens after the
+  // exit event has closed them; commands not yet started are dropped.
+  runtime.workers.shutdown();
+  sendEvent(runtime, RunEvent::kExit);
+  return runtime.exitStatus;
+}
+
+}  // namespace shell

@@ -1,0 +1,44 @@
+#include "shell/invoke_request.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace shell {
+namespace {
+
+std::string lowerCase(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+  return text;
+}
+
+context::Error invalid(const std::string& identifier, const std::string& why) {
+  return {"invalid arguments for command " + identifier + ": " + why};
+}
+
+context::Status decodePayload(const std::string& identifier, const std::string& payload, CommandCall& call) {
+  nlohmann::json parsed = nlohmann::json::parse(payload, nullptr, false);
+  if (parsed.is_discarded() || !parsed.is_object()) return invalid(identifier, "the request is not a JSON object");
+  if (auto args = parsed.find("args"); args != parsed.end() && !args->is_null()) {
+    if (!args->is_object()) return invalid(identifier, "the arguments must be an object");
+    call.args = std::move(*args);
+  }
+  if (auto headers = parsed.find("headers"); headers != parsed.end() && !headers->is_null()) {
+    if (!headers->is_object()) return invalid(identifier, "the headers must be an object");
+    for (auto& [name, value] : headers->items()) {
+      if (!value.is_string()) return invalid(identifier, "the header " + name + " is not text");
+      call.headers[lowerCase(name)] = value.get<std::string>();
+    }
+  }
+  return context::okStatus();
+}
+
+}  // namespace
+
+context::Status decodeInvokeRequest(InvokeRequest request, CommandCall& call) {
+  if (!request.body) return decodePayload(request.identifier, request.payload, call);
+  call.body = std::move(request.body);
+  for (auto& [name, value] : request.headers) call.headers[lowerCase(name)] = std::move(value);
+  return context::okStatus();
+}
+
+}  // namespace shell

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "context/result.h"
+#include "shell/command_set.h"
+
+namespace shell {
+
+// A call as the bridge received it, not yet checked or decoded.
+struct InvokeRequest {
+  std::string identifier;
+  // JSON requests: the page's JSON text {"args": <object>, "headers": {<name>: <text>}}; both
+  // fields may be missing.
+  std::string payload;
+  // Binary requests: the body's bytes and the request's headers. `payload` is unused then.
+  std::optional<std::vector<std::uint8_t>> body;
+  std::map<std::string, std::string> headers;
+};
+
+// Fills the arguments, bytes and headers of `call` from `request`. Fails with a message naming
+// the command when the payload is not JSON, the arguments are not an object, or a header value
+// is not text. Header names come out in lower case. Any thread.
+context::Status decodeInvokeRequest(InvokeRequest request, CommandCall& call);
+
+}  // namespace shell

@@ -1,0 +1,56 @@
+#include "shell/invoke_request.h"
+
+#include <gtest/gtest.h>
+
+namespace shell {
+namespace {
+
+struct PayloadCase {
+  const char* payload;
+  const char* args;     // expected arguments as JSON, or nullptr when decoding must fail
+  const char* headers;  // expected headers as JSON
+  const char* error;
+};
+
+TEST(DecodeInvokeRequest, ReadsArgumentsAndHeadersOfJsonRequests) {
+  const PayloadCase cases[] = {
+      {R"({"args":{"db":"sqlite:brellin.db"},"headers":{}})", R"({"db":"sqlite:brellin.db"})", "{}", ""},
+      {R"({})", "{}", "{}", ""},
+      {R"({"args":null})", "{}", "{}", ""},
+      {R"({"args":{"values":[null,25,"x"]},"headers":{"Path":"%2Ftmp"}})", R"({"values":[null,25,"x"]})",
+       R"({"path":"%2Ftmp"})", ""},
+      {"not json", nullptr, nullptr, "invalid arguments for command plugin:x|y: the request is not a JSON object"},
+      {R"([1])", nullptr, nullptr, "invalid arguments for command plugin:x|y: the request is not a JSON object"},
+      {R"({"args":"text"})", nullptr, nullptr,
+       "invalid arguments for command plugin:x|y: the arguments must be an object"},
+      {R"({"args":{},"headers":{"options":1}})", nullptr, nullptr,
+       "invalid arguments for command plugin:x|y: the header options is not text"},
+  };
+  for (const auto& c : cases) {
+    CommandCall call;
+    auto decoded = decodeInvokeRequest({"plugin:x|y", c.payload, std::nullopt, {}}, call);
+    if (!c.args) {
+      ASSERT_FALSE(decoded) << c.payload;
+      EXPECT_EQ(decoded.error(), c.error);
+      continue;
+    }
+    ASSERT_TRUE(decoded) << c.payload << ": " << decoded.error();
+    EXPECT_EQ(call.args, nlohmann::json::parse(c.args)) << c.payload;
+    EXPECT_EQ(nlohmann::json(call.headers), nlohmann::json::parse(c.headers)) << c.payload;
+    EXPECT_FALSE(call.body);
+  }
+}
+
+TEST(DecodeInvokeRequest, KeepsTheBytesOfBinaryRequests) {
+  CommandCall call;
+  std::vector<std::uint8_t> bytes{0, 255, '%', 0x80};
+  auto decoded =
+      decodeInvokeRequest({"plugin:fs|write_file", "ignored", bytes, {{"Path", "%2Fa"}, {"options", "x"}}}, call);
+  ASSERT_TRUE(decoded);
+  EXPECT_EQ(call.body, bytes);
+  EXPECT_EQ(call.headers, (std::map<std::string, std::string>{{"options", "x"}, {"path", "%2Fa"}}));
+  EXPECT_EQ(call.args, nlohmann::json::object());
+}
+
+}  // namespace
+}  // namespace shell

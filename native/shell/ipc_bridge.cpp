@@ -1,0 +1,175 @@
+#include "shell/ipc_bridge.h"
+
+#include <gio/gio.h>
+
+#include <memory>
+#include <string>
+
+#include "shell/app_scheme.h"
+#include "shell/main_thread.h"
+#include "shell/path_scope.h"
+
+namespace shell {
+namespace {
+
+// A binary body larger than this is refused rather than held in memory.
+constexpr std::size_t kMaxBodyBytes = 512u * 1024 * 1024;
+
+template <typename T>
+using GObjectRef = std::unique_ptr<T, decltype(&g_object_unref)>;
+
+template <typename T>
+GObjectRef<T> adopt(T* object) {
+  return GObjectRef<T>(object, g_object_unref);
+}
+
+std::optional<std::string> stringProperty(JSCValue* object, const char* name) {
+  auto value = adopt(jsc_value_object_get_property(object, name));
+  if (!value || !jsc_value_is_string(value.get())) return std::nullopt;
+  char* text = jsc_value_to_string(value.get());
+  std::string copy(text);
+  g_free(text);
+  return copy;
+}
+
+// The page's reply slot, released on the main thread whatever thread answered.
+Responder::Sink replySink(WebKitScriptMessageReply* reply, JSCContext* context) {
+  struct Slot {
+    WebKitScriptMessageReply* reply;
+    JSCContext* context;
+    Slot(WebKitScriptMessageReply* r, JSCContext* c)
+        : reply(webkit_script_message_reply_ref(r)), context(JSC_CONTEXT(g_object_ref(c))) {}
+    Slot(const Slot&) = delete;
+    ~Slot() {
+      webkit_script_message_reply_unref(reply);
+      g_object_unref(context);
+    }
+  };
+  auto slot = std::make_shared<Slot>(reply, context);
+  return [slot](CommandResult result) mutable {
+    postToMainThread([slot = std::move(slot), envelope = result.envelope()] {
+      auto value = adopt(jsc_value_new_string(slot->context, envelope.c_str()));
+      webkit_script_message_reply_return_value(slot->reply, value.get());
+    });
+  };
+}
+
+void finishPost(WebKitURISchemeRequest* request, const std::string& envelope) {
+  auto bytes = g_bytes_new(envelope.data(), envelope.size());
+  auto stream = adopt(g_memory_input_stream_new_from_bytes(bytes));
+  g_bytes_unref(bytes);
+  auto response = adopt(webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(envelope.size())));
+  webkit_uri_scheme_response_set_status(response.get(), 200, nullptr);
+  webkit_uri_scheme_response_set_content_type(response.get(), "application/json");
+  webkit_uri_scheme_request_finish_with_response(request, response.get());
+}
+
+Responder::Sink postSink(WebKitURISchemeRequest* request) {
+  auto held = std::shared_ptr<WebKitURISchemeRequest>(WEBKIT_URI_SCHEME_REQUEST(g_object_ref(request)), g_object_unref);
+  return [held](CommandResult result) mutable {
+    postToMainThread([held = std::move(held), envelope = result.envelope()] { finishPost(held.get(), envelope); });
+  };
+}
+
+std::map<std::string, std::string> requestHeaders(WebKitURISchemeRequest* request) {
+  std::map<std::string, std::string> headers;
+  SoupMessageHeaders* soup = webkit_uri_scheme_request_get_http_headers(request);
+  if (!soup) return headers;
+  soup_message_headers_foreach(
+      soup,
+      [](const char* name, const char* value, gpointer out) {
+        (*static_cast<std::map<std::string, std::string>*>(out))[name] = value;
+      },
+      &headers);
+  return headers;
+}
+
+}  // namespace
+
+IpcBridge::IpcBridge(const CommandDispatcher& dispatcher) : dispatcher_(dispatcher) {}
+
+void IpcBridge::attach(WebKitUserContentManager* manager) {
+  std::string name(kMessageHandlerName);
+  webkit_user_content_manager_register_script_message_handler_with_reply(manager, name.c_str(), nullptr);
+  g_signal_connect(manager, ("script-message-with-reply-received::" + name).c_str(), G_CALLBACK(onMessage), this);
+}
+
+Caller IpcBridge::caller() const {
+  if (!window_) return {"", "", context::CallOrigin::remote(""), nullptr};
+  return {window_->settings.label, window_->settings.label, window_->origin(), window_};
+}
+
+gboolean IpcBridge::onMessage(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
+                              gpointer self) {
+  auto& bridge = *static_cast<IpcBridge*>(self);
+  Responder::Sink sink = replySink(reply, jsc_value_get_context(message));
+  std::optional<std::string> command, payload;
+  if (jsc_value_is_object(message)) {
+    command = stringProperty(message, "command");
+    payload = stringProperty(message, "payload");
+  }
+  if (!command || !payload) {
+    Responder("(unnamed)", std::move(sink)).answer(CommandResult::error("malformed command message"));
+    return TRUE;
+  }
+  InvokeRequest request{*command, std::move(*payload), std::nullopt, {}};
+  bridge.dispatcher_.dispatch(std::move(request), bridge.caller(), Responder(*command, std::move(sink)));
+  return TRUE;
+}
+
+void IpcBridge::handlePost(WebKitURISchemeRequest* request) {
+  GInputStream* body = webkit_uri_scheme_request_get_http_body(request);
+  if (!body) return dispatchPost(request, {});
+  // The body is read on the main loop without blocking it, then handed over whole.
+  struct Reading {
+    IpcBridge* bridge;
+    GObjectRef<WebKitURISchemeRequest> request;
+    GObjectRef<GOutputStream> sink;
+  };
+  auto* reading = new Reading{this, adopt(WEBKIT_URI_SCHEME_REQUEST(g_object_ref(request))),
+                              adopt(g_memory_output_stream_new_resizable())};
+  g_output_stream_splice_async(
+      reading->sink.get(), body,
+      static_cast<GOutputStreamSpliceFlags>(G_OUTPUT_STREAM_SPLICE_CLOSE_SOURCE | G_OUTPUT_STREAM_SPLICE_CLOSE_TARGET),
+      G_PRIORITY_DEFAULT, nullptr,
+      [](GObject* source, GAsyncResult* result, gpointer data) {
+        std::unique_ptr<Reading> reading(static_cast<Reading*>(data));
+        GError* error = nullptr;
+        gssize size = g_output_stream_splice_finish(G_OUTPUT_STREAM(source), result, &error);
+        if (size < 0) {
+          std::string why = error ? error->message : "unknown error";
+          g_clear_error(&error);
+          Responder("(binary)", postSink(reading->request.get()))
+              .answer(CommandResult::error("failed to read the request body: " + why));
+          return;
+        }
+        auto* memory = G_MEMORY_OUTPUT_STREAM(source);
+        const auto* start = static_cast<const std::uint8_t*>(g_memory_output_stream_get_data(memory));
+        std::vector<std::uint8_t> bytes(start, start + g_memory_output_stream_get_data_size(memory));
+        reading->bridge->dispatchPost(reading->request.get(), std::move(bytes));
+      },
+      reading);
+  g_object_unref(body);
+}
+
+void IpcBridge::dispatchPost(WebKitURISchemeRequest* request, std::vector<std::uint8_t> body) {
+  std::string uri = webkit_uri_scheme_request_get_uri(request);
+  std::string encoded = uri.substr(std::min(uri.size(), kAppOrigin.size() + kIpcPath.size()));
+  auto command = percentDecode(encoded.substr(0, encoded.find_first_of("?#")));
+  std::string identifier = command ? command.value() : encoded;
+  Responder responder(identifier, postSink(request));
+  if (!command) return responder.answer(CommandResult::error("malformed command name " + encoded));
+  if (body.size() > kMaxBodyBytes) return responder.answer(CommandResult::error("request body too large"));
+
+  Caller from = caller();
+  if (!window_ || webkit_uri_scheme_request_get_web_view(request) != window_->view)
+    from.origin = context::CallOrigin::remote("");
+  std::map<std::string, std::string> headers = requestHeaders(request);
+  // A request sent by a frame of another origin says so; the page's commit alone would not.
+  for (const auto& [name, value] : headers)
+    if (g_ascii_strcasecmp(name.c_str(), "Origin") == 0 && value != kAppOrigin)
+      from.origin = context::CallOrigin::remote(value);
+  dispatcher_.dispatch({identifier, "", std::move(body), std::move(headers)}, from, std::move(responder));
+}
+
+}  // namespace shell

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <webkit2/webkit2.h>
+
+#include "shell/caller_window.h"
+#include "shell/command_dispatcher.h"
+
+namespace shell {
+
+// Carries calls from the page to the dispatcher and answers back: JSON calls arrive through the
+// script message handler, binary ones as POSTs to the application's scheme. Every call is
+// checked against the origin of the page that committed last. Main thread only.
+class IpcBridge {
+ public:
+  // `dispatcher` must outlive the bridge.
+  explicit IpcBridge(const CommandDispatcher& dispatcher);
+
+  // Registers the page's message handler on `manager`. The manager must not outlive the bridge.
+  void attach(WebKitUserContentManager* manager);
+  // The window whose page may call. Calls before it is set, or from another view, are refused.
+  void setWindow(CallerWindow* window) { window_ = window; }
+
+  // Answers a POST of a binary call; the scheme handler passes it on. Keeps its own reference.
+  void handlePost(WebKitURISchemeRequest* request);
+
+ private:
+  static gboolean onMessage(WebKitUserContentManager* manager, JSCValue* message, WebKitScriptMessageReply* reply,
+                            gpointer self);
+  void dispatchPost(WebKitURISchemeRequest* request, std::vector<std::uint8_t> body);
+  Caller caller() const;
+
+  const CommandDispatcher& dispatcher_;
+  CallerWindow* window_ = nullptr;
+};
+
+}  // namespace shell

@@ -1,0 +1,37 @@
+#include "shell/page_scripts.h"
+
+#include <gtest/gtest.h>
+
+#include "shell/app_scheme.h"
+#include "shell/dialog_commands.h"
+#include "shell/opener_commands.h"
+
+namespace shell {
+namespace {
+
+bool has(std::string_view script, std::string_view part) { return script.find(part) != std::string_view::npos; }
+
+TEST(PageScripts, BridgeComesFirstThenTheSetsScriptsInRegistrationOrder) {
+  std::vector<CommandSet> sets;
+  sets.push_back(openerCommandSet(nullptr, nullptr));
+  sets.push_back({"fs", {}, std::nullopt, nullptr, nullptr});
+  sets.push_back(dialogCommandSet(nullptr, nullptr, nullptr));
+  sets.push_back({"sql", {}, std::nullopt, nullptr, nullptr});
+  EXPECT_EQ(pageScriptsInOrder(sets),
+            (std::vector<std::string>{std::string(bridgeScript()), std::string(linkInterceptionScript()),
+                                      std::string(dialogReplacementScript())}));
+}
+
+TEST(PageScripts, ScriptsUseTheBridgeTheShellServes) {
+  const std::string bridge(bridgeScript());
+  EXPECT_TRUE(has(bridge, "'__QUORVEX_IPC__'"));
+  EXPECT_TRUE(has(bridge, "messageHandlers." + std::string(kMessageHandlerName)));
+  EXPECT_TRUE(has(bridge, std::string(kAppOrigin) + std::string(kIpcPath)));
+  EXPECT_TRUE(has(linkInterceptionScript(), "__QUORVEX_IPC__"));
+  EXPECT_TRUE(has(linkInterceptionScript(), "'plugin:opener|open_url'"));
+  EXPECT_TRUE(has(dialogReplacementScript(), "'plugin:dialog|message'"));
+  EXPECT_TRUE(has(dialogReplacementScript(), "'plugin:dialog|confirm'"));
+}
+
+}  // namespace
+}  // namespace shell

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+#include "app.h"
+
+// Parts of the end-to-end test target that the product never links.
+namespace shell::testing {
+
+// Lets WebKitWebDriver drive the window: automation is allowed, a session reports the package's
+// name and version, takes the window's view as its own, and closing that view ends the program.
+void allowAutomation(brellin_lib::StartupOverrides& overrides);
+
+// Copies the page's console messages to standard output.
+void writeConsoleToStdout(brellin_lib::StartupOverrides& overrides);
+
+// Writes "first-frame <CLOCK_MONOTONIC nanoseconds>" to standard output once the page has drawn
+// its first frame after DOMContentLoaded; with `closeWindow` it then closes the window as its
+// close button would.
+void reportFirstFrame(brellin_lib::StartupOverrides& overrides, bool closeWindow);
+
+// A save panel that asks no one: each save reads `answerFile` ("cancel", or the path to answer)
+// and writes the page's request as JSON to `answerFile` + ".request.json".
+SavePanel answerFileSavePanel(std::string answerFile);
+
+// Record instead of opening: each address or revealed path is appended to `logFile` as a line
+// "open <url>" or "reveal <path>".
+UriLauncher recordingUriLauncher(std::string logFile);
+ItemRevealer recordingItemRevealer(std::string logFile);
+
+}  // namespace shell::testing

@@ -1,0 +1,182 @@
+// The page bridge on the real program: commands round-trip, the permission table and the scopes
+// refuse with their exact texts, and the page's alert and confirm are replaced.
+
+import { mkdirSync, readFileSync, symlinkSync } from 'node:fs';
+import { join } from 'node:path';
+
+import { afterAll, beforeAll, describe, expect, test } from 'vitest';
+
+import { App, openDisplay, waitUntil, type Display } from './harness';
+
+let display: Display;
+let app: App;
+
+beforeAll(async () => {
+  display = await openDisplay();
+  app = await App.start(display);
+  await app.waitForInterface();
+});
+
+afterAll(async () => {
+  await app?.stop();
+  await display?.close();
+});
+
+const db = 'sqlite:brellin.db';
+const bytes = (text: string) => new TextEncoder().encode(text);
+const pathHeader = (path: string) => ({ headers: { path: encodeURIComponent(path) } });
+
+describe('SQL commands', () => {
+  test('load, execute and select round-trip through the database file', async () => {
+    expect(await app.invoke('plugin:sql|load', { db })).toEqual({ ok: true, value: db });
+    const name = 'Tools, "Parts" & Ünïcode';
+    const inserted = await app.invoke('plugin:sql|execute', {
+      db,
+      query: 'INSERT INTO categories (id, name, created_at) VALUES (?, ?, ?)',
+      values: ['cat-e2e', name, '2026-03-05T10:00:00.000Z'],
+    });
+    expect(inserted).toMatchObject({ ok: true, value: [1, expect.any(Number)] });
+    expect(await app.invoke('plugin:sql|select', {
+      db, query: 'SELECT name, sort_order, ? AS n, ? AS z FROM categories WHERE id = ?', values: [25, null, 'cat-e2e'],
+    })).toEqual({ ok: true, value: [{ name, sort_order: 0, n: 25, z: null }] });
+    expect(await app.select('SELECT name FROM categories WHERE id = ?', ['cat-e2e'])).toEqual([{ name }]);
+  });
+
+  test('a failing statement rejects with the database text', async () => {
+    const outcome = await app.invoke('plugin:sql|select', { db, query: 'SELECT * FROM no_such_table', values: [] });
+    expect(outcome).toEqual({
+      ok: false,
+      errorType: 'string',
+      error: expect.stringMatching(/^error returned from database: \(code: 1\) no such table: no_such_table/),
+    });
+  });
+});
+
+describe('the permission table', () => {
+  test.each([
+    ['plugin:sql|close', { db }, 'Command plugin:sql|close not allowed by ACL'],
+    ['plugin:fs|read_file', { path: '/etc/passwd' }, 'Command plugin:fs|read_file not allowed by ACL'],
+    ['plugin:dialog|open', {}, 'Command plugin:dialog|open not allowed by ACL'],
+    ['plugin:sql|selct', { db }, 'Command plugin:sql|selct not allowed by ACL'],
+    ['plugin:window|set_size', { width: 10, height: 10 }, 'Command plugin:window|set_size not allowed by ACL'],
+    ['plugin:window|close', {}, 'Command plugin:window|close not allowed by ACL'],
+    ['plugin:path|join', { paths: ['a', 'b'] }, 'Command plugin:path|join not found'],
+    ['plugin:fs|open', { path: '/tmp/x' }, 'Command plugin:fs|open not found'],
+  ])('%s is refused', async (command, args, text) => {
+    expect(await app.invoke(command, args)).toEqual({ ok: false, error: text, errorType: 'string' });
+  });
+
+  test('the database stays open after a refused close', async () => {
+    await app.invoke('plugin:sql|close', { db });
+    expect(await app.invoke('plugin:sql|select', { db, query: 'SELECT 1 AS one', values: [] }))
+      .toEqual({ ok: true, value: [{ one: 1 }] });
+  });
+
+  test.each([
+    ['plugin:window|title', 'Quorvex'],
+    ['plugin:window|inner_size', { width: 1280, height: 800 }],
+    ['plugin:window|is_resizable', true],
+    ['plugin:window|get_all_windows', ['main']],
+    ['plugin:webview|get_all_webviews', [{ label: 'main', windowLabel: 'main' }]],
+    ['plugin:app|name', 'Quorvex'],
+    ['plugin:app|version', '1.0.0'],
+    ['plugin:app|identifier', 'za.co.quorvex.app'],
+  ])('%s answers about the window "main"', async (command, value) => {
+    expect(await app.invoke(command)).toEqual({ ok: true, value });
+  });
+});
+
+describe('writing files', () => {
+  test('inside the home folder succeeds, with the bytes as sent', async () => {
+    const target = join(app.home.home, 'Documents', 'invoices-all-2026-03-05.csv');
+    mkdirSync(join(app.home.home, 'Documents'), { recursive: true });
+    const text = 'Invoice Number,Customer\r\nINV-0001,"Parts, Tools & Co"';
+    expect(await app.invoke('plugin:fs|write_file', bytes(text), { headers: { ...pathHeader(target).headers, options: 'x' } }))
+      .toEqual({ ok: true, value: null });
+    expect(readFileSync(target, 'utf8')).toBe(text);
+    const binary = new Uint8Array(256).map((_, i) => i);
+    const pdf = join(app.home.home, 'Downloads', 'INV-0007.pdf');
+    expect(await app.invoke('plugin:fs|write_file', binary, pathHeader(pdf))).toEqual({ ok: true, value: null });
+    expect(new Uint8Array(readFileSync(pdf))).toEqual(binary);
+  });
+
+  test('outside the home folder fails, also through ".." or a symlink', async () => {
+    symlinkSync(app.home.root, join(app.home.home, 'escape'));
+    const outside = [join(app.home.root, 'out.csv'), `${app.home.home}/../out.csv`,
+      join(app.home.home, 'escape', 'out.csv'), '/etc/out.csv'];
+    for (const path of outside) {
+      expect(await app.invoke('plugin:fs|write_file', bytes('x'), pathHeader(path)))
+        .toEqual({ ok: false, error: `forbidden path: ${path}`, errorType: 'string' });
+    }
+  });
+
+  test('a path the save panel returned may be written although it is outside', async () => {
+    const chosen = join(app.home.root, 'chosen.pdf');
+    expect(await app.invoke('plugin:fs|write_file', bytes('%PDF'), pathHeader(chosen)))
+      .toMatchObject({ ok: false, error: `forbidden path: ${chosen}` });
+    app.setSaveAnswer(chosen);
+    const options = { defaultPath: 'INV-0007.pdf', filters: [{ name: 'PDF', extensions: ['pdf'] }] };
+    expect(await app.invoke('plugin:dialog|save', { options })).toEqual({ ok: true, value: chosen });
+    expect(app.lastSaveRequest()).toEqual({ title: null, ...options });
+    expect(await app.invoke('plugin:fs|write_file', bytes('%PDF'), pathHeader(chosen))).toEqual({ ok: true, value: null });
+    expect(readFileSync(chosen, 'utf8')).toBe('%PDF');
+  });
+
+  test('a cancelled save panel answers null', async () => {
+    app.setSaveAnswer('cancel');
+    expect(await app.invoke('plugin:dialog|save', { options: { defaultPath: 'x.csv' } })).toEqual({ ok: true, value: null });
+  });
+});
+
+describe('the link opener and the page dialogs', () => {
+  test('open_url hands web and mail addresses to the system and refuses file: addresses', async () => {
+    expect(await app.invoke('plugin:opener|open_url', { url: 'file:///etc/passwd' }))
+      .toEqual({ ok: false, error: 'Not allowed to open url file:///etc/passwd', errorType: 'string' });
+    expect(await app.invoke('plugin:opener|open_url', { url: 'mailto:accounts@example.co.za' }))
+      .toEqual({ ok: true, value: null });
+    expect(app.systemLog()).toContain('open mailto:accounts@example.co.za');
+    expect(app.systemLog().join('\n')).not.toContain('file:');
+  });
+
+  test('confirm() returns a rejected promise and alert() returns nothing', async () => {
+    const outcome = await app.driver.executeAsyncScript<Record<string, unknown>>(`
+      const done = arguments[arguments.length - 1];
+      const alerted = window.alert('hello');
+      const confirmed = window.confirm('Sure?');
+      confirmed.then((value) => done({ alerted: alerted === undefined, isPromise: confirmed instanceof Promise, value }),
+        (error) => done({ alerted: alerted === undefined, isPromise: confirmed instanceof Promise, error }));
+    `);
+    expect(outcome).toEqual({ alerted: true, isPromise: true, error: 'Command plugin:dialog|confirm not allowed by ACL' });
+  });
+
+  // Each click is synthetic; the script reads the same fields a person's click carries.
+  test.each<[string, { href?: string; target?: string }, MouseEventInit, boolean]>([
+    ['target _blank to https:', { href: 'https://example.com/a', target: '_blank' }, {}, true],
+    ['target _blank to tel:', { href: 'tel:+27111234567', target: '_blank' }, {}, true],
+    ['Ctrl-click to https:', { href: 'https://example.com/ctrl' }, { ctrlKey: true }, true],
+    ['Shift-click to mailto:', { href: 'mailto:a@example.com' }, { shiftKey: true }, true],
+    ['plain click to https:', { href: 'https://example.com/plain' }, {}, false],
+    ['target _blank with Meta held', { href: 'https://example.com/meta', target: '_blank' }, { metaKey: true }, false],
+    ['target _blank with Alt held', { href: 'https://example.com/alt', target: '_blank' }, { altKey: true }, false],
+    ['middle button', { href: 'https://example.com/middle', target: '_blank' }, { button: 1 }, false],
+    ['target _blank to file:', { href: 'file:///etc/hosts', target: '_blank' }, {}, false],
+    ['a link without an address', { target: '_blank' }, {}, false],
+  ])('%s', async (_, link, modifiers, handedOver) => {
+    const takenOver = await app.script<boolean>(`
+      const [link, modifiers] = arguments;
+      const anchor = Object.assign(document.createElement('a'), link);
+      const inner = anchor.appendChild(document.createElement('span'));
+      document.body.appendChild(anchor);
+      let prevented = null;
+      // Runs after the opener's listener on the window: records its decision, then keeps the page here.
+      window.addEventListener('click', (e) => { prevented = e.defaultPrevented; e.preventDefault(); }, { once: true });
+      inner.dispatchEvent(new MouseEvent('click', { bubbles: true, cancelable: true, composed: true, button: 0, ...modifiers }));
+      anchor.remove();
+      return prevented;
+    `, link, modifiers);
+    expect(takenOver).toBe(handedOver);
+    const opened = () => app.systemLog().includes(`open ${link.href}`);
+    if (handedOver) await waitUntil(() => opened() || undefined, 10_000, `${link.href} to be opened`);
+    else expect(opened()).toBe(false);
+  });
+});

@@ -1,0 +1,178 @@
+// One run of the test target under WebKitWebDriver, with a home of its own, and what the tests
+// do with it.
+
+import { existsSync, readFileSync, writeFileSync } from 'node:fs';
+import { createServer } from 'node:net';
+import { join } from 'node:path';
+
+import { Builder, type WebDriver, type WebElement } from 'selenium-webdriver';
+
+import { testTarget } from './build';
+import { databaseFile, selectFromDatabase } from './database';
+import { freshHome, type Display, type Home } from './environment';
+import { findByRole, findBySlot, findByText } from './page';
+import { start, stop, type Started } from './processes';
+import { withTimeout, waitUntil } from './time';
+
+export type InvokeOutcome = { ok: true; value: unknown } | { ok: false; error: unknown; errorType: string };
+
+export interface AppOptions {
+  /** Extra arguments for the test target, e.g. ["--start-uri=about:blank"]. */
+  args?: string[];
+}
+
+const kSessionMs = 30_000;
+const kScriptMs = 20_000;
+
+function freePort(): Promise<number> {
+  return new Promise((resolve, reject) => {
+    const server = createServer();
+    server.once('error', reject);
+    server.listen(0, '127.0.0.1', () => {
+      const address = server.address();
+      server.close(() => (typeof address === 'object' && address ? resolve(address.port) : reject(new Error('no port'))));
+    });
+  });
+}
+
+async function startDriver(env: NodeJS.ProcessEnv): Promise<{ driver: Started; url: string }> {
+  const port = await freePort();
+  const driver = start('WebKitWebDriver', ['--host=127.0.0.1', `--port=${port}`], { env });
+  const url = `http://127.0.0.1:${port}`;
+  await waitUntil(async () => {
+    try {
+      return (await fetch(`${url}/status`, { signal: AbortSignal.timeout(1000) })).ok || undefined;
+    } catch {
+      return undefined;
+    }
+  }, 10_000, 'WebKitWebDriver to listen').catch(async (failure) => {
+    await stop(driver);
+    throw failure;
+  });
+  return { driver, url };
+}
+
+// Runs in the page; binary bodies cross WebDriver as arrays and become bytes again here.
+const invokeScript = `
+  const [command, args, options, done] = arguments;
+  const body = args && args.__bytes ? new Uint8Array(args.__bytes) : args;
+  window.__QUORVEX_IPC__.invoke(command, body === null ? undefined : body, options === null ? undefined : options)
+    .then((value) => done({ ok: true, value: value === undefined ? null : value }),
+          (error) => done({ ok: false, error, errorType: typeof error }));
+`;
+
+export class App {
+  private constructor(
+    readonly driver: WebDriver,
+    readonly home: Home,
+    private readonly driverProcess: Started,
+    private readonly files: { answer: string; systemLog: string },
+  ) {}
+
+  static async start(display: Display, options: AppOptions = {}): Promise<App> {
+    const home = freshHome();
+    const files = { answer: join(home.root, 'save-answer'), systemLog: join(home.root, 'system.log') };
+    const env = { ...process.env, ...display.env, ...home.env };
+    const { driver: driverProcess, url } = await startDriver(env);
+    const args = [`--save-answer-file=${files.answer}`, `--system-log=${files.systemLog}`, ...(options.args ?? [])];
+    try {
+      const driver = await withTimeout(
+        new Builder().usingServer(url).withCapabilities({
+          browserName: 'Quorvex',
+          'webkitgtk:browserOptions': { binary: testTarget(), args },
+        }).build(),
+        kSessionMs, 'a WebDriver session on the test target');
+      await driver.manage().setTimeouts({ script: kScriptMs, pageLoad: kSessionMs, implicit: 0 });
+      return new App(driver, home, driverProcess, files);
+    } catch (failure) {
+      await stop(driverProcess);
+      home.remove();
+      throw new Error(`${String(failure)}\n${driverProcess.output()}`);
+    }
+  }
+
+  /** Ends the session (the program closes its window and exits), then the driver. */
+  async stop(): Promise<void> {
+    try {
+      await withTimeout(this.driver.quit(), 10_000, 'the session to end');
+    } finally {
+      await stop(this.driverProcess);
+      this.home.remove();
+    }
+  }
+
+  /** Sends a command through the page bridge and reports how its promise settled. */
+  invoke(command: string, args?: object | Uint8Array, options?: { headers?: Record<string, string> }): Promise<InvokeOutcome> {
+    const sent = args instanceof Uint8Array ? { __bytes: Array.from(args) } : args ?? null;
+    return this.driver.executeAsyncScript<InvokeOutcome>(invokeScript, command, sent, options ?? null);
+  }
+
+  script<T>(source: string, ...args: unknown[]): Promise<T> {
+    return this.driver.executeScript<T>(source, ...args);
+  }
+
+  /**
+   * Waits until the interface has mounted into #root and the database is loaded, so a test may
+   * send SQL commands of its own at once.
+   */
+  async waitForInterface(): Promise<void> {
+    await this.driver.wait(() => this.script<boolean>('return !!document.querySelector("#root > *")'), 15_000,
+      'the interface did not mount');
+    const loaded = await this.invoke('plugin:sql|load', { db: 'sqlite:brellin.db' });
+    if (!loaded.ok) throw new Error(`the database did not load: ${String(loaded.error)}`);
+  }
+
+  byRole(role: string, name?: string): Promise<WebElement> {
+    return findByRole(this.driver, role, name);
+  }
+
+  byText(text: string): Promise<WebElement> {
+    return findByText(this.driver, text);
+  }
+
+  bySlot(slot: string): Promise<WebElement> {
+    return findBySlot(this.driver, slot);
+  }
+
+  click(element: WebElement): Promise<void> {
+    return element.click();
+  }
+
+  type(element: WebElement, text: string): Promise<void> {
+    return element.sendKeys(text);
+  }
+
+  text(element: WebElement): Promise<string> {
+    return element.getText();
+  }
+
+  /** How the next save panels answer: a path, or "cancel". Takes effect at the next save. */
+  setSaveAnswer(answer: string): void {
+    writeFileSync(this.files.answer, `${answer}\n`);
+  }
+
+  /** What the page last asked the save panel ({title, defaultPath, filters}), if it asked. */
+  lastSaveRequest(): unknown {
+    const file = `${this.files.answer}.request.json`;
+    return existsSync(file) ? JSON.parse(readFileSync(file, 'utf8')) : undefined;
+  }
+
+  /** Addresses the program handed to the system ("open <url>") and items it revealed ("reveal <path>"). */
+  systemLog(): string[] {
+    return existsSync(this.files.systemLog) ? readFileSync(this.files.systemLog, 'utf8').split('\n').filter(Boolean) : [];
+  }
+
+  get databaseFile(): string {
+    return databaseFile(this.home.configHome);
+  }
+
+  /**
+   * Reads rows from the program's database file from outside the program. A load through the
+   * page goes first: it answers only once the program's migration has ended, so the outside
+   * reader never meets a half-migrated file (a page that may not load changes nothing).
+   */
+  async select(query: string, values: unknown[] = []): Promise<unknown[]> {
+    await this.invoke('plugin:sql|load', { db: 'sqlite:brellin.db' });
+    return selectFromDatabase(this.home.configHome, query, values);
+  }
+}

@@ -1,0 +1,9 @@
+// The end-to-end harness: each test file opens a display of its own, starts the program as often
+// as it needs (each run with a fresh home) and closes the display at the end.
+
+export { App, type AppOptions, type InvokeOutcome } from './app';
+export { buildDir, productBinary, testTarget } from './build';
+export { databaseFile, selectFromDatabase } from './database';
+export { freshHome, openDisplay, type Display, type Home } from './environment';
+export { start, stop, type Started } from './processes';
+export { sleep, waitUntil, withTimeout } from './time';
