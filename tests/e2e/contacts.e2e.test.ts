@@ -1,0 +1,165 @@
+// Customers as a user keeps them: created in the editor, found in the list, the detail and the
+// invoice editor's picker; a long list paged and searched.
+
+import { By } from 'selenium-webdriver';
+import { afterAll, beforeAll, describe, expect, test } from 'vitest';
+
+import { App, openDisplay, type Display } from './harness';
+
+const db = 'sqlite:brellin.db';
+const kWaitMs = 10_000;
+
+let display: Display;
+
+beforeAll(async () => {
+  display = await openDisplay();
+});
+
+afterAll(async () => {
+  await display?.close();
+});
+
+async function startApp(): Promise<App> {
+  const app = await App.start(display);
+  await app.waitForInterface();
+  return app;
+}
+
+function pageTexts(app: App, selector: string): Promise<string[]> {
+  return app.script<string[]>(
+    'return [...document.querySelectorAll(arguments[0])].map((element) => element.textContent.trim())', selector);
+}
+
+/** Waits, bounded, until the texts under the selector are the expected ones. */
+async function expectTexts(app: App, selector: string, expected: string[]): Promise<void> {
+  let last: string[] = [];
+  await app.driver
+    .wait(async () => JSON.stringify((last = await pageTexts(app, selector))) === JSON.stringify(expected), kWaitMs)
+    .catch(() => {});
+  expect(last).toEqual(expected);
+}
+
+async function fill(app: App, label: string, text: string): Promise<void> {
+  await app.type(await app.byRole('textbox', label), text);
+}
+
+describe('a customer made in the editor', () => {
+  let app: App;
+
+  beforeAll(async () => {
+    app = await startApp();
+  });
+
+  afterAll(async () => {
+    await app?.stop();
+  });
+
+  test('is saved, shown on its detail screen and listed', async () => {
+    await app.click(await app.byRole('link', 'Customers'));
+    await app.byText('No customers found');
+    await app.click(await app.byRole('button', 'New Customer'));
+    await app.byRole('heading', 'New Customer');
+
+    await fill(app, 'Company Name', 'Nkosi & "Sons"');
+    await fill(app, 'Last Name', 'Nkosi');
+    await fill(app, 'Email', 'ap@nkosi.co.za');
+    await fill(app, 'City', 'Durban');
+    expect(await (await app.byRole('textbox', 'Display Name')).getAttribute('value')).toBe('Nkosi & "Sons"');
+    await app.click(await app.byRole('button', 'Create Contact'));
+
+    await app.byText('Contact created');
+    await app.byRole('heading', 'Nkosi & "Sons"');
+    const path = await app.script<string>('return location.pathname');
+    expect(path).toMatch(/^\/customers\/[0-9a-f-]{36}$/);
+    expect(await app.select('SELECT id, display_name, role, email, city, country, payment_terms_days FROM contacts'))
+      .toEqual([{
+        id: path.split('/')[2], display_name: 'Nkosi & "Sons"', role: 'client', email: 'ap@nkosi.co.za',
+        city: 'Durban', country: 'South Africa', payment_terms_days: 30,
+      }]);
+
+    await app.click(await app.byRole('link', 'Customers'));
+    await expectTexts(app, '[data-slot=contact-row] td', [
+      'Nkosi & "Sons"', 'Nkosi & "Sons"', 'ap@nkosi.co.za', '', 'Client',
+    ]);
+  });
+
+  test('is offered by the invoice editor picker, also after a rename', async () => {
+    const pickerEntries = async (expected: string[]) => {
+      await app.click(await app.bySlot('contact-picker'));
+      await expectTexts(app, '[data-slot=command-item]', expected);
+      await app.type(await app.bySlot('command-input'), 'nkosi.co');
+      await expectTexts(app, '[data-slot=command-item]', expected);
+      await app.driver.actions().sendKeys('\uE00C').perform(); // Escape closes the popover
+    };
+
+    await app.click(await app.byRole('link', 'Invoices'));
+    await app.click(await app.byRole('button', 'New Invoice'));
+    await pickerEntries(['Nkosi & "Sons"' + 'ap@nkosi.co.za']);
+
+    // Rename it in the contact editor; the picker's cached options must not keep the old name.
+    await app.click(await app.byRole('link', 'Customers'));
+    await app.click(await app.byText('ap@nkosi.co.za'));
+    await app.click(await app.byRole('link', 'Edit'));
+    const company = await app.byRole('textbox', 'Company Name');
+    await app.driver.wait(async () => (await company.getAttribute('value')) !== '', kWaitMs);
+    await company.clear();
+    await app.type(company, 'Nkosi Ltd');
+    await app.click(await app.byRole('button', 'Save Changes'));
+    await app.byText('Contact updated');
+    await app.byRole('heading', 'Nkosi Ltd');
+
+    await app.click(await app.byRole('link', 'Invoices'));
+    await app.click(await app.byRole('button', 'New Invoice'));
+    await pickerEntries(['Nkosi Ltd' + 'ap@nkosi.co.za']);
+  });
+
+  test('an edit address without a row offers no save', async () => {
+    await app.driver.get('quorvex://localhost/customers/no-such-contact/edit');
+    await app.waitForInterface();
+    await app.byText('Contact not found');
+    expect(await app.driver.findElements(By.css('[data-slot=contact-form]'))).toEqual([]);
+  });
+});
+
+describe('a long customer list', () => {
+  let app: App;
+
+  beforeAll(async () => {
+    app = await startApp();
+    expect((await app.invoke('plugin:sql|load', { db })).ok).toBe(true);
+    const names = Array.from({ length: 60 }, (_, index) => `Contact ${String(index + 1).padStart(2, '0')}`);
+    const seeded = await app.invoke('plugin:sql|execute', {
+      db,
+      query: `INSERT INTO contacts (id, display_name, created_at, updated_at) VALUES ${names.map(() => "(?, ?, 'now', 'now')").join(', ')}`,
+      values: names.flatMap((name) => [`seed-${name}`, name]),
+    });
+    expect(seeded).toEqual({ ok: true, value: [60, 60] });
+  });
+
+  afterAll(async () => {
+    await app?.stop();
+  });
+
+  const names = (from: number, to: number) =>
+    Array.from({ length: to - from + 1 }, (_, index) => `Contact ${String(from + index).padStart(2, '0')}`);
+  const rowNames = '[data-slot=contact-row] td:first-child';
+  const pageButtons = '[data-slot=pagination-bar] button[data-variant]:not([aria-label])';
+
+  test('shows 25 a page, moves between pages, and a search starts again at page 1', async () => {
+    await app.click(await app.byRole('link', 'Customers'));
+    await expectTexts(app, rowNames, names(1, 25));
+    expect(await app.text(await app.byText('60 results'))).toBe('60 results');
+    await expectTexts(app, pageButtons, ['1', '2', '3']);
+    expect(await (await app.byRole('button', 'Previous page')).isEnabled()).toBe(false);
+
+    await app.click(await app.byRole('button', 'Next page'));
+    await expectTexts(app, rowNames, names(26, 50));
+    await app.click(await app.byRole('button', '3'));
+    await expectTexts(app, rowNames, names(51, 60));
+    expect(await (await app.byRole('button', 'Next page')).isEnabled()).toBe(false);
+
+    await app.type(await app.byRole('searchbox', 'Search customers'), 'contact 1');
+    await expectTexts(app, rowNames, names(10, 19));
+    expect(await app.driver.findElements(By.css('[data-slot=pagination-bar]'))).toEqual([]);
+  });
+});

@@ -1,0 +1,200 @@
+import { CopyIcon } from 'lucide-react';
+import type { ReactNode } from 'react';
+import { Controller, useWatch, type UseFormReturn } from 'react-hook-form';
+import { Button } from '@/components/button';
+import { Card } from '@/components/card';
+import { Input } from '@/components/input';
+import { Label } from '@/components/label';
+import { mergeClassNames } from '@/components/merge-class-names';
+import { SectionHeader } from '@/components/section-header';
+import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from '@/components/select';
+import { Textarea } from '@/components/textarea';
+import { computedDisplayName } from './contact-display';
+import { billingColumns, shippingColumns, type ContactFormValues } from './contact-form-values';
+
+type Form = UseFormReturn<ContactFormValues>;
+type TextColumn = {
+  [Column in keyof ContactFormValues]: ContactFormValues[Column] extends string ? Column : never;
+}[keyof ContactFormValues];
+
+const labelClassNames = 'text-[11px] uppercase tracking-wider text-muted-foreground';
+const columnSpans = { 1: '', 2: 'col-span-2', 4: 'col-span-4' } as const;
+const gridColumns = { 3: 'grid-cols-3', 4: 'grid-cols-4' } as const;
+const addressLabels = ['Address Line 1', 'Address Line 2', 'City', 'Province', 'Postal Code', 'Country'];
+
+function FormSection({ title, columns = 4, tools, children }: {
+  title: string;
+  columns?: keyof typeof gridColumns;
+  tools?: ReactNode;
+  children?: ReactNode;
+}) {
+  return (
+    <Card data-section={title} className="gap-0 overflow-hidden py-0">
+      <SectionHeader>
+        <span>{title}</span>
+        {tools}
+      </SectionHeader>
+      {children ? <div className={mergeClassNames('grid gap-4 p-4', gridColumns[columns])}>{children}</div> : null}
+    </Card>
+  );
+}
+
+function Field({ name, label, span = 1, children }: {
+  name: string;
+  label: string;
+  span?: keyof typeof columnSpans;
+  children: ReactNode;
+}) {
+  return (
+    <div className={mergeClassNames('flex flex-col gap-1.5', columnSpans[span])}>
+      <Label htmlFor={`contact-${name}`} className={labelClassNames}>
+        {label}
+      </Label>
+      {children}
+    </div>
+  );
+}
+
+function TextField({ form, name, label, span, type = 'text', placeholder, onChange }: {
+  form: Form;
+  name: TextColumn;
+  label: string;
+  span?: keyof typeof columnSpans;
+  type?: 'text' | 'email';
+  placeholder?: string;
+  onChange?: () => void;
+}) {
+  return (
+    <Field name={name} label={label} span={span}>
+      <Input id={`contact-${name}`} type={type} placeholder={placeholder} className="h-8" {...form.register(name, { onChange })} />
+    </Field>
+  );
+}
+
+function AddressFields({ form, columns }: { form: Form; columns: typeof billingColumns | typeof shippingColumns }) {
+  return columns.map((name, index) => (
+    <TextField key={name} form={form} name={name} label={addressLabels[index]} span={index < 2 ? 4 : 1} />
+  ));
+}
+
+export function IdentitySection({ form }: { form: Form }) {
+  // Any change of the three names replaces the display name with the computed one, when there is one.
+  const followNames = () => {
+    const name = computedDisplayName(form.getValues());
+    if (name) form.setValue('display_name', name);
+  };
+  return (
+    <FormSection title="Contact Identity" columns={3}>
+      <Field name="role" label="Role">
+        <Controller
+          control={form.control}
+          name="role"
+          render={({ field }) => (
+            <Select value={field.value} onValueChange={field.onChange}>
+              <SelectTrigger id="contact-role" size="sm" className="w-full">
+                <SelectValue />
+              </SelectTrigger>
+              <SelectContent>
+                <SelectItem value="client">Client (Customer)</SelectItem>
+                <SelectItem value="supplier">Supplier</SelectItem>
+                <SelectItem value="both">Both</SelectItem>
+              </SelectContent>
+            </Select>
+          )}
+        />
+      </Field>
+      <TextField form={form} name="display_name" label="Display Name" placeholder="Auto-generated" />
+      <TextField form={form} name="company_name" label="Company Name" onChange={followNames} />
+      <TextField form={form} name="first_name" label="First Name" onChange={followNames} />
+      <TextField form={form} name="last_name" label="Last Name" onChange={followNames} />
+      <TextField form={form} name="reference_code" label="Their Account No." placeholder="Their ref for you" />
+    </FormSection>
+  );
+}
+
+export function DetailsSection({ form }: { form: Form }) {
+  return (
+    <FormSection title="Contact Details">
+      <TextField form={form} name="email" label="Email" type="email" span={2} />
+      <TextField form={form} name="phone" label="Phone" />
+      <TextField form={form} name="mobile" label="Mobile" />
+      <TextField form={form} name="website" label="Website" span={2} />
+      <TextField form={form} name="vat_number" label="VAT Number" />
+      <TextField form={form} name="tags" label="Tags" placeholder="vip, monthly" />
+    </FormSection>
+  );
+}
+
+export function FinancialSection({ form }: { form: Form }) {
+  return (
+    <FormSection title="Financial Defaults">
+      <Field name="payment_terms_days" label="Payment Terms">
+        <Input
+          id="contact-payment_terms_days"
+          type="number"
+          step={1}
+          className="h-8"
+          {...form.register('payment_terms_days', { valueAsNumber: true })}
+        />
+      </Field>
+    </FormSection>
+  );
+}
+
+export function BillingSection({ form }: { form: Form }) {
+  return (
+    <FormSection title="Billing Address">
+      <AddressFields form={form} columns={billingColumns} />
+    </FormSection>
+  );
+}
+
+export function ShippingSection({ form }: { form: Form }) {
+  const sameAsBilling = useWatch({ control: form.control, name: 'shipping_same_as_billing' }) === 1;
+  // Hidden shipping fields keep their values, so copying into them works either way.
+  const copyFromBilling = () =>
+    billingColumns.forEach((column, index) => form.setValue(shippingColumns[index], form.getValues(column)));
+  const tools = (
+    <div className="flex items-center gap-4 normal-case tracking-normal">
+      <Button type="button" variant="ghost" size="xs" onClick={copyFromBilling}>
+        <CopyIcon />
+        Copy from billing
+      </Button>
+      <Controller
+        control={form.control}
+        name="shipping_same_as_billing"
+        render={({ field }) => (
+          <label className="flex items-center gap-1.5 text-xs font-medium text-foreground">
+            <input
+              type="checkbox"
+              className="size-3.5 accent-primary"
+              checked={field.value === 1}
+              onChange={(event) => field.onChange(event.target.checked ? 1 : 0)}
+            />
+            Same as billing
+          </label>
+        )}
+      />
+    </div>
+  );
+  return (
+    <FormSection title="Shipping Address" tools={tools}>
+      {sameAsBilling ? null : <AddressFields form={form} columns={shippingColumns} />}
+    </FormSection>
+  );
+}
+
+export function NotesSection({ form }: { form: Form }) {
+  return (
+    <FormSection title="Notes" columns={4}>
+      <div className="col-span-4">
+        <Textarea
+          aria-label="Notes"
+          className="min-h-24"
+          placeholder="Internal notes about this contact…"
+          {...form.register('notes')}
+        />
+      </div>
+    </FormSection>
+  );
+}

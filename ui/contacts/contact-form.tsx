@@ -1,0 +1,109 @@
+import { ArrowLeftIcon, LoaderCircleIcon, SaveIcon } from 'lucide-react';
+import { useState } from 'react';
+import { useForm, useWatch, type UseFormReturn } from 'react-hook-form';
+import { useNavigate, useParams } from 'react-router';
+import { toast } from 'sonner';
+import { Button } from '@/components/button';
+import { Card } from '@/components/card';
+import type { ContactRole } from '@/data/records';
+import { CentredLine } from './centred-line';
+import { useContact, useCreateContact, useUpdateContact } from './contact-data';
+import { displayNameToSave, savedContactPath } from './contact-display';
+import {
+  BillingSection,
+  DetailsSection,
+  FinancialSection,
+  IdentitySection,
+  NotesSection,
+  ShippingSection,
+} from './contact-form-sections';
+import { newContactValues, storedContactValues, type ContactFormValues } from './contact-form-values';
+
+export function ContactForm({ defaultRole = 'client' }: { defaultRole?: ContactRole }) {
+  const { id } = useParams();
+  const editId = id && id !== 'new' ? id : undefined;
+  const { data: stored, isPending } = useContact(editId);
+
+  // A missing or unreadable contact offers no form: saving it would report a save of nothing.
+  if (editId && !isPending && !stored) return <CentredLine text="Contact not found" />;
+  const loaded = editId ? stored : undefined;
+  // Remounting once the row arrives loads it exactly once; later re-reads never overwrite typed input.
+  return (
+    <ContactEditor
+      key={`${editId ?? 'new'}:${defaultRole}:${loaded ? 'loaded' : 'start'}`}
+      editId={editId}
+      ready={!editId || Boolean(loaded)}
+      startValues={loaded ? storedContactValues(loaded) : newContactValues(defaultRole)}
+    />
+  );
+}
+
+interface ContactEditorProps {
+  editId: string | undefined;
+  /** False in edit mode until the stored contact has loaded; saving waits for it. */
+  ready: boolean;
+  startValues: ContactFormValues;
+}
+
+function ContactEditor({ editId, ready, startValues }: ContactEditorProps) {
+  const navigate = useNavigate();
+  const form = useForm<ContactFormValues>({ defaultValues: startValues });
+  const createContact = useCreateContact();
+  const updateContact = useUpdateContact();
+  const [saving, setSaving] = useState(false);
+
+  const save = async (values: ContactFormValues) => {
+    setSaving(true);
+    const data = { ...values, display_name: displayNameToSave(values) };
+    try {
+      const savedId = editId ?? (await createContact.mutateAsync(data));
+      if (editId) await updateContact.mutateAsync({ id: editId, data });
+      toast.success(editId ? 'Contact updated' : 'Contact created');
+      navigate(savedContactPath(savedId, data.role));
+    } catch (error) {
+      console.error(error);
+      toast.error('Failed to save contact');
+    } finally {
+      setSaving(false);
+    }
+  };
+
+  return (
+    <form
+      data-slot="contact-form"
+      autoComplete="off"
+      className="mx-auto flex max-w-6xl flex-col gap-4"
+      onSubmit={form.handleSubmit(save)}
+    >
+      <button
+        type="button"
+        className="flex w-fit items-center gap-1.5 text-sm text-muted-foreground hover:text-foreground"
+        onClick={() => navigate(-1)}
+      >
+        <ArrowLeftIcon className="size-4" />
+        Back
+      </button>
+      <Card className="flex-row items-center justify-between gap-4 px-6 py-4">
+        <h2 className="truncate text-lg font-semibold">
+          <EditorTitle form={form} editing={Boolean(editId)} />
+        </h2>
+        <Button type="submit" size="sm" disabled={saving || !ready}>
+          {saving ? <LoaderCircleIcon className="animate-spin" /> : <SaveIcon />}
+          {editId ? 'Save Changes' : 'Create Contact'}
+        </Button>
+      </Card>
+      <IdentitySection form={form} />
+      <DetailsSection form={form} />
+      <FinancialSection form={form} />
+      <BillingSection form={form} />
+      <ShippingSection form={form} />
+      <NotesSection form={form} />
+    </form>
+  );
+}
+
+function EditorTitle({ form, editing }: { form: UseFormReturn<ContactFormValues>; editing: boolean }) {
+  const [role, displayName] = useWatch({ control: form.control, name: ['role', 'display_name'] });
+  if (editing) return displayName || 'Edit Contact';
+  return role === 'supplier' ? 'New Supplier' : 'New Customer';
+}

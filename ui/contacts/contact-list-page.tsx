@@ -1,0 +1,116 @@
+import { Building2Icon, PlusIcon, SearchIcon, UserIcon } from 'lucide-react';
+import { useEffect, useState } from 'react';
+import { useNavigate } from 'react-router';
+import { Badge } from '@/components/badge';
+import { Button } from '@/components/button';
+import { Input } from '@/components/input';
+import type { Contact } from '@/data/records';
+import { PaginationBar } from '@/shell/pagination-bar';
+import { usePagination } from '@/shell/paging';
+import { useContacts } from './contact-data';
+import { contactListTexts, phoneOrMobile, roleLabel } from './contact-display';
+
+const columnTitles = ['Name', 'Company', 'Email', 'Phone', 'Role'];
+
+export function ContactListPage({ role }: { role: 'client' | 'supplier' }) {
+  const texts = contactListTexts(role);
+  const navigate = useNavigate();
+  const [search, setSearch] = useState('');
+  const { page, setPage, pageSize, total, setTotal, totalPages } = usePagination();
+  const { data, isPending } = useContacts(role, page, pageSize, search || undefined);
+
+  useEffect(() => {
+    if (data && data.total !== total) setTotal(data.total);
+  }, [data, total, setTotal]);
+
+  const changeSearch = (text: string) => {
+    setSearch(text);
+    setPage(1);
+  };
+
+  return (
+    <div data-slot="contact-list-page" className="flex h-full flex-col overflow-hidden rounded-lg border bg-card">
+      <div className="flex items-center gap-3 border-b px-6 py-3">
+        <div className="relative w-full max-w-xs">
+          <SearchIcon className="pointer-events-none absolute left-2.5 top-1/2 size-4 -translate-y-1/2 text-muted-foreground" />
+          <Input
+            type="search"
+            aria-label={`Search ${texts.plural}`}
+            placeholder={`Search ${texts.plural}…`}
+            className="h-8 pl-8"
+            value={search}
+            onChange={(event) => changeSearch(event.target.value)}
+          />
+        </div>
+        <div className="flex-1" />
+        <Button size="sm" onClick={() => navigate(`${texts.path}/new`)}>
+          <PlusIcon />
+          New {texts.singular}
+        </Button>
+      </div>
+      <div className="min-h-0 flex-1 overflow-auto">
+        <table className="w-full text-sm">
+          <thead className="sticky top-0 z-10 bg-card text-[11px] uppercase tracking-wider text-muted-foreground">
+            <tr>
+              {columnTitles.map((title) => (
+                <th key={title} className={`px-4 py-2 text-left font-medium ${title === 'Role' ? 'w-20' : ''}`}>
+                  {title}
+                </th>
+              ))}
+            </tr>
+          </thead>
+          <tbody>
+            {isPending ? (
+              <MessageRow text="Loading…" />
+            ) : data?.data.length ? (
+              data.data.map((contact) => (
+                <ContactRow key={contact.id} contact={contact} open={() => navigate(`${texts.path}/${contact.id}`)} />
+              ))
+            ) : (
+              <MessageRow text={`No ${texts.plural} found`} />
+            )}
+          </tbody>
+        </table>
+      </div>
+      <div className="border-t">
+        <PaginationBar page={page} totalPages={totalPages} total={total} onPageChange={setPage} />
+      </div>
+    </div>
+  );
+}
+
+function MessageRow({ text }: { text: string }) {
+  return (
+    <tr>
+      <td colSpan={columnTitles.length} className="px-4 py-8 text-center text-muted-foreground">
+        {text}
+      </td>
+    </tr>
+  );
+}
+
+function ContactRow({ contact, open }: { contact: Contact; open(): void }) {
+  const Icon = contact.company_name ? Building2Icon : UserIcon;
+  return (
+    <tr
+      data-slot="contact-row"
+      tabIndex={0}
+      className="cursor-pointer border-b even:bg-muted/30 hover:bg-accent/50"
+      onClick={open}
+      onKeyDown={(event) => event.key === 'Enter' && open()}
+    >
+      <td className="px-4 py-2">
+        <span className="flex items-center gap-2 font-medium">
+          <Icon data-icon={contact.company_name ? 'company' : 'person'} className="size-3.5 shrink-0 text-muted-foreground" />
+          {contact.display_name}
+        </span>
+      </td>
+      <td className="px-4 py-2">{contact.company_name}</td>
+      <td className="px-4 py-2">{contact.email}</td>
+      <td className="px-4 py-2">{phoneOrMobile(contact)}</td>
+      <td className="px-4 py-2">
+        <Badge variant="outline">{roleLabel(contact.role)}</Badge>
+      </td>
+    </tr>
+  );
+}
