@@ -1,22 +1,28 @@
 import type { RouteObject } from 'react-router';
+import { InvoiceDetailPage } from '@/invoices/invoice-detail-page';
+import { InvoiceForm } from '@/invoices/invoice-form';
+import { InvoiceListPage } from '@/invoices/invoice-list-page';
+import { ContactDetailPage } from '@/contacts/contact-detail-page';
+import { ContactForm } from '@/contacts/contact-form';
+import { ContactListPage } from '@/contacts/contact-list-page';
 import { AppLayout } from '@/shell/app-layout';
 import { PlaceholderPage } from '@/shell/placeholder-page';
 
 // Screens that are not built yet stand as placeholders; each area replaces its own entries.
 const layoutChildren: RouteObject[] = [
   { index: true, element: <PlaceholderPage screen="DashboardPage" /> },
-  { path: 'customers', element: <PlaceholderPage screen="ContactListPage" given={{ role: 'client' }} /> },
-  { path: 'customers/new', element: <PlaceholderPage screen="ContactForm" given={{ defaultRole: 'client' }} /> },
-  { path: 'customers/:id', element: <PlaceholderPage screen="ContactDetailPage" /> },
-  { path: 'customers/:id/edit', element: <PlaceholderPage screen="ContactForm" /> },
-  { path: 'suppliers', element: <PlaceholderPage screen="ContactListPage" given={{ role: 'supplier' }} /> },
-  { path: 'suppliers/new', element: <PlaceholderPage screen="ContactForm" given={{ defaultRole: 'supplier' }} /> },
-  { path: 'suppliers/:id', element: <PlaceholderPage screen="ContactDetailPage" /> },
-  { path: 'suppliers/:id/edit', element: <PlaceholderPage screen="ContactForm" /> },
-  { path: 'invoices', element: <PlaceholderPage screen="InvoiceListPage" /> },
-  { path: 'invoices/new', element: <PlaceholderPage screen="InvoiceForm" /> },
-  { path: 'invoices/:id', element: <PlaceholderPage screen="InvoiceDetailPage" /> },
-  { path: 'invoices/:id/edit', element: <PlaceholderPage screen="InvoiceForm" /> },
+  { path: 'customers', element: <ContactListPage role="client" /> },
+  { path: 'customers/new', element: <ContactForm defaultRole="client" /> },
+  { path: 'customers/:id', element: <ContactDetailPage /> },
+  { path: 'customers/:id/edit', element: <ContactForm /> },
+  { path: 'suppliers', element: <ContactListPage role="supplier" /> },
+  { path: 'suppliers/new', element: <ContactForm defaultRole="supplier" /> },
+  { path: 'suppliers/:id', element: <ContactDetailPage /> },
+  { path: 'suppliers/:id/edit', element: <ContactForm /> },
+  { path: 'invoices', element: <InvoiceListPage /> },
+  { path: 'invoices/new', element: <InvoiceForm /> },
+  { path: 'invoices/:id', element: <InvoiceDetailPage /> },
+  { path: 'invoices/:id/edit', element: <InvoiceForm /> },
   { path: 'quotes', element: <PlaceholderPage screen="QuoteListPage" /> },
   { path: 'quotes/new', element: <PlaceholderPage screen="QuoteForm" /> },
   { path: 'quotes/:id', element: <PlaceholderPage screen="QuoteDetailPage" /> },

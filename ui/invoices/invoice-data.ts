@@ -56,19 +56,25 @@ function listConditions(status: InvoiceStatusFilter, search: string | undefined)
   return { sql, params };
 }
 
+/**
+ * The page is picked from the invoices alone (with their contacts only when a search needs the
+ * names) and the sums are taken for its rows only: sorting every invoice with its sums costs several
+ * times more on a large book. Page and count are independent reads, so they are asked together.
+ */
 export async function listInvoices(params: InvoiceListParams): Promise<PagedResult<InvoiceListRow>> {
   const { limit, offset } = pageLimitOffset(params);
   const conditions = listConditions(params.status, params.search);
-  const data = await selectRows<InvoiceListRow>(
-    "SELECT i.id, i.number, COALESCE(c.display_name, '—') as display_name, i.issue_date, i.due_date, " +
-      `i.status, i.currency, ${sqlDocumentTotal('invoice_id', 'i.id')} as total, ${amountPaid} as amount_paid ` +
-      `${invoiceFromClause}${conditions.sql} ORDER BY i.issue_date DESC LIMIT ? OFFSET ?`,
-    [...conditions.params, limit, offset],
-  );
-  const count = await selectFirstRow<{ total: number }>(
-    `SELECT COUNT(*) as total ${invoiceFromClause}${conditions.sql}`,
-    conditions.params,
-  );
+  const candidates = params.search ? invoiceFromClause : 'FROM invoices i';
+  const [data, count] = await Promise.all([
+    selectRows<InvoiceListRow>(
+      "SELECT i.id, i.number, COALESCE(c.display_name, '—') as display_name, i.issue_date, i.due_date, " +
+        `i.status, i.currency, ${sqlDocumentTotal('invoice_id', 'i.id')} as total, ${amountPaid} as amount_paid ` +
+        `FROM (SELECT i.* ${candidates}${conditions.sql} ORDER BY i.issue_date DESC LIMIT ? OFFSET ?) i ` +
+        'LEFT JOIN contacts c ON c.id = i.contact_id ORDER BY i.issue_date DESC',
+      [...conditions.params, limit, offset],
+    ),
+    selectFirstRow<{ total: number }>(`SELECT COUNT(*) as total ${candidates}${conditions.sql}`, conditions.params),
+  ]);
   return { data, total: count?.total ?? 0 };
 }
 

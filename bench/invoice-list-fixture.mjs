@@ -1,0 +1,113 @@
+// The invoice list's benchmark database: 100,000 invoices with 300,000 lines over 1,000 customers,
+// written by the real SQL command set (so the migration is applied and recorded) in three
+// statements, each its own transaction. Built once per build directory and copied for every run.
+import { spawn } from 'node:child_process';
+import { copyFileSync, existsSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import path from 'node:path';
+import { createInterface } from 'node:readline';
+
+export const fixtureVersion = 'invoice-list-v1';
+export const invoiceCount = 100_000;
+export const lineCount = 300_000;
+export const searchLetter = 'a';
+const applicationId = 'za.co.quorvex.app';
+const stamp = "'2026-01-01T00:00:00.000Z'";
+
+const customerNames = [
+  'Thandi Mokoena', 'Sipho Dlamini', 'Parts, Tools & Co', 'Karoo Kitchens',
+  'Umhlanga Surf', "Jo''burg Joinery", 'Zulu Zest', 'Bergh Brothers',
+];
+
+const statements = [
+  `WITH RECURSIVE seq(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM seq WHERE n < 1000)
+   INSERT INTO contacts (id, display_name, email, created_at, updated_at)
+   SELECT 'bench-contact-' || n,
+     (CASE n % 8 ${customerNames.map((name, index) => `WHEN ${index} THEN '${name}'`).join(' ')} END) || ' ' || n,
+     'c' || n || '@example.co.za', ${stamp}, ${stamp}
+   FROM seq`,
+  // About 33 invoices share each issue date, as in a busy year; one in ten is void.
+  `WITH RECURSIVE seq(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM seq WHERE n < ${invoiceCount})
+   INSERT INTO invoices (id, number, status, issue_date, due_date, contact_id, discount_percent, created_at, updated_at)
+   SELECT 'bench-invoice-' || n, 'INV-' || printf('%06d', n),
+     CASE n % 10 WHEN 0 THEN 'void' WHEN 1 THEN 'paid' WHEN 2 THEN 'draft' WHEN 3 THEN 'overdue'
+       WHEN 4 THEN 'partiallyPaid' ELSE 'sent' END,
+     date('2018-01-01', '+' || (n % 3000) || ' days'), date('2018-01-31', '+' || (n % 3000) || ' days'),
+     'bench-contact-' || (1 + n % 1000), (n % 3) * 5, ${stamp}, ${stamp}
+   FROM seq`,
+  `WITH RECURSIVE seq(n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM seq WHERE n < ${lineCount - 1})
+   INSERT INTO line_items (id, invoice_id, item_description, quantity, unit_price, tax_rate, is_tax_inclusive,
+     discount_percent, sort_order, created_at)
+   SELECT 'bench-line-' || n, 'bench-invoice-' || (1 + n / 3), 'Line ' || n, 1 + n % 5, 10 + n % 97, 15, n % 2,
+     (n % 4) * 2.5, n % 3, ${stamp}
+   FROM seq`,
+];
+
+// Speaks the sql-bridge's JSON lines, one command at a time.
+function startSqlBridge(buildDir, configHome) {
+  const child = spawn(path.join(buildDir, 'native', 'schema', 'sql-bridge'), [], {
+    env: { ...process.env, XDG_CONFIG_HOME: configHome, HOME: path.dirname(configHome) },
+    stdio: ['pipe', 'pipe', 'inherit'],
+  });
+  const waiting = new Map();
+  let nextId = 1;
+  createInterface({ input: child.stdout }).on('line', (line) => {
+    const answer = JSON.parse(line);
+    const pending = waiting.get(answer.id);
+    waiting.delete(answer.id);
+    if (answer.ok) pending.resolve(answer.value);
+    else pending.reject(new Error(answer.error));
+  });
+  const exited = new Promise((resolve) => child.on('exit', resolve));
+  return {
+    call(command, args) {
+      const id = nextId++;
+      child.stdin.write(`${JSON.stringify({ id, command, args })}\n`);
+      return new Promise((resolve, reject) => waiting.set(id, { resolve, reject }));
+    },
+    async stop() {
+      child.stdin.end();
+      await exited;
+    },
+  };
+}
+
+/** The database file inside a configuration directory, where the program looks for it. */
+export function databaseFile(configHome) {
+  return path.join(configHome, applicationId, 'brellin.db');
+}
+
+async function buildFixture(buildDir, cacheDir) {
+  rmSync(cacheDir, { recursive: true, force: true });
+  const configHome = path.join(cacheDir, 'config');
+  mkdirSync(configHome, { recursive: true });
+  const bridge = startSqlBridge(buildDir, configHome);
+  const db = await bridge.call('plugin:sql|load', { db: 'sqlite:brellin.db' });
+  for (const query of statements) await bridge.call('plugin:sql|execute', { db, query, values: [] });
+  const count = async (search) => {
+    const where = search ? ' AND (i.number LIKE ? OR c.display_name LIKE ?)' : '';
+    const values = search ? [`%${search}%`, `%${search}%`] : [];
+    const [row] = await bridge.call('plugin:sql|select', {
+      db,
+      query: `SELECT COUNT(*) AS total FROM invoices i LEFT JOIN contacts c ON c.id = i.contact_id WHERE i.status != 'void'${where}`,
+      values,
+    });
+    return row.total;
+  };
+  const totals = { all: await count(), search: await count(searchLetter) };
+  // Closing the pools checkpoints the write-ahead log into the file, so the file alone is the copy.
+  await bridge.stop();
+  writeFileSync(path.join(cacheDir, 'totals.json'), JSON.stringify(totals));
+}
+
+/**
+ * Puts a fresh copy of the benchmark database into `configHome` and answers the numbers of rows
+ * that the "all" tab lists without and with the search letter.
+ */
+export async function installFixture(buildDir, configHome) {
+  const cacheDir = path.join(buildDir, 'bench-cache', fixtureVersion);
+  if (!existsSync(path.join(cacheDir, 'totals.json'))) await buildFixture(buildDir, cacheDir);
+  const target = databaseFile(configHome);
+  mkdirSync(path.dirname(target), { recursive: true });
+  copyFileSync(databaseFile(path.join(cacheDir, 'config')), target);
+  return JSON.parse(readFileSync(path.join(cacheDir, 'totals.json'), 'utf8'));
+}

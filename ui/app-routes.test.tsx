@@ -1,0 +1,108 @@
+// @vitest-environment jsdom
+import { notifyManager, QueryClient, QueryClientProvider } from '@tanstack/react-query';
+import { cleanup, fireEvent, render, screen } from '@testing-library/react';
+import { afterEach, beforeAll, describe, expect, test, vi } from 'vitest';
+import { createMemoryRouter, RouterProvider } from 'react-router';
+import { appSettingsQueryKey } from '@/data/app-settings';
+import type { AppSettings } from '@/data/records';
+import { appRoutes } from './app-routes';
+
+notifyManager.setScheduler((notify) => notify());
+
+function renderAt(path: string, showAdvancedFeatures = 0) {
+  const queryClient = new QueryClient({ defaultOptions: { queries: { retry: false, staleTime: Infinity } } });
+  queryClient.setQueryData(appSettingsQueryKey, { show_advanced_features: showAdvancedFeatures } as AppSettings);
+  const router = createMemoryRouter(appRoutes, { initialEntries: [path] });
+  render(
+    <QueryClientProvider client={queryClient}>
+      <RouterProvider router={router} />
+    </QueryClientProvider>,
+  );
+  return router;
+}
+
+const shownScreen = () => document.querySelector('[data-slot=placeholder-page]')?.getAttribute('data-screen');
+const hasSidebar = () => document.querySelector('[data-slot=sidebar]') !== null;
+const headerTitle = () => document.querySelector('[data-slot=page-header] h1')?.textContent;
+const given = () =>
+  Object.fromEntries([...document.querySelectorAll('[data-given]')].map((line) => [line.getAttribute('data-given'), line.textContent]));
+
+beforeAll(() => {
+  // The router reports unmatched locations on the console; that is expected here.
+  vi.spyOn(console, 'error').mockImplementation(() => {});
+  vi.spyOn(console, 'warn').mockImplementation(() => {});
+});
+afterEach(cleanup);
+
+describe('route table', () => {
+  test.each([
+    { path: '/', screen: 'DashboardPage', title: 'Dashboard', given: {} },
+    { path: '/quotes/q1', screen: 'QuoteDetailPage', title: 'Quotes', given: { id: 'id: q1' } },
+    { path: '/quotes/new', screen: 'QuoteForm', title: 'New — Quotes', given: {} },
+    { path: '/products/new', screen: 'ProductForm', title: 'New — Products & Services', given: {} },
+    { path: '/purchase-orders/po1', screen: 'PurchaseOrderDetailPage', title: 'Purchase Orders', given: { id: 'id: po1' } },
+    { path: '/expenses', screen: 'ExpenseListPage', title: 'Expenses', given: {} },
+    { path: '/categories', screen: 'CategoryListPage', title: 'Categories', given: {} },
+    { path: '/settings/app', screen: 'AppSettingsPage', title: 'App Settings', given: {} },
+  ])('$path opens $screen inside the layout', ({ path, screen, title, given: values }) => {
+    renderAt(path);
+    expect(shownScreen()).toBe(screen);
+    expect(hasSidebar()).toBe(true);
+    expect(headerTitle()).toBe(title);
+    expect(given()).toEqual(values);
+  });
+
+  test.each([
+    { path: '/invoices/new', title: 'New — Invoices', caption: 'New Invoice' },
+    { path: '/invoices/i1/edit', title: 'Edit — Invoices', caption: 'Edit ' },
+  ])('$path opens the invoice editor, not a detail screen', ({ path, title, caption }) => {
+    renderAt(path);
+    expect(document.querySelector('[data-slot=invoice-form-caption]')?.textContent).toBe(caption);
+    expect(headerTitle()).toBe(title);
+  });
+
+  test.each([
+    { path: '/invoices/abc/preview', screen: 'InvoicePreviewPage' },
+    { path: '/quotes/abc/preview', screen: 'QuotePreviewPage' },
+  ])('$path fills the window without the layout', ({ path, screen }) => {
+    renderAt(path);
+    expect(shownScreen()).toBe(screen);
+    expect(given()).toEqual({ id: 'id: abc' });
+    expect(hasSidebar()).toBe(false);
+    expect(headerTitle()).toBeUndefined();
+  });
+
+  test.each(['/settings', '/dashboard', '/invoices/abc/print', '/customers/a/b/c'])(
+    '%s shows the built-in 404 page over the whole window',
+    (path) => {
+      renderAt(path);
+      expect(screen.getByText('404 Not Found')).toBeTruthy();
+      expect(hasSidebar()).toBe(false);
+      expect(shownScreen()).toBeUndefined();
+    },
+  );
+});
+
+describe('sidebar', () => {
+  test.each([
+    { showAdvancedFeatures: 0, items: 6 },
+    { showAdvancedFeatures: 1, items: 11 },
+  ])('show_advanced_features $showAdvancedFeatures shows $items items', ({ showAdvancedFeatures, items }) => {
+    renderAt('/', showAdvancedFeatures);
+    expect(document.querySelectorAll('[data-slot=sidebar-item]')).toHaveLength(items);
+  });
+
+  test('advanced routes open with the advanced groups hidden', () => {
+    renderAt('/suppliers', 0);
+    expect(document.querySelector('[data-slot=contact-list-page]')).not.toBeNull();
+    expect(document.querySelector('[data-slot=sidebar-item][data-active=true]')).toBeNull();
+  });
+
+  test('a sidebar link moves to its route and becomes the only active item', () => {
+    const router = renderAt('/invoices/i1/edit', 1);
+    fireEvent.click(screen.getByRole('link', { name: /Suppliers/ }));
+    expect(router.state.location.pathname).toBe('/suppliers');
+    const active = [...document.querySelectorAll('[data-slot=sidebar-item][data-active=true]')];
+    expect(active.map((item) => item.textContent)).toEqual(['Suppliers']);
+  });
+});

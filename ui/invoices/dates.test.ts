@@ -1,0 +1,52 @@
+import { afterAll, beforeAll, describe, expect, test } from 'vitest';
+import { addDays, toIsoDate } from './dates';
+
+// Node reads TZ again whenever it is assigned, so local-time arithmetic follows the zone set here.
+const zoneBefore = process.env.TZ;
+beforeAll(() => void (process.env.TZ = 'Africa/Johannesburg'));
+afterAll(() => {
+  if (zoneBefore === undefined) delete process.env.TZ;
+  else process.env.TZ = zoneBefore;
+});
+
+// 00:30 on 6 March in Johannesburg (UTC+2) is still 5 March in UTC.
+const justAfterLocalMidnight = new Date('2026-03-05T22:30:00.000Z');
+
+describe('toIsoDate', () => {
+  test.each([
+    { moment: justAfterLocalMidnight, date: '2026-03-05' },
+    { moment: new Date('2026-12-31T23:59:59.999Z'), date: '2026-12-31' },
+    { moment: new Date('2028-02-29T00:00:00.000Z'), date: '2028-02-29' },
+  ])('$moment gives $date', ({ moment, date }) => {
+    expect(toIsoDate(moment)).toBe(date);
+  });
+});
+
+describe('addDays', () => {
+  test.each([
+    { what: 'no days', from: justAfterLocalMidnight, days: 0, due: '2026-03-05' },
+    { what: 'payment terms of 30 days, counted from the same UTC day', from: justAfterLocalMidnight, days: 30, due: '2026-04-04' },
+    { what: 'a month roll-over', from: new Date('2026-01-31T10:00:00.000Z'), days: 1, due: '2026-02-01' },
+    { what: 'a year roll-over', from: new Date('2026-12-20T10:00:00.000Z'), days: 14, due: '2027-01-03' },
+    { what: 'a leap day', from: new Date('2028-02-28T10:00:00.000Z'), days: 1, due: '2028-02-29' },
+    { what: 'days back', from: new Date('2026-03-01T10:00:00.000Z'), days: -1, due: '2026-02-28' },
+  ])('$what', ({ from, days, due }) => {
+    expect(toIsoDate(addDays(from, days))).toBe(due);
+  });
+
+  test('keeps the local time of day and leaves its argument alone', () => {
+    const later = addDays(justAfterLocalMidnight, 30);
+    expect([later.getHours(), later.getMinutes()]).toEqual([0, 30]);
+    expect(justAfterLocalMidnight.toISOString()).toBe('2026-03-05T22:30:00.000Z');
+  });
+
+  test('counts calendar days, not 24-hour steps, across a daylight-saving change', () => {
+    process.env.TZ = 'Europe/Berlin';
+    try {
+      // Noon on 28 March (UTC+1); the clocks go forward that night, so noon next day is 10:00 UTC.
+      expect(addDays(new Date('2026-03-28T11:00:00.000Z'), 1).toISOString()).toBe('2026-03-29T10:00:00.000Z');
+    } finally {
+      process.env.TZ = 'Africa/Johannesburg';
+    }
+  });
+});

@@ -1,0 +1,26 @@
+import type { ReactNode } from 'react';
+import { mergeClassNames } from '@/components/merge-class-names';
+
+export interface InfoFieldProps {
+  label: string;
+  value: ReactNode;
+  /** Draws the value in green, as the paid date. */
+  highlight?: boolean;
+  className?: string;
+}
+
+/** A small label over its value; nothing at all when the value is empty. */
+export function InfoField({ label, value, highlight = false, className }: InfoFieldProps) {
+  if (value === null || value === undefined || value === '') return null;
+  return (
+    <div data-slot="info-field" data-label={label} className={className}>
+      <div className="text-[10px] uppercase tracking-wide text-muted-foreground">{label}</div>
+      <div
+        data-slot="info-field-value"
+        className={mergeClassNames('text-sm font-medium', highlight && 'text-green-600 dark:text-green-400')}
+      >
+        {value}
+      </div>
+    </div>
+  );
+}
