@@ -1,8 +1,9 @@
 // @vitest-environment jsdom
 import { notifyManager, QueryClient, QueryClientProvider } from '@tanstack/react-query';
-import { act, cleanup, render } from '@testing-library/react';
+import { act, cleanup, render, screen } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, test } from 'vitest';
 import { appSettingsQueryKey } from '@/data/app-settings';
+import { setInvokeTransport } from '@/data/bridge';
 import { formatCurrency, setNumberSeparators } from '@/data/money';
 import type { AppSettings } from '@/data/records';
 import { SettingsThemeProvider } from './settings-theme-provider';
@@ -60,7 +61,10 @@ beforeEach(() => {
   root.removeAttribute('style');
   setNumberSeparators({ thousandSeparator: ',', decimalSeparator: '.' });
 });
-afterEach(cleanup);
+afterEach(() => {
+  cleanup();
+  setInvokeTransport(null);
+});
 
 describe('SettingsThemeProvider', () => {
   test.each([
@@ -89,6 +93,23 @@ describe('SettingsThemeProvider', () => {
     expect(isDark()).toBe(dark);
     expect(primary()).toBe(accent);
     expect(formatCurrency(1234567.5)).toBe(amount);
+  });
+
+  test('screens wait for the first read, so their amounts never show the default separators', () => {
+    fakeSystemAppearance(false);
+    setInvokeTransport(() => new Promise(() => {}));
+    const queryClient = new QueryClient({ defaultOptions: { queries: { retry: false, staleTime: Infinity } } });
+    const Amount = () => <p>{formatCurrency(1234.5)}</p>;
+    render(
+      <QueryClientProvider client={queryClient}>
+        <SettingsThemeProvider>
+          <Amount />
+        </SettingsThemeProvider>
+      </QueryClientProvider>,
+    );
+    expect(screen.queryByText(/^R /)).toBeNull();
+    act(() => void queryClient.setQueryData(appSettingsQueryKey, settings({ thousand_separator: '.', decimal_separator: ',' })));
+    expect(screen.getByText(/^R /).textContent).toBe('R 1.234,50');
   });
 
   test('settings that arrive later are applied at once', () => {
