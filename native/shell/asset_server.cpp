@@ -6,25 +6,18 @@
 #include <array>
 #include <cctype>
 
+#include "shell/percent_escape.h"
+
 namespace shell {
 namespace {
-
-int hexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 // Lenient: a "%" that starts no valid escape stays as it is.
 std::string percentDecodeBytes(std::string_view text) {
   std::string bytes;
   bytes.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
-    int high = i + 2 < text.size() && text[i] == '%' ? hexValue(text[i + 1]) : -1;
-    int low = high >= 0 ? hexValue(text[i + 2]) : -1;
-    if (low >= 0) {
-      bytes += static_cast<char>(high * 16 + low);
+    if (auto byte = percentEscapeAt(text, i)) {
+      bytes += static_cast<char>(*byte);
       i += 2;
     } else {
       bytes += text[i];

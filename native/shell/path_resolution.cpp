@@ -7,16 +7,10 @@
 #include <vector>
 
 #include "shell/path_scope.h"
+#include "shell/percent_escape.h"
 
 namespace shell {
 namespace {
-
-int hexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 std::vector<std::string> lexicalComponents(std::string_view path) {
   std::vector<std::string> components;
@@ -62,11 +56,10 @@ context::Result<std::string> percentDecode(std::string_view encoded) {
       decoded += encoded[i];
       continue;
     }
-    int high = i + 2 < encoded.size() ? hexValue(encoded[i + 1]) : -1;
-    int low = high >= 0 ? hexValue(encoded[i + 2]) : -1;
-    if (low < 0 || high * 16 + low == 0)
+    auto byte = percentEscapeAt(encoded, i);
+    if (!byte || *byte == 0)
       return context::Error{"invalid percent-encoding: " + std::string(encoded)};
-    decoded += static_cast<char>(high * 16 + low);
+    decoded += static_cast<char>(*byte);
     i += 2;
   }
   return decoded;

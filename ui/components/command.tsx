@@ -1,7 +1,14 @@
-import { Command as CommandPrimitive } from 'cmdk';
+import { Command as CommandPrimitive, defaultFilter } from 'cmdk';
 import { SearchIcon } from 'lucide-react';
 import type { ComponentProps } from 'react';
 import { mergeClassNames } from './merge-class-names';
+
+/**
+ * A `filter` for lists whose items carry an id as their value (two entries may read the same):
+ * only the item's keywords are searched, never the id.
+ */
+export const matchKeywords = (_value: string, search: string, keywords: string[] = []) =>
+  defaultFilter(keywords.join(' '), search);
 
 export function Command({ className, ...props }: ComponentProps<typeof CommandPrimitive>) {
   return (

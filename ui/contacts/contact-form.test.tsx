@@ -1,10 +1,11 @@
 // @vitest-environment jsdom
 import { notifyManager } from '@tanstack/react-query';
 import { act, cleanup, fireEvent, screen, waitFor } from '@testing-library/react';
-import { toast } from 'sonner';
 import { afterEach, beforeAll, describe, expect, test, vi } from 'vitest';
 import { setInvokeTransport } from '@/data/bridge';
 import { selectRows } from '@/data/database';
+import { stubMissingDomApis } from '@/test/dom-stubs';
+import { spyOnOutcome } from '@/test/outcome-spies';
 import { renderRoute } from '@/test/render-route';
 import { useRealDatabase } from '@/test/sql-bridge';
 import { createContact, getContact } from './contact-data';
@@ -12,24 +13,12 @@ import { createContact, getContact } from './contact-data';
 notifyManager.setScheduler((notify) => notify());
 const database = useRealDatabase();
 
-beforeAll(() => {
-  Element.prototype.scrollIntoView = () => {};
-  Element.prototype.hasPointerCapture = () => false;
-  Element.prototype.releasePointerCapture = () => {};
-});
+beforeAll(stubMissingDomApis);
 afterEach(() => {
   cleanup();
   vi.restoreAllMocks();
   setInvokeTransport(database.bridge.invoke);
 });
-
-function spyOnOutcome() {
-  return {
-    success: vi.spyOn(toast, 'success'),
-    error: vi.spyOn(toast, 'error'),
-    console: vi.spyOn(console, 'error').mockImplementation(() => {}),
-  };
-}
 
 const input = (name: string) => document.getElementById(`contact-${name}`) as HTMLInputElement;
 const type = (name: string, value: string) => fireEvent.change(input(name), { target: { value } });

@@ -4,13 +4,20 @@ import { useNavigate } from 'react-router';
 import { Badge } from '@/components/badge';
 import { Button } from '@/components/button';
 import { Input } from '@/components/input';
+import { ListTable, ListTableBody, ListTableHeader } from '@/components/list-table';
 import type { Contact } from '@/data/records';
 import { PaginationBar } from '@/shell/pagination-bar';
 import { usePagination } from '@/shell/paging';
 import { useContacts } from './contact-data';
 import { contactListTexts, phoneOrMobile, roleLabel } from './contact-display';
 
-const columnTitles = ['Name', 'Company', 'Email', 'Phone', 'Role'];
+const columns = [
+  { label: 'Name' },
+  { label: 'Company' },
+  { label: 'Email' },
+  { label: 'Phone' },
+  { label: 'Role', className: 'w-20' },
+];
 
 export function ContactListPage({ role }: { role: 'client' | 'supplier' }) {
   const texts = contactListTexts(role);
@@ -48,44 +55,26 @@ export function ContactListPage({ role }: { role: 'client' | 'supplier' }) {
           New {texts.singular}
         </Button>
       </div>
-      <div className="min-h-0 flex-1 overflow-auto">
-        <table className="w-full text-sm">
-          <thead className="sticky top-0 z-10 bg-card text-[11px] uppercase tracking-wider text-muted-foreground">
-            <tr>
-              {columnTitles.map((title) => (
-                <th key={title} className={`px-4 py-2 text-left font-medium ${title === 'Role' ? 'w-20' : ''}`}>
-                  {title}
-                </th>
-              ))}
-            </tr>
-          </thead>
-          <tbody>
-            {isPending ? (
-              <MessageRow text="Loading…" />
-            ) : data?.data.length ? (
-              data.data.map((contact) => (
-                <ContactRow key={contact.id} contact={contact} open={() => navigate(`${texts.path}/${contact.id}`)} />
-              ))
-            ) : (
-              <MessageRow text={`No ${texts.plural} found`} />
-            )}
-          </tbody>
-        </table>
-      </div>
+      <ListTable>
+        <ListTableHeader
+          columns={columns}
+          className="z-10 bg-card text-[11px] uppercase tracking-wider text-muted-foreground"
+          titleClassName="px-4 py-2 font-medium"
+        />
+        <ListTableBody
+          loading={isPending}
+          rows={data?.data.map((contact) => (
+            <ContactRow key={contact.id} contact={contact} open={() => navigate(`${texts.path}/${contact.id}`)} />
+          ))}
+          emptyText={`No ${texts.plural} found`}
+          columnCount={columns.length}
+          messageClassName="px-4"
+        />
+      </ListTable>
       <div className="border-t">
         <PaginationBar page={page} totalPages={totalPages} total={total} onPageChange={setPage} />
       </div>
     </div>
-  );
-}
-
-function MessageRow({ text }: { text: string }) {
-  return (
-    <tr>
-      <td colSpan={columnTitles.length} className="px-4 py-8 text-center text-muted-foreground">
-        {text}
-      </td>
-    </tr>
   );
 }
 

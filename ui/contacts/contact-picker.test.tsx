@@ -4,19 +4,13 @@ import { cleanup, fireEvent, render, screen } from '@testing-library/react';
 import { useState } from 'react';
 import { afterEach, beforeAll, describe, expect, test, vi } from 'vitest';
 import type { ContactRole } from '@/data/records';
+import { stubMissingDomApis } from '@/test/dom-stubs';
 import { contactOptionsKey, type ContactOption } from './contact-options';
 import { ContactPicker } from './contact-picker';
 
 notifyManager.setScheduler((notify) => notify());
 
-beforeAll(() => {
-  Element.prototype.scrollIntoView = () => {};
-  globalThis.ResizeObserver ??= class {
-    observe() {}
-    unobserve() {}
-    disconnect() {}
-  };
-});
+beforeAll(stubMissingDomApis);
 afterEach(cleanup);
 
 const option = (id: string, display_name: string, company_name = '', email = ''): ContactOption => ({

@@ -2,15 +2,13 @@ import { afterAll, beforeAll, describe, expect, test, vi } from 'vitest';
 import { getBusinessProfile, saveBusinessProfile } from './business-profile';
 import { executeSql } from './database';
 import type { BusinessProfile } from './records';
+import { freezeDate } from '@/test/frozen-date';
 import { useRealDatabase } from '@/test/sql-bridge';
 
 useRealDatabase();
 
 const now = '2026-03-05T10:11:12.345Z';
-beforeAll(() => {
-  vi.useFakeTimers({ toFake: ['Date'] });
-  vi.setSystemTime(new Date(now));
-});
+beforeAll(() => freezeDate(now));
 afterAll(() => vi.useRealTimers());
 
 async function storedProfile(): Promise<BusinessProfile> {

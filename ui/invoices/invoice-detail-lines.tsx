@@ -1,4 +1,4 @@
-import { mergeClassNames } from '@/components/merge-class-names';
+import { ListTable, ListTableHeader } from '@/components/list-table';
 import { formatCurrency } from '@/data/money';
 import { lineGrossAmount, type EditableLineItem } from './line-items';
 
@@ -19,36 +19,27 @@ function percentCell(value: number) {
 /** The invoice's lines, read-only, in their stored order. */
 export function InvoiceDetailLines({ items, currency }: { items: readonly EditableLineItem[]; currency: string }) {
   return (
-    <div className="min-h-0 flex-1 overflow-auto">
-      <table data-slot="invoice-lines" className="w-full text-sm">
-        <thead className="sticky top-0 bg-muted">
-          <tr>
-            {columns.map(({ label, className }) => (
-              <th
-                key={label}
-                className={mergeClassNames('px-3 py-2 text-right text-[10px] font-semibold uppercase text-muted-foreground', className)}
-              >
-                {label}
-              </th>
-            ))}
+    <ListTable data-slot="invoice-lines">
+      <ListTableHeader
+        columns={columns}
+        className="bg-muted"
+        titleClassName="px-3 py-2 text-right text-[10px] font-semibold uppercase text-muted-foreground"
+      />
+      <tbody>
+        {items.map((item) => (
+          <tr key={item._key} data-slot="invoice-line" className="border-b even:bg-muted/30">
+            <td className="px-3 py-2">{item.item_description}</td>
+            <td className="px-3 py-2 text-right tabular-nums">
+              {item.unit ? `${item.quantity} ${item.unit}` : item.quantity}
+            </td>
+            <td className="px-3 py-2 text-right tabular-nums">{formatCurrency(item.unit_price, currency)}</td>
+            <td className="px-3 py-2 text-right tabular-nums">{formatCurrency(item.quantity * item.unit_price, currency)}</td>
+            <td className="px-3 py-2 text-right tabular-nums">{percentCell(item.discount_percent)}</td>
+            <td className="px-3 py-2 text-right tabular-nums">{percentCell(item.tax_rate)}</td>
+            <td className="px-3 py-2 text-right font-medium tabular-nums">{formatCurrency(lineGrossAmount(item), currency)}</td>
           </tr>
-        </thead>
-        <tbody>
-          {items.map((item) => (
-            <tr key={item._key} data-slot="invoice-line" className="border-b even:bg-muted/30">
-              <td className="px-3 py-2">{item.item_description}</td>
-              <td className="px-3 py-2 text-right tabular-nums">
-                {item.unit ? `${item.quantity} ${item.unit}` : item.quantity}
-              </td>
-              <td className="px-3 py-2 text-right tabular-nums">{formatCurrency(item.unit_price, currency)}</td>
-              <td className="px-3 py-2 text-right tabular-nums">{formatCurrency(item.quantity * item.unit_price, currency)}</td>
-              <td className="px-3 py-2 text-right tabular-nums">{percentCell(item.discount_percent)}</td>
-              <td className="px-3 py-2 text-right tabular-nums">{percentCell(item.tax_rate)}</td>
-              <td className="px-3 py-2 text-right font-medium tabular-nums">{formatCurrency(lineGrossAmount(item), currency)}</td>
-            </tr>
-          ))}
-        </tbody>
-      </table>
-    </div>
+        ))}
+      </tbody>
+    </ListTable>
   );
 }

@@ -1,12 +1,14 @@
 // @vitest-environment jsdom
 import { notifyManager } from '@tanstack/react-query';
 import { cleanup, fireEvent, screen, waitFor, within } from '@testing-library/react';
-import { toast } from 'sonner';
 import { afterAll, afterEach, beforeAll, describe, expect, test, vi } from 'vitest';
 import { setInvokeTransport } from '@/data/bridge';
 import { executeSql, selectFirstRow, selectRows } from '@/data/database';
 import type { Invoice, LineItem } from '@/data/records';
+import { stubMissingDomApis } from '@/test/dom-stubs';
+import { freezeDate } from '@/test/frozen-date';
 import { insertCustomer, invoiceHeader, lineValues, workedLines } from '@/test/invoice-fixtures';
+import { spyOnOutcome } from '@/test/outcome-spies';
 import { renderRoute } from '@/test/render-route';
 import { useRealDatabase } from '@/test/sql-bridge';
 import { createInvoice } from './invoice-writes';
@@ -18,14 +20,7 @@ const database = useRealDatabase();
 const zoneBefore = process.env.TZ;
 beforeAll(async () => {
   process.env.TZ = 'Africa/Johannesburg';
-  Element.prototype.scrollIntoView = () => {};
-  Element.prototype.hasPointerCapture = () => false;
-  Element.prototype.releasePointerCapture = () => {};
-  globalThis.ResizeObserver ??= class {
-    observe() {}
-    unobserve() {}
-    disconnect() {}
-  };
+  stubMissingDomApis();
   await insertCustomer('customer-1', 'Thandi Mokoena');
   await executeSql(
     "UPDATE business_profile SET invoice_prefix = 'INV-', invoice_next_number = 12, payment_terms_days = 14, default_tax_rate = 15, default_currency = 'USD'",
@@ -41,14 +36,6 @@ afterEach(() => {
   vi.restoreAllMocks();
   setInvokeTransport(database.bridge.invoke);
 });
-
-function spyOnOutcome() {
-  return {
-    success: vi.spyOn(toast, 'success'),
-    error: vi.spyOn(toast, 'error'),
-    console: vi.spyOn(console, 'error').mockImplementation(() => {}),
-  };
-}
 
 const input = (name: string) => document.getElementById(`invoice-${name}`) as HTMLInputElement;
 const type = (name: string, value: string) => fireEvent.change(input(name), { target: { value } });
@@ -74,8 +61,7 @@ async function saveAndLand(router: ReturnType<typeof renderRoute>['router']) {
 }
 
 async function openNewInvoice() {
-  vi.useFakeTimers({ toFake: ['Date'] });
-  vi.setSystemTime(new Date('2026-03-05T22:30:00.000Z'));
+  freezeDate('2026-03-05T22:30:00.000Z');
   const route = renderRoute('/invoices/new');
   await waitFor(() => expect(input('number').value).toBe('INV-0012'));
   return route;

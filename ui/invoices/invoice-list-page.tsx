@@ -4,7 +4,7 @@ import { useNavigate } from 'react-router';
 import { Badge } from '@/components/badge';
 import { Button } from '@/components/button';
 import { Input } from '@/components/input';
-import { mergeClassNames } from '@/components/merge-class-names';
+import { ListTable, ListTableBody, ListTableHeader } from '@/components/list-table';
 import { Tabs, TabsList, TabsTrigger } from '@/components/tabs';
 import { formatCurrency } from '@/data/money';
 import { PaginationBar } from '@/shell/pagination-bar';
@@ -17,7 +17,7 @@ const pageSize = 25;
 
 const columns = [
   { label: 'Number', className: 'w-28' },
-  { label: 'Customer', className: '' },
+  { label: 'Customer' },
   { label: 'Issued', className: 'w-28' },
   { label: 'Due', className: 'w-28' },
   { label: 'Status', className: 'w-24' },
@@ -82,47 +82,26 @@ export function InvoiceListPage() {
           New Invoice
         </Button>
       </div>
-      <div className="min-h-0 flex-1 overflow-auto">
-        <table className="w-full text-sm">
-          <thead className="sticky top-0 bg-muted">
-            <tr>
-              {columns.map(({ label, className }) => (
-                <th
-                  key={label}
-                  className={mergeClassNames('px-3 py-2 text-left text-[10px] font-semibold uppercase text-muted-foreground', className)}
-                >
-                  {label}
-                </th>
-              ))}
-            </tr>
-          </thead>
-          <tbody>
-            {invoices.isPending ? (
-              <MessageRow text="Loading…" />
-            ) : !invoices.data?.data.length ? (
-              <MessageRow text="No invoices found" />
-            ) : (
-              invoices.data.data.map((row) => (
-                <InvoiceRow key={row.id} row={row} onOpen={() => navigate(`/invoices/${row.id}`)} />
-              ))
-            )}
-          </tbody>
-        </table>
-      </div>
+      <ListTable>
+        <ListTableHeader
+          columns={columns}
+          className="bg-muted"
+          titleClassName="px-3 py-2 text-[10px] font-semibold uppercase text-muted-foreground"
+        />
+        <ListTableBody
+          loading={invoices.isPending}
+          rows={invoices.data?.data.map((row) => (
+            <InvoiceRow key={row.id} row={row} onOpen={() => navigate(`/invoices/${row.id}`)} />
+          ))}
+          emptyText="No invoices found"
+          columnCount={columns.length}
+          messageClassName="px-3"
+        />
+      </ListTable>
       <div className="border-t bg-card">
         <PaginationBar page={page} totalPages={totalPages} total={total} onPageChange={setPage} />
       </div>
     </div>
-  );
-}
-
-function MessageRow({ text }: { text: string }) {
-  return (
-    <tr>
-      <td colSpan={columns.length} className="px-3 py-8 text-center text-muted-foreground">
-        {text}
-      </td>
-    </tr>
   );
 }
 

@@ -5,20 +5,14 @@ import { useState } from 'react';
 import { afterEach, beforeAll, describe, expect, test } from 'vitest';
 import { businessProfileQueryKey } from '@/data/business-profile';
 import type { BusinessProfile } from '@/data/records';
+import { stubMissingDomApis } from '@/test/dom-stubs';
 import { LineItemsEditor } from './line-items-editor';
 import { newLineItem, type EditableLineItem } from './line-items';
 import { productOptionsQueryKey, type ProductOption } from './product-options';
 
 notifyManager.setScheduler((notify) => notify());
 
-beforeAll(() => {
-  Element.prototype.scrollIntoView = () => {};
-  globalThis.ResizeObserver ??= class {
-    observe() {}
-    unobserve() {}
-    disconnect() {}
-  };
-});
+beforeAll(stubMissingDomApis);
 afterEach(cleanup);
 
 const line = (fields: Partial<EditableLineItem> = {}): EditableLineItem => ({ ...newLineItem(), ...fields });
