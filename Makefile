@@ -15,7 +15,7 @@ ui: deps
 	npm run build
 
 native: ui
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS)
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_ARGS)
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: native
@@ -39,6 +39,7 @@ test-e2e:
 	QUORVEX_BUILD_DIR=$(abspath $(BUILD)) npm run test:e2e
 
 bench: native
+	cmake --build $(BUILD) --target benchmarks -j $(JOBS)
 	QUORVEX_BUILD_DIR=$(abspath $(BUILD)) ./bench/run-all.sh
 
 clean:

@@ -20,6 +20,7 @@ add_executable(quorvex_assets_test
   ${CMAKE_CURRENT_LIST_DIR}/shell/url_scope_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/shell/write_file_test.cpp
 )
+quorvex_test_target(quorvex_assets_test)
 target_link_libraries(quorvex_assets_test PRIVATE quorvex_assets quorvex_scopes PkgConfig::BROTLI GTest::gtest_main)
 gtest_discover_tests(quorvex_assets_test NO_PRETTY_VALUES)
 
@@ -60,6 +61,7 @@ endfunction()
 # The generated table itself, checked against the files it came from (needs a built interface).
 if(QUORVEX_BUILD_APP AND EXISTS ${PROJECT_SOURCE_DIR}/dist/index.html)
   add_executable(quorvex_embedded_assets_test ${CMAKE_CURRENT_LIST_DIR}/embedded_assets_test.cpp)
+  quorvex_test_target(quorvex_embedded_assets_test)
   target_link_libraries(quorvex_embedded_assets_test PRIVATE quorvex_assets GTest::gtest_main OpenSSL::Crypto)
   target_compile_definitions(quorvex_embedded_assets_test PRIVATE
     QUORVEX_DIST_DIR="${PROJECT_SOURCE_DIR}/dist")
