@@ -39,10 +39,8 @@ describe('route table', () => {
     { path: '/', screen: 'DashboardPage', title: 'Dashboard', given: {} },
     { path: '/quotes/q1', screen: 'QuoteDetailPage', title: 'Quotes', given: { id: 'id: q1' } },
     { path: '/quotes/new', screen: 'QuoteForm', title: 'New — Quotes', given: {} },
-    { path: '/products/new', screen: 'ProductForm', title: 'New — Products & Services', given: {} },
     { path: '/purchase-orders/po1', screen: 'PurchaseOrderDetailPage', title: 'Purchase Orders', given: { id: 'id: po1' } },
     { path: '/expenses', screen: 'ExpenseListPage', title: 'Expenses', given: {} },
-    { path: '/categories', screen: 'CategoryListPage', title: 'Categories', given: {} },
     { path: '/settings/app', screen: 'AppSettingsPage', title: 'App Settings', given: {} },
   ])('$path opens $screen inside the layout', ({ path, screen, title, given: values }) => {
     renderAt(path);
@@ -58,6 +56,17 @@ describe('route table', () => {
   ])('$path opens the invoice editor, not a detail screen', ({ path, title, caption }) => {
     renderAt(path);
     expect(document.querySelector('[data-slot=invoice-form-caption]')?.textContent).toBe(caption);
+    expect(headerTitle()).toBe(title);
+  });
+
+  test.each([
+    { path: '/products/new', slot: 'product-form', title: 'New — Products & Services' },
+    { path: '/products', slot: 'product-list-page', title: 'Products & Services' },
+    { path: '/categories', slot: 'category-list-page', title: 'Categories' },
+  ])('$path opens its catalogue screen inside the layout, with the advanced groups hidden', ({ path, slot, title }) => {
+    renderAt(path, 0);
+    expect(document.querySelector(`[data-slot=${slot}]`)).not.toBeNull();
+    expect(hasSidebar()).toBe(true);
     expect(headerTitle()).toBe(title);
   });
 

@@ -5,6 +5,10 @@ import { InvoiceListPage } from '@/invoices/invoice-list-page';
 import { ContactDetailPage } from '@/contacts/contact-detail-page';
 import { ContactForm } from '@/contacts/contact-form';
 import { ContactListPage } from '@/contacts/contact-list-page';
+import { CategoryListPage } from '@/products/category-list-page';
+import { ProductDetailPage } from '@/products/product-detail-page';
+import { ProductForm } from '@/products/product-form';
+import { ProductListPage } from '@/products/product-list-page';
 import { AppLayout } from '@/shell/app-layout';
 import { PlaceholderPage } from '@/shell/placeholder-page';
 
@@ -31,11 +35,11 @@ const layoutChildren: RouteObject[] = [
   { path: 'purchase-orders/:id', element: <PlaceholderPage screen="PurchaseOrderDetailPage" /> },
   { path: 'expenses', element: <PlaceholderPage screen="ExpenseListPage" /> },
   { path: 'expenses/:id', element: <PlaceholderPage screen="ExpenseDetailPage" /> },
-  { path: 'products', element: <PlaceholderPage screen="ProductListPage" /> },
-  { path: 'products/new', element: <PlaceholderPage screen="ProductForm" /> },
-  { path: 'products/:id', element: <PlaceholderPage screen="ProductDetailPage" /> },
-  { path: 'products/:id/edit', element: <PlaceholderPage screen="ProductForm" /> },
-  { path: 'categories', element: <PlaceholderPage screen="CategoryListPage" /> },
+  { path: 'products', element: <ProductListPage /> },
+  { path: 'products/new', element: <ProductForm /> },
+  { path: 'products/:id', element: <ProductDetailPage /> },
+  { path: 'products/:id/edit', element: <ProductForm /> },
+  { path: 'categories', element: <CategoryListPage /> },
   { path: 'settings/business-profile', element: <PlaceholderPage screen="BusinessProfilePage" /> },
   { path: 'settings/app', element: <PlaceholderPage screen="AppSettingsPage" /> },
 ];

@@ -1,0 +1,149 @@
+import { useMutation, useQuery, useQueryClient } from '@tanstack/react-query';
+import { executeSql, selectFirstRow, selectRows, type SqlValue } from '@/data/database';
+import type { Product, ProductType } from '@/data/records';
+import { productOptionsQueryKey } from '@/invoices/product-options';
+import { pageLimitOffset, type ListQueryParams, type PagedResult } from '@/shell/paging';
+
+export type ProductTypeFilter = ProductType | 'all';
+export type ProductListParams = ListQueryParams<{ type: ProductTypeFilter }>;
+
+export interface ProductListRow
+  extends Pick<Product, 'id' | 'name' | 'sku' | 'type' | 'unit_price' | 'cost' | 'stock_on_hand' | 'stock_reorder_point' | 'stock_tracked'> {
+  /** Both null when the product has no category. */
+  category_name: string | null;
+  category_color: string | null;
+}
+
+// The 13 columns that an update writes, in statement order.
+const editableColumns = [
+  'name', 'product_description', 'sku', 'type', 'unit_price', 'unit', 'cost', 'tax_rate',
+  'is_tax_inclusive', 'stock_tracked', 'stock_on_hand', 'stock_reorder_point', 'category_id',
+] as const satisfies readonly (keyof Product)[];
+
+type EditableColumn = (typeof editableColumns)[number];
+
+export type ProductChanges = Pick<Product, EditableColumn>;
+
+/** Any subset of the columns; absent or null values take the insert defaults. */
+export type NewProduct = { [Column in keyof Product]?: Product[Column] | null };
+
+// `name` and `category_id` have none: an absent name reaches the database as NULL and is refused.
+const insertDefaults: Record<EditableColumn, SqlValue> = {
+  name: null,
+  product_description: '',
+  sku: '',
+  type: 'product',
+  unit_price: 0,
+  unit: '',
+  cost: 0,
+  tax_rate: 15,
+  is_tax_inclusive: 0,
+  stock_tracked: 0,
+  stock_on_hand: 0,
+  stock_reorder_point: 0,
+  category_id: null,
+};
+
+function listConditions({ type, search }: ProductListParams): { sql: string; params: SqlValue[] } {
+  let sql = ' WHERE p.is_archived = 0';
+  const params: SqlValue[] = [];
+  if (type !== 'all') {
+    sql += ' AND p.type = ?';
+    params.push(type);
+  }
+  // Used exactly as typed: "%" and "_" keep their LIKE meaning.
+  if (search) {
+    sql += ' AND (p.name LIKE ? OR p.sku LIKE ?)';
+    const pattern = `%${search}%`;
+    params.push(pattern, pattern);
+  }
+  return { sql, params };
+}
+
+export async function listProducts(params: ProductListParams): Promise<PagedResult<ProductListRow>> {
+  const { limit, offset } = pageLimitOffset(params);
+  const { sql, params: values } = listConditions(params);
+  const data = await selectRows<ProductListRow>(
+    'SELECT p.id, p.name, p.sku, p.type, p.unit_price, p.cost, p.stock_on_hand, p.stock_reorder_point, ' +
+      'p.stock_tracked, c.name as category_name, c.color_hex as category_color ' +
+      `FROM products p LEFT JOIN categories c ON c.id = p.category_id${sql} ` +
+      'ORDER BY p.name COLLATE NOCASE LIMIT ? OFFSET ?',
+    [...values, limit, offset],
+  );
+  const count = await selectFirstRow<{ total: number }>(`SELECT COUNT(*) as total FROM products p${sql}`, values);
+  return { data, total: count?.total ?? 0 };
+}
+
+/** Archived products are returned too; only the lists leave them out. */
+export function getProduct(id: string): Promise<Product | null> {
+  return selectFirstRow<Product>('SELECT * FROM products WHERE id = ?', [id]);
+}
+
+export async function createProduct(data: NewProduct): Promise<string> {
+  const id = crypto.randomUUID();
+  const now = new Date().toISOString();
+  const columns = ['id', ...editableColumns, 'is_archived', 'created_at', 'updated_at'];
+  const values = editableColumns.map((column) => data[column] ?? insertDefaults[column]);
+  await executeSql(
+    `INSERT INTO products (${columns.join(', ')}) VALUES (${columns.map(() => '?').join(', ')})`,
+    [id, ...values, 0, now, now],
+  );
+  return id;
+}
+
+/** Writes the 13 editable columns as given; a missing value reaches the database as NULL and is refused. */
+export async function updateProduct(id: string, data: ProductChanges): Promise<void> {
+  await executeSql(
+    `UPDATE products SET ${editableColumns.map((column) => `${column} = ?`).join(', ')}, updated_at = ? WHERE id=?`,
+    [...editableColumns.map((column) => data[column]), new Date().toISOString(), id],
+  );
+}
+
+export const productsQueryKey = 'products';
+
+export function productListKey(type: ProductTypeFilter, page: number, pageSize: number, search: string | undefined) {
+  return [productsQueryKey, type, page, pageSize, search] as const;
+}
+
+export function productKey(id: string) {
+  return ['product', id] as const;
+}
+
+export function useProducts(type: ProductTypeFilter, page: number, pageSize: number, search: string | undefined) {
+  return useQuery({
+    queryKey: productListKey(type, page, pageSize, search),
+    queryFn: () => listProducts({ type, page, pageSize, search }),
+  });
+}
+
+export function useProduct(id: string | undefined) {
+  return useQuery({
+    queryKey: productKey(id ?? ''),
+    queryFn: () => getProduct(id!),
+    enabled: Boolean(id),
+  });
+}
+
+// The line editors' product pickers read their own list: it must offer what was just saved.
+export function useCreateProduct() {
+  const queryClient = useQueryClient();
+  return useMutation({
+    mutationFn: createProduct,
+    onSuccess: () => {
+      void queryClient.invalidateQueries({ queryKey: [productsQueryKey] });
+      void queryClient.invalidateQueries({ queryKey: productOptionsQueryKey });
+    },
+  });
+}
+
+export function useUpdateProduct() {
+  const queryClient = useQueryClient();
+  return useMutation({
+    mutationFn: ({ id, data }: { id: string; data: ProductChanges }) => updateProduct(id, data),
+    onSuccess: (_nothing, { id }) => {
+      void queryClient.invalidateQueries({ queryKey: [productsQueryKey] });
+      void queryClient.invalidateQueries({ queryKey: productOptionsQueryKey });
+      void queryClient.invalidateQueries({ queryKey: productKey(id) });
+    },
+  });
+}

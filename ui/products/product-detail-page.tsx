@@ -1,0 +1,133 @@
+import { ArrowLeftIcon, PencilIcon } from 'lucide-react';
+import { Link, useParams } from 'react-router';
+import { Badge } from '@/components/badge';
+import { Button } from '@/components/button';
+import { Card } from '@/components/card';
+import { mergeClassNames } from '@/components/merge-class-names';
+import { ReadOnlyField } from '@/components/read-only-field';
+import { CentredLine } from '@/contacts/centred-line';
+import { useBusinessProfile } from '@/data/business-profile';
+import { formatCurrency } from '@/data/money';
+import type { Product } from '@/data/records';
+import { useCategories } from './category-data';
+import { CategoryDot } from './category-dot';
+import { formatMargin, isLowStock, marginClassName, priceFigures } from './price-figures';
+import { ProductCard } from './product-card';
+import { useProduct } from './product-data';
+import { productTypeLabel, productTypeVariant } from './product-types';
+import { VatStrip } from './vat-strip';
+
+export function ProductDetailPage() {
+  const { id } = useParams();
+  const { data: product, isPending } = useProduct(id);
+  const currency = useBusinessProfile().data?.default_currency || 'ZAR';
+
+  if (isPending) return <CentredLine text="Loading…" />;
+  if (!product) return <CentredLine text="Product not found" />;
+  return (
+    <div data-slot="product-detail-page" className="mx-auto flex max-w-6xl flex-col gap-4">
+      <Link to="/products" className="flex w-fit items-center gap-1.5 text-sm text-muted-foreground hover:text-foreground">
+        <ArrowLeftIcon className="size-4" />
+        Products
+      </Link>
+      <DetailHeader product={product} currency={currency} />
+      <DetailsCard product={product} />
+      <PricingCard product={product} currency={currency} />
+      {product.stock_tracked ? <StockCard product={product} /> : null}
+    </div>
+  );
+}
+
+function DetailHeader({ product, currency }: { product: Product; currency: string }) {
+  return (
+    <Card className="flex-row items-center justify-between gap-4 px-6 py-4">
+      <div className="min-w-0">
+        <h2 className="truncate text-lg font-semibold">{product.name}</h2>
+        <div className="flex flex-wrap gap-x-3 text-sm text-muted-foreground">
+          {product.sku ? <span className="font-mono">{product.sku}</span> : null}
+          <span data-slot="price-with-vat" className="font-semibold text-foreground">
+            {formatCurrency(priceFigures(product).withVat, currency)}
+          </span>
+        </div>
+      </div>
+      <div className="flex shrink-0 items-center gap-2">
+        <Badge variant={productTypeVariant(product.type)}>{productTypeLabel(product.type)}</Badge>
+        {product.is_archived ? <Badge variant="secondary">Archived</Badge> : <Badge>Active</Badge>}
+        <Button asChild variant="outline" size="sm">
+          <Link to={`/products/${product.id}/edit`}>
+            <PencilIcon />
+            Edit
+          </Link>
+        </Button>
+      </div>
+    </Card>
+  );
+}
+
+function DetailsCard({ product }: { product: Product }) {
+  // Only an active category is named; an archived or unknown one reads as none.
+  const category = useCategories().data?.find((candidate) => candidate.id === product.category_id);
+  return (
+    <ProductCard title="Product Details">
+      <ReadOnlyField label="Name" value={product.name} className="col-span-2" />
+      <ReadOnlyField label="SKU / Code" value={product.sku && <span className="font-mono">{product.sku}</span>} />
+      <ReadOnlyField label="Type" value={productTypeLabel(product.type)} />
+      <ReadOnlyField
+        label="Category"
+        value={
+          category && (
+            <span className="flex items-center gap-1.5">
+              <CategoryDot color={category.color_hex} />
+              {category.name}
+            </span>
+          )
+        }
+      />
+      <ReadOnlyField label="Unit" value={product.unit} />
+      <ReadOnlyField label="Tax Inclusive?" value={product.is_tax_inclusive ? 'Yes' : 'No'} />
+      <ReadOnlyField label="Description" value={product.product_description} tall className="col-span-4" />
+    </ProductCard>
+  );
+}
+
+function PricingCard({ product, currency }: { product: Product; currency: string }) {
+  const figures = priceFigures(product);
+  const strip = product.unit_price > 0 && (
+    <VatStrip figures={figures} taxRate={product.tax_rate} currency={currency}>
+      <span className="ml-auto text-[10px] uppercase tracking-wider text-muted-foreground">
+        {product.is_tax_inclusive ? 'price includes vat' : 'vat calculated on top'}
+      </span>
+    </VatStrip>
+  );
+  return (
+    <ProductCard title="Pricing" footer={strip}>
+      <ReadOnlyField label="Selling Price" value={formatCurrency(product.unit_price, currency)} />
+      <ReadOnlyField label="Cost Price" value={product.cost > 0 && formatCurrency(product.cost, currency)} />
+      <ReadOnlyField label="Tax Rate" value={`${product.tax_rate}%`} />
+      <ReadOnlyField
+        label="Margin"
+        value={
+          figures.margin !== null && (
+            <span data-slot="margin" className={mergeClassNames('font-medium', marginClassName(figures.margin))}>
+              {formatMargin(figures.margin)}
+            </span>
+          )
+        }
+      />
+    </ProductCard>
+  );
+}
+
+function StockCard({ product }: { product: Product }) {
+  return (
+    <ProductCard title="Stock">
+      <ReadOnlyField label="Stock On Hand" value={`${product.stock_on_hand} ${product.unit}`} />
+      <ReadOnlyField label="Reorder Point" value={`${product.stock_reorder_point} ${product.unit}`} />
+      {isLowStock(product) ? (
+        <div className="flex items-end">
+          <Badge variant="destructive">Low Stock</Badge>
+        </div>
+      ) : null}
+    </ProductCard>
+  );
+}

@@ -1,0 +1,183 @@
+import type { ComponentProps, ReactNode } from 'react';
+import { Controller, useWatch, type UseFormReturn } from 'react-hook-form';
+import { Input } from '@/components/input';
+import { mergeClassNames } from '@/components/merge-class-names';
+import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from '@/components/select';
+import { Textarea } from '@/components/textarea';
+import { FormField } from '@/invoices/form-field';
+import { useBusinessProfile } from '@/data/business-profile';
+import { useCategoryOptions } from './category-data';
+import { CategoryDot } from './category-dot';
+import { formatMargin, marginClassName, priceFigures } from './price-figures';
+import { ProductCard } from './product-card';
+import type { ProductFormValues } from './product-form-values';
+import { VatStrip } from './vat-strip';
+
+type Form = UseFormReturn<ProductFormValues>;
+type NumberColumn = 'unit_price' | 'cost' | 'tax_rate' | 'stock_on_hand' | 'stock_reorder_point';
+type FlagColumn = 'is_tax_inclusive' | 'stock_tracked';
+
+const fieldId = (name: keyof ProductFormValues) => `product-${name}`;
+
+function Field({ name, label, className, children }: {
+  name: keyof ProductFormValues;
+  label: string;
+  className?: string;
+  children: ReactNode;
+}) {
+  return (
+    <FormField label={label} htmlFor={fieldId(name)} className={className}>
+      {children}
+    </FormField>
+  );
+}
+
+/** Read as a number; the web view's own min, max and step checks stop a submit that breaks them. */
+function NumberField({ form, name, label, ...limits }: {
+  form: Form;
+  name: NumberColumn;
+  label: string;
+} & Pick<ComponentProps<'input'>, 'min' | 'max' | 'step'>) {
+  return (
+    <Field name={name} label={label}>
+      <Input id={fieldId(name)} type="number" className="h-8" {...limits} {...form.register(name, { valueAsNumber: true })} />
+    </Field>
+  );
+}
+
+/** Held and saved as 1 (ticked) or 0. */
+function FlagBox({ form, name, label }: { form: Form; name: FlagColumn; label: string }) {
+  return (
+    <Controller
+      control={form.control}
+      name={name}
+      render={({ field }) => (
+        <label className="flex items-center gap-1.5 text-xs font-medium normal-case tracking-normal text-foreground">
+          <input
+            id={fieldId(name)}
+            type="checkbox"
+            className="size-3.5 accent-primary"
+            checked={field.value === 1}
+            onChange={(event) => field.onChange(event.target.checked ? 1 : 0)}
+          />
+          {label}
+        </label>
+      )}
+    />
+  );
+}
+
+export function DetailsSection({ form }: { form: Form }) {
+  const categories = useCategoryOptions().data ?? [];
+  return (
+    <ProductCard title="Product Details">
+      <Field name="name" label="Name *" className="col-span-2">
+        <Input id={fieldId('name')} className="h-8" {...form.register('name', { required: true })} />
+      </Field>
+      <Field name="type" label="Type">
+        <Controller
+          control={form.control}
+          name="type"
+          render={({ field }) => (
+            <Select value={field.value} onValueChange={field.onChange}>
+              <SelectTrigger id={fieldId('type')} size="sm" className="w-full">
+                <SelectValue />
+              </SelectTrigger>
+              <SelectContent>
+                <SelectItem value="service">Service</SelectItem>
+                <SelectItem value="product">Product</SelectItem>
+                <SelectItem value="bundle">Bundle</SelectItem>
+              </SelectContent>
+            </Select>
+          )}
+        />
+      </Field>
+      <Field name="sku" label="SKU / Code">
+        <Input id={fieldId('sku')} className="h-8 font-mono" {...form.register('sku')} />
+      </Field>
+      <Field name="category_id" label="Category">
+        <Controller
+          control={form.control}
+          name="category_id"
+          render={({ field }) => (
+            // Once chosen, a category can be changed but not cleared: there is no "none" choice.
+            <Select value={field.value ?? ''} onValueChange={field.onChange}>
+              <SelectTrigger id={fieldId('category_id')} size="sm" className="w-full">
+                <SelectValue placeholder="Select category" />
+              </SelectTrigger>
+              <SelectContent>
+                {categories.map((category) => (
+                  <SelectItem key={category.id} value={category.id}>
+                    <CategoryDot color={category.color_hex} />
+                    {category.name}
+                  </SelectItem>
+                ))}
+              </SelectContent>
+            </Select>
+          )}
+        />
+      </Field>
+      <Field name="unit" label="Unit">
+        <Input id={fieldId('unit')} className="h-8" placeholder="hour, kg, each…" {...form.register('unit')} />
+      </Field>
+      <Field name="product_description" label="Description" className="col-span-3">
+        <Textarea
+          id={fieldId('product_description')}
+          className="min-h-20"
+          placeholder="Appears on invoices and quotes…"
+          {...form.register('product_description')}
+        />
+      </Field>
+    </ProductCard>
+  );
+}
+
+export function PricingSection({ form }: { form: Form }) {
+  return (
+    <ProductCard title="Pricing" footer={<PricePreview form={form} />}>
+      <NumberField form={form} name="unit_price" label="Selling Price" min={0} step={0.01} />
+      <NumberField form={form} name="cost" label="Cost Price" min={0} step={0.01} />
+      <NumberField form={form} name="tax_rate" label="Tax Rate (%)" min={0} max={100} step={0.5} />
+      <FormField label="Tax Inclusive?">
+        <div className="flex h-8 items-center">
+          <FlagBox form={form} name="is_tax_inclusive" label="Price includes VAT" />
+        </div>
+      </FormField>
+    </ProductCard>
+  );
+}
+
+/** The figures of the unsaved values, while there is a selling price. */
+function PricePreview({ form }: { form: Form }) {
+  const [unit_price, cost, tax_rate, is_tax_inclusive] = useWatch({
+    control: form.control,
+    name: ['unit_price', 'cost', 'tax_rate', 'is_tax_inclusive'],
+  });
+  const currency = useBusinessProfile().data?.default_currency || 'ZAR';
+  if (!(unit_price > 0)) return null;
+  const figures = priceFigures({ unit_price, cost, tax_rate, is_tax_inclusive });
+  return (
+    <VatStrip figures={figures} taxRate={tax_rate} currency={currency}>
+      {cost > 0 ? (
+        <span data-slot="margin" className={mergeClassNames('font-medium', figures.margin !== null && marginClassName(figures.margin))}>
+          Margin: {figures.margin === null ? '—' : formatMargin(figures.margin)}
+        </span>
+      ) : null}
+    </VatStrip>
+  );
+}
+
+export function StockSection({ form }: { form: Form }) {
+  // Hidden fields keep their values and are saved with them.
+  const tracked = useWatch({ control: form.control, name: 'stock_tracked' }) === 1;
+  return (
+    <ProductCard title="Stock Tracking" tools={<FlagBox form={form} name="stock_tracked" label="Enable" />}>
+      {tracked ? (
+        <>
+          <NumberField form={form} name="stock_on_hand" label="Stock On Hand" min={0} step={0.01} />
+          <NumberField form={form} name="stock_reorder_point" label="Reorder Point" min={0} step={0.01} />
+        </>
+      ) : null}
+    </ProductCard>
+  );
+}
