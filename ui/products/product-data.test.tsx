@@ -1,9 +1,7 @@
 // @vitest-environment jsdom
-import { QueryClient, QueryClientProvider } from '@tanstack/react-query';
-import { renderHook } from '@testing-library/react';
-import type { ReactNode } from 'react';
 import { beforeAll, describe, expect, test } from 'vitest';
 import { executeSql, selectRows } from '@/data/database';
+import { mutateWith } from '@/test/mutate-with';
 import { useRealDatabase } from '@/test/sql-bridge';
 import { listCategories, listCategoryOptions } from './category-data';
 import { getDefaultTaxRate } from './default-tax-rate';
@@ -172,48 +170,22 @@ describe('categories', () => {
   });
 });
 
-describe('product mutations refresh the lists, the pickers and the changed product only', () => {
-  const cachedKeys = [
-    ['products', 'all', 1, 25, undefined],
-    ['product-options'],
-    ['product', 'changed'],
-    ['product', 'other'],
-    ['categories'],
-    ['default-tax-rate'],
-  ];
-
-  beforeAll(async () => {
-    await executeSql("INSERT INTO products (id, name, created_at, updated_at) VALUES ('changed', 'Changed', 'then', 'then')");
-  });
-
-  function renderWithCache<Result>(hook: () => Result) {
-    const queryClient = new QueryClient({ defaultOptions: { queries: { retry: false } } });
-    for (const key of cachedKeys) queryClient.setQueryData(key, 'cached');
-    const wrapper = ({ children }: { children: ReactNode }) => (
-      <QueryClientProvider client={queryClient}>{children}</QueryClientProvider>
-    );
-    const invalidated = () =>
-      cachedKeys.filter((key) => queryClient.getQueryState(key)?.isInvalidated).map((key) => key.join(':'));
-    return { result: renderHook(hook, { wrapper }).result, invalidated };
-  }
-
+describe('product mutations refresh the lists, the pickers and the saved product', () => {
   test('create', async () => {
-    const { result, invalidated } = renderWithCache(useCreateProduct);
-    await expect(result.current.mutateAsync({ name: 'Bad', cost: Number.NaN })).rejects.toMatch(/NOT NULL/);
-    expect(invalidated()).toEqual([]);
-    const id = await result.current.mutateAsync({ name: 'Via hook' });
-    expect((await getProduct(id))?.name).toBe('Via hook');
-    expect(invalidated()).toEqual(['products:all:1:25:', 'product-options']);
+    const refused = await mutateWith(useCreateProduct, { name: 'Bad', cost: Number.NaN });
+    expect(refused).toMatchObject({ error: expect.stringMatching(/NOT NULL/), keys: [] });
+    const created = await mutateWith(useCreateProduct, { name: 'Via hook' });
+    expect('value' in created && (await getProduct(created.value))?.name).toBe('Via hook');
+    expect(created.keys).toEqual([['products'], ['product-options']]);
   });
 
   test('update', async () => {
-    const { result, invalidated } = renderWithCache(useUpdateProduct);
-    await expect(
-      result.current.mutateAsync({ id: 'changed', data: { name: 'x' } as ProductChanges }),
-    ).rejects.toMatch(/NOT NULL/);
-    expect(invalidated()).toEqual([]);
-    await result.current.mutateAsync({ id: 'changed', data: (await getProduct('changed'))! });
-    expect(invalidated()).toEqual(['products:all:1:25:', 'product-options', 'product:changed']);
+    const id = await createProduct({ name: 'Changed' });
+    const refused = await mutateWith(useUpdateProduct, { id, data: { name: 'x' } as ProductChanges });
+    expect(refused).toMatchObject({ error: expect.stringMatching(/NOT NULL/), keys: [] });
+    const updated = await mutateWith(useUpdateProduct, { id, data: { ...(await getProduct(id))!, name: 'Changed again' } });
+    expect(updated.keys).toEqual([['products'], ['product-options'], ['product', id]]);
+    expect((await getProduct(id))?.name).toBe('Changed again');
   });
 });
 

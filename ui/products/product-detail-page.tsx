@@ -1,10 +1,9 @@
-import { ArrowLeftIcon, PencilIcon } from 'lucide-react';
-import { Link, useParams } from 'react-router';
+import { useParams } from 'react-router';
 import { Badge } from '@/components/badge';
-import { Button } from '@/components/button';
-import { Card } from '@/components/card';
+import { BackLink, DetailHeader } from '@/components/detail-header';
 import { mergeClassNames } from '@/components/merge-class-names';
 import { ReadOnlyField } from '@/components/read-only-field';
+import { SectionCard } from '@/components/section-card';
 import { CentredLine } from '@/contacts/centred-line';
 import { useBusinessProfile } from '@/data/business-profile';
 import { formatCurrency } from '@/data/money';
@@ -12,7 +11,6 @@ import type { Product } from '@/data/records';
 import { useCategories } from './category-data';
 import { CategoryDot } from './category-dot';
 import { formatMargin, isLowStock, marginClassName, priceFigures } from './price-figures';
-import { ProductCard } from './product-card';
 import { useProduct } from './product-data';
 import { productTypeLabel, productTypeVariant } from './product-types';
 import { VatStrip } from './vat-strip';
@@ -26,11 +24,8 @@ export function ProductDetailPage() {
   if (!product) return <CentredLine text="Product not found" />;
   return (
     <div data-slot="product-detail-page" className="mx-auto flex max-w-6xl flex-col gap-4">
-      <Link to="/products" className="flex w-fit items-center gap-1.5 text-sm text-muted-foreground hover:text-foreground">
-        <ArrowLeftIcon className="size-4" />
-        Products
-      </Link>
-      <DetailHeader product={product} currency={currency} />
+      <BackLink to="/products">Products</BackLink>
+      <ProductHeader product={product} currency={currency} />
       <DetailsCard product={product} />
       <PricingCard product={product} currency={currency} />
       {product.stock_tracked ? <StockCard product={product} /> : null}
@@ -38,29 +33,26 @@ export function ProductDetailPage() {
   );
 }
 
-function DetailHeader({ product, currency }: { product: Product; currency: string }) {
+function ProductHeader({ product, currency }: { product: Product; currency: string }) {
   return (
-    <Card className="flex-row items-center justify-between gap-4 px-6 py-4">
-      <div className="min-w-0">
-        <h2 className="truncate text-lg font-semibold">{product.name}</h2>
-        <div className="flex flex-wrap gap-x-3 text-sm text-muted-foreground">
+    <DetailHeader
+      title={product.name}
+      details={
+        <>
           {product.sku ? <span className="font-mono">{product.sku}</span> : null}
           <span data-slot="price-with-vat" className="font-semibold text-foreground">
             {formatCurrency(priceFigures(product).withVat, currency)}
           </span>
-        </div>
-      </div>
-      <div className="flex shrink-0 items-center gap-2">
-        <Badge variant={productTypeVariant(product.type)}>{productTypeLabel(product.type)}</Badge>
-        {product.is_archived ? <Badge variant="secondary">Archived</Badge> : <Badge>Active</Badge>}
-        <Button asChild variant="outline" size="sm">
-          <Link to={`/products/${product.id}/edit`}>
-            <PencilIcon />
-            Edit
-          </Link>
-        </Button>
-      </div>
-    </Card>
+        </>
+      }
+      badges={
+        <>
+          <Badge variant={productTypeVariant(product.type)}>{productTypeLabel(product.type)}</Badge>
+          {product.is_archived ? <Badge variant="secondary">Archived</Badge> : <Badge>Active</Badge>}
+        </>
+      }
+      editPath={`/products/${product.id}/edit`}
+    />
   );
 }
 
@@ -68,7 +60,7 @@ function DetailsCard({ product }: { product: Product }) {
   // Only an active category is named; an archived or unknown one reads as none.
   const category = useCategories().data?.find((candidate) => candidate.id === product.category_id);
   return (
-    <ProductCard title="Product Details">
+    <SectionCard title="Product Details">
       <ReadOnlyField label="Name" value={product.name} className="col-span-2" />
       <ReadOnlyField label="SKU / Code" value={product.sku && <span className="font-mono">{product.sku}</span>} />
       <ReadOnlyField label="Type" value={productTypeLabel(product.type)} />
@@ -86,7 +78,7 @@ function DetailsCard({ product }: { product: Product }) {
       <ReadOnlyField label="Unit" value={product.unit} />
       <ReadOnlyField label="Tax Inclusive?" value={product.is_tax_inclusive ? 'Yes' : 'No'} />
       <ReadOnlyField label="Description" value={product.product_description} tall className="col-span-4" />
-    </ProductCard>
+    </SectionCard>
   );
 }
 
@@ -100,7 +92,7 @@ function PricingCard({ product, currency }: { product: Product; currency: string
     </VatStrip>
   );
   return (
-    <ProductCard title="Pricing" footer={strip}>
+    <SectionCard title="Pricing" footer={strip}>
       <ReadOnlyField label="Selling Price" value={formatCurrency(product.unit_price, currency)} />
       <ReadOnlyField label="Cost Price" value={product.cost > 0 && formatCurrency(product.cost, currency)} />
       <ReadOnlyField label="Tax Rate" value={`${product.tax_rate}%`} />
@@ -114,13 +106,13 @@ function PricingCard({ product, currency }: { product: Product; currency: string
           )
         }
       />
-    </ProductCard>
+    </SectionCard>
   );
 }
 
 function StockCard({ product }: { product: Product }) {
   return (
-    <ProductCard title="Stock">
+    <SectionCard title="Stock">
       <ReadOnlyField label="Stock On Hand" value={`${product.stock_on_hand} ${product.unit}`} />
       <ReadOnlyField label="Reorder Point" value={`${product.stock_reorder_point} ${product.unit}`} />
       {isLowStock(product) ? (
@@ -128,6 +120,6 @@ function StockCard({ product }: { product: Product }) {
           <Badge variant="destructive">Low Stock</Badge>
         </div>
       ) : null}
-    </ProductCard>
+    </SectionCard>
   );
 }

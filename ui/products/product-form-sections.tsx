@@ -2,14 +2,14 @@ import type { ComponentProps, ReactNode } from 'react';
 import { Controller, useWatch, type UseFormReturn } from 'react-hook-form';
 import { Input } from '@/components/input';
 import { mergeClassNames } from '@/components/merge-class-names';
+import { SectionCard } from '@/components/section-card';
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from '@/components/select';
 import { Textarea } from '@/components/textarea';
-import { FormField } from '@/invoices/form-field';
 import { useBusinessProfile } from '@/data/business-profile';
+import { FormField } from '@/invoices/form-field';
 import { useCategoryOptions } from './category-data';
 import { CategoryDot } from './category-dot';
 import { formatMargin, marginClassName, priceFigures } from './price-figures';
-import { ProductCard } from './product-card';
 import type { ProductFormValues } from './product-form-values';
 import { VatStrip } from './vat-strip';
 
@@ -70,7 +70,7 @@ function FlagBox({ form, name, label }: { form: Form; name: FlagColumn; label: s
 export function DetailsSection({ form }: { form: Form }) {
   const categories = useCategoryOptions().data ?? [];
   return (
-    <ProductCard title="Product Details">
+    <SectionCard title="Product Details">
       <Field name="name" label="Name *" className="col-span-2">
         <Input id={fieldId('name')} className="h-8" {...form.register('name', { required: true })} />
       </Field>
@@ -128,13 +128,13 @@ export function DetailsSection({ form }: { form: Form }) {
           {...form.register('product_description')}
         />
       </Field>
-    </ProductCard>
+    </SectionCard>
   );
 }
 
 export function PricingSection({ form }: { form: Form }) {
   return (
-    <ProductCard title="Pricing" footer={<PricePreview form={form} />}>
+    <SectionCard title="Pricing" footer={<PricePreview form={form} />}>
       <NumberField form={form} name="unit_price" label="Selling Price" min={0} step={0.01} />
       <NumberField form={form} name="cost" label="Cost Price" min={0} step={0.01} />
       <NumberField form={form} name="tax_rate" label="Tax Rate (%)" min={0} max={100} step={0.5} />
@@ -143,7 +143,7 @@ export function PricingSection({ form }: { form: Form }) {
           <FlagBox form={form} name="is_tax_inclusive" label="Price includes VAT" />
         </div>
       </FormField>
-    </ProductCard>
+    </SectionCard>
   );
 }
 
@@ -171,13 +171,13 @@ export function StockSection({ form }: { form: Form }) {
   // Hidden fields keep their values and are saved with them.
   const tracked = useWatch({ control: form.control, name: 'stock_tracked' }) === 1;
   return (
-    <ProductCard title="Stock Tracking" tools={<FlagBox form={form} name="stock_tracked" label="Enable" />}>
+    <SectionCard title="Stock Tracking" tools={<FlagBox form={form} name="stock_tracked" label="Enable" />}>
       {tracked ? (
         <>
           <NumberField form={form} name="stock_on_hand" label="Stock On Hand" min={0} step={0.01} />
           <NumberField form={form} name="stock_reorder_point" label="Reorder Point" min={0} step={0.01} />
         </>
       ) : null}
-    </ProductCard>
+    </SectionCard>
   );
 }

@@ -1,10 +1,8 @@
-import { ArrowLeftIcon, LoaderCircleIcon, SaveIcon } from 'lucide-react';
 import { useEffect, useRef, useState } from 'react';
 import { useForm, useWatch, type UseFormReturn } from 'react-hook-form';
 import { useNavigate, useParams } from 'react-router';
 import { toast } from 'sonner';
-import { Button } from '@/components/button';
-import { Card } from '@/components/card';
+import { EditorHeader } from '@/components/editor-header';
 import { CentredLine } from '@/contacts/centred-line';
 import type { Product } from '@/data/records';
 import { useDefaultTaxRate } from './default-tax-rate';
@@ -17,12 +15,17 @@ import { useStoredProduct } from './stored-product';
 export function ProductForm() {
   const { id } = useParams();
   const editId = id && id !== 'new' ? id : undefined;
-  const { product, missing } = useStoredProduct(editId);
+  // Keyed by id, so another product's editor never starts from this one's input.
+  return editId ? <EditProductForm key={editId} id={editId} /> : <ProductEditor editId={undefined} stored={undefined} />;
+}
 
+function EditProductForm({ id }: { id: string }) {
+  const stored = useStoredProduct(id);
   // A missing or unreadable product offers no form: saving it would report a save of nothing.
-  if (missing) return <CentredLine text="Product not found" />;
-  // Remounting once the row arrives loads it exactly once; later re-reads never overwrite typed input.
-  return <ProductEditor key={`${editId ?? 'new'}:${product ? 'loaded' : 'start'}`} editId={editId} stored={product} />;
+  if (stored.status === 'missing' || stored.status === 'failed') return <CentredLine text="Product not found" />;
+  const record = stored.status === 'loaded' ? stored.record : undefined;
+  // Remounting once the row arrives fills the form exactly once.
+  return <ProductEditor key={record ? 'loaded' : 'loading'} editId={id} stored={record} />;
 }
 
 interface ProductEditorProps {
@@ -62,23 +65,12 @@ function ProductEditor({ editId, stored }: ProductEditorProps) {
 
   return (
     <form data-slot="product-form" autoComplete="off" className="mx-auto flex max-w-6xl flex-col gap-4" onSubmit={form.handleSubmit(save)}>
-      <button
-        type="button"
-        className="flex w-fit items-center gap-1.5 text-sm text-muted-foreground hover:text-foreground"
-        onClick={() => navigate(-1)}
-      >
-        <ArrowLeftIcon className="size-4" />
-        Back
-      </button>
-      <Card className="flex-row items-center justify-between gap-4 px-6 py-4">
-        <h2 className="truncate text-lg font-semibold">
-          <EditorTitle form={form} editing={Boolean(editId)} />
-        </h2>
-        <Button type="submit" size="sm" disabled={saving || !ready}>
-          {saving ? <LoaderCircleIcon className="animate-spin" /> : <SaveIcon />}
-          {editId ? 'Save Changes' : 'Create Product'}
-        </Button>
-      </Card>
+      <EditorHeader
+        title={<EditorTitle form={form} editing={Boolean(editId)} />}
+        submitLabel={editId ? 'Save Changes' : 'Create Product'}
+        saving={saving}
+        disabled={!ready}
+      />
       <DetailsSection form={form} />
       <PricingSection form={form} />
       <StockSection form={form} />

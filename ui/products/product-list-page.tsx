@@ -1,11 +1,12 @@
-import { PlusIcon, SearchIcon } from 'lucide-react';
+import { PlusIcon } from 'lucide-react';
 import { useEffect, useState } from 'react';
 import { useNavigate } from 'react-router';
 import { Badge } from '@/components/badge';
 import { Button } from '@/components/button';
-import { Input } from '@/components/input';
+import { ListRow } from '@/components/list-row';
 import { ListTable, ListTableBody, ListTableHeader } from '@/components/list-table';
 import { mergeClassNames } from '@/components/merge-class-names';
+import { SearchField } from '@/components/search-field';
 import { Tabs, TabsList, TabsTrigger } from '@/components/tabs';
 import { useBusinessProfile } from '@/data/business-profile';
 import { formatCurrency } from '@/data/money';
@@ -42,20 +43,15 @@ export function ProductListPage() {
   return (
     <div data-slot="product-list-page" className="flex h-full flex-col overflow-hidden rounded-lg border bg-card">
       <div className="flex items-center gap-3 border-b px-6 py-3">
-        <div className="relative w-full max-w-xs">
-          <SearchIcon className="pointer-events-none absolute left-2.5 top-1/2 size-4 -translate-y-1/2 text-muted-foreground" />
-          <Input
-            type="search"
-            aria-label="Search products & services"
-            placeholder="Search products & services…"
-            className="h-8 pl-8"
-            value={search}
-            onChange={(event) => {
-              setSearch(event.target.value);
-              setPage(1);
-            }}
-          />
-        </div>
+        <SearchField
+          aria-label="Search products & services"
+          placeholder="Search products & services…"
+          value={search}
+          onValueChange={(text) => {
+            setSearch(text);
+            setPage(1);
+          }}
+        />
         <Tabs
           value={type}
           onValueChange={(value) => {
@@ -108,13 +104,7 @@ export function ProductListPage() {
 
 function ProductRow({ product, currency, open }: { product: ProductListRow; currency: string; open(): void }) {
   return (
-    <tr
-      data-slot="product-row"
-      tabIndex={0}
-      className="cursor-pointer border-b even:bg-muted/30 hover:bg-accent/50"
-      onClick={open}
-      onKeyDown={(event) => event.key === 'Enter' && open()}
-    >
+    <ListRow data-slot="product-row" onOpen={open}>
       <td className="px-4 py-2 font-medium">{product.name}</td>
       <td className="px-4 py-2 font-mono text-xs text-muted-foreground">{product.sku}</td>
       <td className="px-4 py-2">
@@ -138,7 +128,7 @@ function ProductRow({ product, currency, open }: { product: ProductListRow; curr
           <span className="text-muted-foreground">—</span>
         )}
       </td>
-    </tr>
+    </ListRow>
   );
 }
 

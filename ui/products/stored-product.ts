@@ -2,23 +2,27 @@ import { useState } from 'react';
 import type { Product } from '@/data/records';
 import { useProduct } from './product-data';
 
-export interface StoredProduct {
-  /** The row as it first arrived; undefined while it loads, when creating, or when it is missing. */
-  product: Product | undefined;
-  /** The first read answered with no row, or failed before any row arrived. */
-  missing: boolean;
-}
+/**
+ * What the editor shows for the product it edits: the form with saving disabled while "loading";
+ * the form once "loaded"; no form when the first read found no row ("missing") or failed ("failed").
+ */
+export type StoredProduct =
+  | { status: 'loading' }
+  | { status: 'loaded'; record: Product }
+  | { status: 'missing' }
+  | { status: 'failed'; error: unknown };
 
 /**
- * The product an editor works on. Once a row has arrived it stays: a background re-read that fails
- * or finds nothing never takes the form, and what was typed, away.
+ * The first row that arrives stays for good: a background re-read that fails or finds nothing never
+ * takes the form, or what was typed into it, away. Another id starts afresh.
  */
-export function useStoredProduct(id: string | undefined): StoredProduct {
+export function useStoredProduct(id: string): StoredProduct {
   const query = useProduct(id);
-  const [kept, setKept] = useState<Product>();
-  const current = kept?.id === id ? kept : undefined;
-  if (query.data && !current) setKept(query.data);
-  const product = current ?? query.data ?? undefined;
-  const missing = Boolean(id) && !product && (query.isError || query.isSuccess);
-  return { product, missing };
+  const [first, setFirst] = useState<Product | null>(null);
+  const kept = first?.id === id ? first : null;
+  if (!kept && query.data) setFirst(query.data);
+  const record = kept ?? query.data;
+  if (record) return { status: 'loaded', record };
+  if (query.isError) return { status: 'failed', error: query.error };
+  return query.isSuccess ? { status: 'missing' } : { status: 'loading' };
 }

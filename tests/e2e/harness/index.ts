@@ -6,4 +6,5 @@ export { buildDir, productBinary, testTarget } from './build';
 export { databaseFile, selectFromDatabase } from './database';
 export { freshHome, openDisplay, type Display, type Home } from './environment';
 export { start, stop, type Started } from './processes';
+export { expectTexts, pageTexts } from './texts';
 export { sleep, waitUntil, withTimeout } from './time';
