@@ -201,8 +201,13 @@ TEST_F(Migration, InvalidUrlOpensNothing) {
   EXPECT_EQ(errorOf(commands->load("sqlite:../escape.db")), "invalid connection url: sqlite:../escape.db");
   EXPECT_EQ(errorOf(commands->load("sqlite:" + (home_.path() / "abs.db").string())),
             "invalid connection url: sqlite:" + (home_.path() / "abs.db").string());
+  for (const std::string url : {"sqlite:brellin.db-wal", "sqlite:brellin.db-shm", "sqlite: brellin.db",
+                                "sqlite:brellin.db#x"}) {
+    EXPECT_EQ(errorOf(commands->load(url)), "invalid connection url: " + url);
+  }
   EXPECT_FALSE(std::filesystem::exists(configDirectory().parent_path() / "escape.db"));
   EXPECT_FALSE(std::filesystem::exists(home_.path() / "abs.db"));
+  EXPECT_FALSE(std::filesystem::exists(configDirectory())) << "a refused load created its directory or a file";
   // The migration list is still there for a valid load.
   ASSERT_TRUE(commands->load(kUrl).ok());
   EXPECT_EQ(rows(*commands, "SELECT COUNT(*) AS n FROM schema_migrations")[0]["n"], 1);

@@ -189,9 +189,31 @@ TEST_F(Query, StatementsBeforeAFailingOneStayApplied) {
   answerOf(execute("CREATE TABLE t (x NOT NULL)"));
   EXPECT_EQ(errorOf(execute("INSERT INTO t VALUES (1); INSERT INTO t VALUES (NULL); INSERT INTO t VALUES (3)")),
             "error returned from database: (code: 1299) NOT NULL constraint failed: t.x");
-  EXPECT_EQ(errorOf(execute("INSERT INTO t VALUES (?); INSERT INTO t VALUES (?); SELECT 1", {2})),
-            "expected at least 2 parameter values, got 1");
-  EXPECT_EQ(answerOf(select("SELECT x FROM t")).dump(), R"([{"x":1},{"x":2.0}])");
+  EXPECT_EQ(answerOf(select("SELECT x FROM t")).dump(), R"([{"x":1}])");
+}
+
+// The values of every statement of a text are counted before the first one runs, also for
+// statements that need a table an earlier one creates.
+TEST_F(Query, CallWithTheWrongNumberOfValuesWritesNothing) {
+  answerOf(execute("CREATE TABLE t (id, v)"));
+  const struct {
+    const char* text;
+    Json values;
+    const char* error;
+  } cases[] = {
+      {"INSERT INTO t VALUES (5, ?); INSERT INTO t VALUES (6, ?)", {"a"}, "expected 2 parameter values, got 1"},
+      {"INSERT INTO t VALUES (5, ?); INSERT INTO t VALUES (6, ?)", {"a", "b", "c"}, "expected 2 parameter values, got 3"},
+      {"INSERT INTO t VALUES (5, 'a'); -- then\n INSERT INTO t VALUES (?, :v)", {7}, "expected 2 parameter values, got 1"},
+      {"CREATE TABLE u (x); INSERT INTO u VALUES (?); INSERT INTO t VALUES (?, ?)", {1, 2}, "expected 3 parameter values, got 2"},
+      {"CREATE TABLE w (x); CREATE TRIGGER w_added AFTER INSERT ON w BEGIN INSERT INTO t VALUES (1, ';'); END; "
+       "INSERT INTO w VALUES (?); INSERT INTO w VALUES (?2)", {1}, "expected 3 parameter values, got 1"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(errorOf(execute(c.text, c.values)), c.error) << c.text;
+  EXPECT_EQ(answerOf(select("SELECT COUNT(*) AS n FROM t")).dump(), R"([{"n":0}])");
+  EXPECT_EQ(answerOf(select("SELECT group_concat(name) AS names FROM sqlite_schema")).dump(), R"([{"names":"t"}])");
+  // With the right number they run, each statement taking its own values in order.
+  answerOf(execute("CREATE TABLE u (x); INSERT INTO u VALUES (?); INSERT INTO t VALUES (?, ?)", {1, 2, 3}));
+  EXPECT_EQ(answerOf(select("SELECT (SELECT x FROM u) AS x, id, v FROM t")).dump(), R"([{"x":1.0,"id":2.0,"v":3.0}])");
 }
 
 TEST_F(Query, UnloadedUrlIsNamed) {
