@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "schema/database_error.h"
+#include "schema/page_guard.h"
 
 namespace sql {
 namespace {
@@ -14,7 +15,8 @@ namespace {
 std::string configure(sqlite3* db, const ConnectionOptions& options) {
   sqlite3_extended_result_codes(db, 1);
   if (sqlite3_busy_timeout(db, static_cast<int>(options.busyTimeout.count())) != SQLITE_OK ||
-      sqlite3_exec(db, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr) != SQLITE_OK) {
+      sqlite3_exec(db, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr) != SQLITE_OK ||
+      (options.guardAgainstThePage && guardAgainstThePage(db) != SQLITE_OK)) {
     return databaseError(db);
   }
   return {};

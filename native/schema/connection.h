@@ -17,6 +17,7 @@ namespace sql {
 
 struct ConnectionOptions {
   bool createFile = false;  // only the connection that creates a new database may create the file
+  bool guardAgainstThePage = false;  // for connections that run the page's statements
   std::chrono::milliseconds busyTimeout{5000};
 };
 
@@ -25,7 +26,7 @@ struct ConnectionOptions {
 class Connection {
  public:
   // Opens `path` on a new worker thread, waits up to busyTimeout for locks held by others and
-  // switches foreign-key enforcement on.
+  // switches foreign-key enforcement on; guarded connections refuse what page_guard.h lists.
   static Result<std::unique_ptr<Connection>> open(const std::filesystem::path& path,
                                                   const ConnectionOptions& options);
 

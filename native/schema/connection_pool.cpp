@@ -41,7 +41,8 @@ Result<Lease> ConnectionPool::acquire() {
   Slot slot = std::move(won).value();
   if (slot.connection && !fitForReuse(slot)) slot.connection.reset();
   if (!slot.connection) {
-    auto opened = Connection::open(path_, {.createFile = false, .busyTimeout = options_.busyTimeout});
+    auto opened = Connection::open(
+        path_, {.createFile = false, .guardAgainstThePage = true, .busyTimeout = options_.busyTimeout});
     if (!opened.ok()) {
       forgetSlot();
       return Result<Lease>::Error(opened.error());

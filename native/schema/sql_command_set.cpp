@@ -14,6 +14,7 @@
 #include "schema/database_url.h"
 #include "schema/fair_shared_mutex.h"
 #include "schema/migrator.h"
+#include "schema/page_guard.h"
 #include "schema/statement_runner.h"
 
 namespace sql {
@@ -98,7 +99,10 @@ Result<std::monostate> SqlCommandSet::State::migrate(std::string_view url, Conne
   if (auto lease = pool.acquire(); !lease.ok()) {
     outcome = {MigrationOutcome::Kind::kFailed, "while executing migrations: " + lease.error()};
   } else {
-    lease.value().connection().run([&](sqlite3* db) { outcome = applyMigrations(db, up); });
+    // The migrations' own statements set pragmas, which the page may not.
+    lease.value().connection().run([&](sqlite3* db) {
+      withoutPageGuard(db, [&] { outcome = applyMigrations(db, up); });
+    });
   }
   if (outcome.kind == MigrationOutcome::Kind::kDone) return R::Ok({});
   // An applied migration whose timing was not stored needs no repeat; the others leave the file
