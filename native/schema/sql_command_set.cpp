@@ -77,7 +77,7 @@ struct SqlCommandSet::State {
   // loads that follow wait for the schema.
   std::mutex migrationLock;
   std::map<std::string, std::vector<SchemaMigration>, std::less<>> pendingMigrations;
-  // A refused or failed migration answers every later load of its URL.
+  // A migration that was refused or failed on its own terms answers every later load of its URL.
   std::map<std::string, std::string, std::less<>> failedMigrations;
 };
 
@@ -89,25 +89,36 @@ Result<std::monostate> SqlCommandSet::State::migrate(std::string_view url, Conne
   }
   auto pending = pendingMigrations.find(url);
   if (pending == pendingMigrations.end()) return R::Ok({});
-  std::vector<SchemaMigration> up;
-  for (auto& migration : pending->second) {
-    if (migration.kind == MigrationKind::kUp) up.push_back(std::move(migration));
-  }
+  std::vector<SchemaMigration> registered = std::move(pending->second);
   pendingMigrations.erase(pending);
+  std::vector<SchemaMigration> up;
+  for (const auto& migration : registered) {
+    if (migration.kind == MigrationKind::kUp) up.push_back(migration);
+  }
 
   MigrationOutcome outcome;
   if (auto lease = pool.acquire(); !lease.ok()) {
-    outcome = {MigrationOutcome::Kind::kFailed, "while executing migrations: " + lease.error()};
+    outcome = {MigrationOutcome::Kind::kPassing, "while executing migrations: " + lease.error()};
   } else {
     // The migrations' own statements set pragmas, which the page may not.
     lease.value().connection().run([&](sqlite3* db) {
       withoutPageGuard(db, [&] { outcome = applyMigrations(db, up); });
     });
   }
-  if (outcome.kind == MigrationOutcome::Kind::kDone) return R::Ok({});
-  // An applied migration whose timing was not stored needs no repeat; the others leave the file
-  // unmigrated, so it must not be opened as if it were.
-  if (outcome.kind == MigrationOutcome::Kind::kFailed) failedMigrations.emplace(url, outcome.error);
+  switch (outcome.kind) {
+    case MigrationOutcome::Kind::kDone:
+      return R::Ok({});
+    case MigrationOutcome::Kind::kFailed:
+      // The file stays unmigrated, so it must not be opened as if it were.
+      failedMigrations.emplace(url, outcome.error);
+      break;
+    case MigrationOutcome::Kind::kPassing:
+      // A lock held elsewhere or an I/O error: the next load tries again.
+      pendingMigrations.emplace(url, std::move(registered));
+      break;
+    case MigrationOutcome::Kind::kAppliedUntimed:
+      break;  // applied: nothing to repeat
+  }
   return R::Error(outcome.error);
 }
 
