@@ -357,6 +357,23 @@ TEST_F(Query, CloseRemovesThePool) {
   EXPECT_EQ(errorOf(select("SELECT 1")), "database sqlite:scratch.db not loaded");
 }
 
+TEST_F(Query, InterruptStopsRunningStatementsAndEveryLaterOne) {
+  std::vector<std::thread> threads;
+  std::vector<std::string> errors(3);
+  for (std::size_t i = 0; i < errors.size(); ++i) {
+    threads.emplace_back([&, i] {
+      errors[i] = errorOf(select("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT count(*) FROM c"));
+    });
+  }
+  while (answerOf(commands_.statistics(kScratch)).idle > 0 || answerOf(commands_.statistics(kScratch)).open < 3) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  commands_.interruptAll();
+  for (auto& thread : threads) thread.join();
+  for (const auto& error : errors) EXPECT_EQ(error, "error returned from database: (code: 9) interrupted");
+  EXPECT_EQ(errorOf(select("SELECT 1")), "error returned from database: (code: 9) interrupted");
+}
+
 // Connections age by an injected clock: a connection idle too long, or open too long, is replaced.
 class Ageing : public ::testing::Test {
  protected:

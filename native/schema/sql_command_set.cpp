@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <chrono>
 #include <map>
 #include <mutex>
@@ -11,6 +12,7 @@
 
 #include "schema/connection.h"
 #include "schema/connection_pool.h"
+#include "schema/database_error.h"
 #include "schema/database_url.h"
 #include "schema/fair_shared_mutex.h"
 #include "schema/migrator.h"
@@ -68,6 +70,8 @@ struct SqlCommandSet::State {
   Result<Json> onConnection(std::string_view url, Run run);
 
   const SqlCommandSetOptions options;
+  // Raised once at exit: every statement of every pool stops.
+  const std::shared_ptr<std::atomic<bool>> interrupted = std::make_shared<std::atomic<bool>>(false);
 
   // URL to installed pool: selects and executes read it for their whole run, loads write it.
   mutable FairSharedMutex tableLock;
@@ -138,6 +142,8 @@ Result<Json> SqlCommandSet::State::onConnection(std::string_view url, Run run) {
   std::shared_lock guard(tableLock);
   auto pool = pools.find(url);
   if (pool == pools.end()) return Result<Json>::Error("database " + std::string(url) + " not loaded");
+  // The progress handler stops long statements only; short ones are turned away here.
+  if (interrupted->load()) return Result<Json>::Error(databaseError(SQLITE_INTERRUPT, "interrupted"));
   auto lease = pool->second->acquire();
   if (!lease.ok()) return Result<Json>::Error(lease.error());
   std::optional<Result<Json>> answer;
@@ -166,7 +172,7 @@ Result<Json> SqlCommandSet::load(std::string_view url) {
   if (auto created = createIfMissing(path, state_->options.pool); !created.ok()) {
     return R::Error(created.error());
   }
-  auto pool = ConnectionPool::open(path, state_->options.pool);
+  auto pool = ConnectionPool::open(path, state_->options.pool, state_->interrupted);
   if (!pool.ok()) return R::Error(pool.error());
   if (auto migrated = state_->migrate(url, *pool.value()); !migrated.ok()) {
     pool.value()->close();
@@ -201,6 +207,8 @@ Result<Json> SqlCommandSet::close(std::optional<std::string> url) {
   for (auto& pool : closing) pool->close();
   return Result<Json>::Ok(true);
 }
+
+void SqlCommandSet::interruptAll() { state_->interrupted->store(true); }
 
 void SqlCommandSet::closeAll() { close(std::nullopt); }
 

@@ -137,7 +137,9 @@ context::Result<int> AppBuilder::run(context::ApplicationContext application, Sh
   gtk_main();
 
   // Commands still running finish first (a load may be migrating), so no pool opens after the
-  // exit event has closed them; commands not yet started are dropped.
+  // exit event has closed them; commands not yet started are dropped. Running statements are
+  // interrupted before the wait.
+  sendEvent(runtime, RunEvent::kExitRequested);
   runtime.workers.shutdown();
   sendEvent(runtime, RunEvent::kExit);
   return runtime.exitStatus;

@@ -65,7 +65,9 @@ CommandHandler onMainThread(std::function<CommandResult(const CommandCall&)> han
 // A main-thread handler that answers later, e.g. when a panel closes.
 CommandHandler onMainThreadLater(std::function<void(CommandCall, Responder)> handler);
 
-enum class RunEvent { kReady, kExit };
+// kReady: the window is open. kExitRequested: the loop has ended and the commands still running
+// are about to be waited for; a set stops its long work here. kExit: no command runs any more.
+enum class RunEvent { kReady, kExitRequested, kExit };
 
 struct SetupContext {
   const context::ApplicationContext& application;

@@ -2,18 +2,22 @@
 
 #include <gio/gio.h>
 
+#include <charconv>
 #include <memory>
 #include <string>
 
 #include "shell/app_scheme.h"
 #include "shell/main_thread.h"
 #include "shell/path_scope.h"
+#include "shell/request_body.h"
 
 namespace shell {
 namespace {
 
 // A binary body larger than this is refused rather than held in memory.
 constexpr std::size_t kMaxBodyBytes = 512u * 1024 * 1024;
+// The body's size in bytes, which the bridge script sends with every binary call.
+constexpr char kBodySizeHeader[] = "Quorvex-Body-Size";
 
 template <typename T>
 using GObjectRef = std::unique_ptr<T, decltype(&g_object_unref)>;
@@ -120,35 +124,20 @@ gboolean IpcBridge::onMessage(WebKitUserContentManager*, JSCValue* message, WebK
 void IpcBridge::handlePost(WebKitURISchemeRequest* request) {
   GInputStream* body = webkit_uri_scheme_request_get_http_body(request);
   if (!body) return dispatchPost(request, {});
-  // The body is read on the main loop without blocking it, then handed over whole.
-  struct Reading {
-    IpcBridge* bridge;
-    GObjectRef<WebKitURISchemeRequest> request;
-    GObjectRef<GOutputStream> sink;
-  };
-  auto* reading = new Reading{this, adopt(WEBKIT_URI_SCHEME_REQUEST(g_object_ref(request))),
-                              adopt(g_memory_output_stream_new_resizable())};
-  g_output_stream_splice_async(
-      reading->sink.get(), body,
-      static_cast<GOutputStreamSpliceFlags>(G_OUTPUT_STREAM_SPLICE_CLOSE_SOURCE | G_OUTPUT_STREAM_SPLICE_CLOSE_TARGET),
-      G_PRIORITY_DEFAULT, nullptr,
-      [](GObject* source, GAsyncResult* result, gpointer data) {
-        std::unique_ptr<Reading> reading(static_cast<Reading*>(data));
-        GError* error = nullptr;
-        gssize size = g_output_stream_splice_finish(G_OUTPUT_STREAM(source), result, &error);
-        if (size < 0) {
-          std::string why = error ? error->message : "unknown error";
-          g_clear_error(&error);
-          Responder("(binary)", postSink(reading->request.get()))
-              .answer(CommandResult::error("failed to read the request body: " + why));
-          return;
-        }
-        auto* memory = G_MEMORY_OUTPUT_STREAM(source);
-        const auto* start = static_cast<const std::uint8_t*>(g_memory_output_stream_get_data(memory));
-        std::vector<std::uint8_t> bytes(start, start + g_memory_output_stream_get_data_size(memory));
-        reading->bridge->dispatchPost(reading->request.get(), std::move(bytes));
-      },
-      reading);
+  // The page tells the size, so an oversized body is refused before it is read; the read is
+  // bounded all the same.
+  std::optional<std::uint64_t> declared;
+  for (const auto& [name, value] : requestHeaders(request)) {
+    std::uint64_t size = 0;
+    auto [end, failure] = std::from_chars(value.data(), value.data() + value.size(), size);
+    if (g_ascii_strcasecmp(name.c_str(), kBodySizeHeader) == 0 && failure == std::errc() && end == value.data() + value.size())
+      declared = size;
+  }
+  std::shared_ptr<WebKitURISchemeRequest> held(WEBKIT_URI_SCHEME_REQUEST(g_object_ref(request)), g_object_unref);
+  readRequestBody(body, declared, kMaxBodyBytes, [this, held](context::Result<std::vector<std::uint8_t>> bytes) {
+    if (bytes) return dispatchPost(held.get(), std::move(bytes).value());
+    Responder("(binary)", postSink(held.get())).answer(CommandResult::error(bytes.error()));
+  });
   g_object_unref(body);
 }
 
@@ -159,7 +148,6 @@ void IpcBridge::dispatchPost(WebKitURISchemeRequest* request, std::vector<std::u
   std::string identifier = command ? command.value() : encoded;
   Responder responder(identifier, postSink(request));
   if (!command) return responder.answer(CommandResult::error("malformed command name " + encoded));
-  if (body.size() > kMaxBodyBytes) return responder.answer(CommandResult::error("request body too large"));
 
   Caller from = caller();
   if (!window_ || webkit_uri_scheme_request_get_web_view(request) != window_->view)

@@ -37,7 +37,10 @@ std::string_view bridgeScript() {
       return send('quorvex://localhost/__quorvex_ipc__/' + encodeURIComponent(String(command)), {
         method: 'POST',
         body: bytes,
-        headers: Object.assign({}, headers, { 'Content-Type': 'application/octet-stream' }),
+        headers: Object.assign({}, headers, {
+          'Content-Type': 'application/octet-stream',
+          'Quorvex-Body-Size': String(bytes.byteLength),
+        }),
       }).then((response) => response.text()).then(settle, refuse);
     } catch (failure) {
       return Promise.reject(asText(failure));

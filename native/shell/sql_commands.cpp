@@ -48,6 +48,8 @@ CommandSet sqlCommandSet(std::shared_ptr<sql::SqlCommandSet> database) {
     return db ? answer(database->close(db.value())) : CommandResult::error(db.error());
   });
   set.onEvent = [database](RunEvent event) {
+    // An endless query would otherwise keep the exit waiting for its worker.
+    if (event == RunEvent::kExitRequested) database->interruptAll();
     if (event == RunEvent::kExit) database->closeAll();
   };
   return set;
