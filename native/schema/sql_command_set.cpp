@@ -36,7 +36,9 @@ Result<std::monostate> createIfMissing(const std::filesystem::path& path,
   std::error_code error;
   const auto size = std::filesystem::file_size(path, error);
   if (!error && size > 0) return Result<std::monostate>::Ok({});
-  auto created = Connection::open(path, {.createFile = true, .busyTimeout = options.busyTimeout});
+  // Our own connection: no page statement runs on it.
+  auto created = Connection::open(
+      path, {.createFile = true, .guardAgainstThePage = false, .busyTimeout = options.busyTimeout, .interrupted = nullptr});
   if (!created.ok()) return Result<std::monostate>::Error(created.error());
   std::string failure;
   created.value()->run([&](sqlite3* db) {
