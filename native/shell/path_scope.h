@@ -16,8 +16,8 @@
 namespace shell {
 
 // Strict percent-decoding of a header value ("%2Fhome%2Fa%20b.pdf" -> "/home/a b.pdf"). Fails on
-// a "%" not followed by two hex digits and on an escaped NUL byte.
-context::Result<std::string> percentDecode(std::string_view encoded);
+// a "%" not followed by two hex digits and, unless `keepNul`, on an escaped NUL byte.
+context::Result<std::string> percentDecode(std::string_view encoded, bool keepNul = false);
 
 // The form every path is compared in: absolute, "." and ".." and repeated "/" removed
 // lexically, then the symlinks of its existing part resolved (realpath of the longest existing

@@ -152,6 +152,8 @@ TEST(PercentDecodeTest, DecodesStrictly) {
   EXPECT_EQ(percentDecode("%2f%2F").value(), "//");
   for (const char* bad : {"%", "%2", "%zz", "/a%2", "%00", "/a%00b"})
     EXPECT_FALSE(percentDecode(bad).ok()) << bad;
+  EXPECT_EQ(percentDecode("a%00b", true).value(), std::string("a\0b", 3));
+  EXPECT_FALSE(percentDecode("a%0", true).ok());
 }
 
 TEST(ResolvePathTest, NormalisesLexicallyWithoutTheDisk) {

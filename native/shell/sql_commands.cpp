@@ -22,7 +22,7 @@ context::Result<sql::Json> valuesOf(const CommandCall& call) {
 using Statement = sql::Result<sql::Json> (sql::SqlCommandSet::*)(std::string_view, std::string_view, const sql::Json&);
 
 CommandHandler statementHandler(std::shared_ptr<sql::SqlCommandSet> database, Statement run) {
-  return onWorker([database, run](const CommandCall& call) {
+  return onBlockingWorker([database, run](const CommandCall& call) {
     auto db = requiredText(call, "db");
     if (!db) return CommandResult::error(db.error());
     auto query = requiredText(call, "query");
@@ -37,13 +37,13 @@ CommandHandler statementHandler(std::shared_ptr<sql::SqlCommandSet> database, St
 
 CommandSet sqlCommandSet(std::shared_ptr<sql::SqlCommandSet> database) {
   CommandSet set{"sql", {}, std::nullopt, nullptr, nullptr};
-  set.handlers["load"] = onWorker([database](const CommandCall& call) {
+  set.handlers["load"] = onBlockingWorker([database](const CommandCall& call) {
     auto db = requiredText(call, "db");
     return db ? answer(database->load(db.value())) : CommandResult::error(db.error());
   });
   set.handlers["select"] = statementHandler(database, &sql::SqlCommandSet::select);
   set.handlers["execute"] = statementHandler(database, &sql::SqlCommandSet::execute);
-  set.handlers["close"] = onWorker([database](const CommandCall& call) {
+  set.handlers["close"] = onBlockingWorker([database](const CommandCall& call) {
     auto db = optionalText(call, "db");
     return db ? answer(database->close(db.value())) : CommandResult::error(db.error());
   });
