@@ -255,6 +255,17 @@ describe('writing files', () => {
     expect(readdirSync(app.home.home)).toEqual(before);
   });
 
+  test('a body declared larger than the limit is refused before it is read', async () => {
+    const answer = await app.driver.executeAsyncScript(`
+      const [path, done] = arguments;
+      fetch('quorvex://localhost/__quorvex_ipc__/plugin%3Afs%7Cwrite_file', { method: 'POST', body: new Uint8Array([1]),
+        headers: { path: encodeURIComponent(path), 'Quorvex-Body-Size': String(600 * 1024 * 1024) } })
+        .then((response) => response.text()).then(done, (error) => done(String(error)));
+    `, join(app.home.home, 'large.bin'));
+    expect(JSON.parse(answer as string)).toEqual({ ok: false, error: 'request body too large' });
+    expect(existsSync(join(app.home.home, 'large.bin'))).toBe(false);
+  });
+
   test('a path the save panel returned may be written although it is outside', async () => {
     const chosen = join(app.home.root, 'chosen.pdf');
     expect(await app.invoke('plugin:fs|write_file', bytes('%PDF'), pathHeader(chosen)))
