@@ -11,14 +11,40 @@ all: native
 deps:
 	@./tools/bootstrap.sh
 
-ui: deps
-	npm run build
+# The interface is built again only when one of its inputs changed: rewriting dist/ would make the
+# native build compress the asset table again and relink. Folders count too, so a removed file is
+# noticed. The type check covers the end-to-end tests as well, and has a stamp of its own, so a
+# changed test is checked without rebuilding dist/.
+UI_INPUTS    := ui/. $(shell find ui -mindepth 1) package.json package-lock.json vite.config.ts tsconfig.json \
+                $(wildcard node_modules/.bootstrap-lock)
+TYPED_INPUTS := $(UI_INPUTS) $(shell find tests/e2e) vitest.config.ts vitest.e2e.config.ts
+TYPECHECKED  := $(BUILD)/typecheck.stamp
+
+ui: $(TYPECHECKED) dist/index.html
+
+$(TYPECHECKED): $(TYPED_INPUTS) | deps
+	npx tsc -p tsconfig.json --noEmit
+	@mkdir -p $(@D) && touch $@
+
+dist/index.html: $(UI_INPUTS) | deps $(TYPECHECKED)
+	npx vite build
+
+# Configured once; `cmake --build` configures again by itself when a CMake file changes. A new
+# build folder uses Ninja where it is installed: it finds an up-to-date tree in a fraction of the
+# time Make needs.
+GENERATOR := $(if $(shell command -v ninja),-G Ninja)
+CONFIGURE = if [ ! -f $(BUILD)/CMakeCache.txt ]; then \
+	  cmake -S . -B $(BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=Release $(CMAKE_ARGS); \
+	elif [ -n "$(CMAKE_ARGS)" ]; then cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_ARGS); fi
 
 native: ui
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_ARGS)
+	@$(CONFIGURE)
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: native
+# Only the program itself: nothing is rebuilt or relinked when nothing changed.
+run: ui
+	@$(CONFIGURE)
+	cmake --build $(BUILD) -j $(JOBS) --target quorvex
 	$(BUILD)/native/quorvex
 
 test: native
@@ -28,7 +54,8 @@ test-native:
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 test-sanitize: deps
-	cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DQUORVEX_SANITIZE=ON -DQUORVEX_BUILD_APP=OFF
+	cmake -S . -B $(SAN_BUILD) $(if $(wildcard $(SAN_BUILD)/CMakeCache.txt),,$(GENERATOR)) \
+	  -DCMAKE_BUILD_TYPE=Debug -DQUORVEX_SANITIZE=ON -DQUORVEX_BUILD_APP=OFF
 	cmake --build $(SAN_BUILD) -j $(JOBS)
 	ctest --test-dir $(SAN_BUILD) --output-on-failure -j $(JOBS)
 

@@ -1,5 +1,6 @@
-# A bare WebKitGTK window for the start-up benchmark (bench/startup.bench.mjs): the same built
-# page from a file:// folder, without the shell. Not a bench_* binary: the script runs it.
+# A bare WebKitGTK window, the yardstick of the start-up and memory benchmarks
+# (bench/startup.bench.mjs, bench/memory.bench.mjs): the same built page without the shell. Not a
+# bench_* binary: the scripts run it.
 if(QUORVEX_BUILD_APP)
   pkg_check_modules(BARE_WEBKIT REQUIRED IMPORTED_TARGET gtk+-3.0 webkit2gtk-4.1)
   add_executable(bare-window ${CMAKE_CURRENT_LIST_DIR}/bare_window.cpp)

@@ -12,7 +12,7 @@ add_library(quorvex_scopes STATIC
   ${CMAKE_CURRENT_LIST_DIR}/shell/write_file.cpp
 )
 target_include_directories(quorvex_scopes PUBLIC ${CMAKE_CURRENT_LIST_DIR})
-target_link_libraries(quorvex_scopes PUBLIC quorvex_context)
+target_link_libraries(quorvex_scopes PUBLIC quorvex_context PRIVATE quorvex_text)
 
 add_executable(quorvex_assets_test
   ${CMAKE_CURRENT_LIST_DIR}/shell/asset_server_test.cpp

@@ -14,9 +14,11 @@ PACKAGES="
   nodejs npm
 "
 
+# One query for all packages: asking dpkg once per package takes seconds.
+installed=$(dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' $PACKAGES 2>/dev/null | awk '$1 == "ii" { print $2 }' || true)
 missing=""
 for package in $PACKAGES; do
-  if ! dpkg -s "$package" >/dev/null 2>&1; then
+  if ! printf '%s\n' "$installed" | grep -qx "$package"; then
     missing="$missing $package"
   fi
 done

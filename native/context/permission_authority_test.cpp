@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <vector>
 
 #include "context/permission_table.h"
 
@@ -67,21 +69,48 @@ INSTANTIATE_TEST_SUITE_P(
         AccessCase{"plugin:sql|select ", "main", "main", true, false},
         AccessCase{"", "main", "main", true, false}));
 
-TEST(PermissionTableTest, GrantsExactlyTheListedCommandsPerSet) {
+TEST(PermissionTableTest, GrantsExactlyTheListedCommands) {
   auto table = mainWindowPermissionTable();
   ASSERT_TRUE(table.ok());
-  std::map<std::string, int> perSet;
+  std::vector<std::string> granted;
   for (const auto& [command, entries] : table.value().allowedCommands) {
-    ASSERT_TRUE(command.starts_with("plugin:")) << command;
-    ++perSet[command.substr(7, command.find('|') - 7)];
-    ASSERT_EQ(entries.size(), 1u);
-    EXPECT_TRUE(std::holds_alternative<LocalContent>(entries[0].origin));
-    EXPECT_FALSE(entries[0].scope.has_value());
+    granted.push_back(command);
+    ASSERT_EQ(entries.size(), 1u) << command;
+    EXPECT_TRUE(std::holds_alternative<LocalContent>(entries[0].origin)) << command;
+    EXPECT_FALSE(entries[0].scope.has_value()) << command;
   }
-  EXPECT_EQ(table.value().allowedCommands.size(), 101u);
-  EXPECT_EQ(perSet, (std::map<std::string, int>{{"app", 8}, {"dialog", 1}, {"event", 4}, {"fs", 3}, {"image", 5},
-                                               {"menu", 22}, {"opener", 2}, {"path", 8}, {"resources", 1},
-                                               {"sql", 3}, {"tray", 12}, {"webview", 4}, {"window", 28}}));
+  const std::map<std::string, std::vector<std::string>> expected = {
+      {"app", {"bundle_type", "identifier", "name", "register_listener", "remove_listener", "shell_version",
+               "supports_multiple_windows", "version"}},
+      {"dialog", {"save"}},
+      {"event", {"emit", "emit_to", "listen", "unlisten"}},
+      {"fs", {"open", "write", "write_file"}},
+      {"image", {"from_bytes", "from_path", "new", "rgba", "size"}},
+      {"menu", {"append", "create_default", "get", "insert", "is_checked", "is_enabled", "items", "new", "popup",
+                "prepend", "remove", "remove_at", "set_accelerator", "set_as_app_menu", "set_as_help_menu_for_nsapp",
+                "set_as_window_menu", "set_as_windows_menu_for_nsapp", "set_checked", "set_enabled", "set_icon",
+                "set_text", "text"}},
+      {"opener", {"open_url", "reveal_item_in_dir"}},
+      {"path", {"basename", "dirname", "extname", "is_absolute", "join", "normalize", "resolve", "resolve_directory"}},
+      {"resources", {"close"}},
+      {"sql", {"execute", "load", "select"}},
+      {"tray", {"get_by_id", "new", "remove_by_id", "set_icon", "set_icon_as_template", "set_icon_with_as_template",
+                "set_menu", "set_show_menu_on_left_click", "set_temp_dir_path", "set_title", "set_tooltip",
+                "set_visible"}},
+      {"webview", {"get_all_webviews", "internal_toggle_devtools", "webview_position", "webview_size"}},
+      {"window", {"activity_name", "available_monitors", "current_monitor", "cursor_position", "get_all_windows",
+                  "inner_position", "inner_size", "internal_toggle_maximize", "is_always_on_top", "is_closable",
+                  "is_decorated", "is_enabled", "is_focused", "is_fullscreen", "is_maximizable", "is_maximized",
+                  "is_minimizable", "is_minimized", "is_resizable", "is_visible", "monitor_from_point",
+                  "outer_position", "outer_size", "primary_monitor", "scale_factor", "scene_identifier", "theme",
+                  "title"}},
+  };
+  std::vector<std::string> names;
+  for (const auto& [set, commands] : expected)
+    for (const std::string& command : commands) names.push_back("plugin:" + set + "|" + command);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(granted, names);
+  EXPECT_EQ(granted.size(), 101u);
   EXPECT_TRUE(table.value().deniedCommands.empty());
   EXPECT_TRUE(table.value().commandScopes.empty());
 }

@@ -6,15 +6,28 @@
 #include <utility>
 
 #include "schema/database_error.h"
+#include "schema/page_guard.h"
 
 namespace sql {
 namespace {
 
+// How many virtual-machine steps run between two looks at the interrupt flag.
+constexpr int kInterruptCheckSteps = 1000;
+
 // Returns the error text, or an empty text when the handle is ready.
 std::string configure(sqlite3* db, const ConnectionOptions& options) {
   sqlite3_extended_result_codes(db, 1);
+  if (options.interrupted) {
+    // Unlike sqlite3_interrupt, which only stops what runs at the moment of the call, the flag
+    // also stops a statement that starts after it was raised.
+    sqlite3_progress_handler(
+        db, kInterruptCheckSteps,
+        [](void* flag) -> int { return static_cast<const std::atomic<bool>*>(flag)->load() ? 1 : 0; },
+        const_cast<std::atomic<bool>*>(options.interrupted.get()));
+  }
   if (sqlite3_busy_timeout(db, static_cast<int>(options.busyTimeout.count())) != SQLITE_OK ||
-      sqlite3_exec(db, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr) != SQLITE_OK) {
+      sqlite3_exec(db, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr) != SQLITE_OK ||
+      (options.guardAgainstThePage && guardAgainstThePage(db) != SQLITE_OK)) {
     return databaseError(db);
   }
   return {};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <exception>
@@ -17,7 +18,10 @@ namespace sql {
 
 struct ConnectionOptions {
   bool createFile = false;  // only the connection that creates a new database may create the file
+  bool guardAgainstThePage = false;  // for connections that run the page's statements
   std::chrono::milliseconds busyTimeout{5000};
+  // Once true, the statement running and every later one fail with SQLite's "interrupted".
+  std::shared_ptr<const std::atomic<bool>> interrupted;
 };
 
 // One SQLite connection served by a worker thread of its own: the handle is opened, used and
@@ -25,7 +29,8 @@ struct ConnectionOptions {
 class Connection {
  public:
   // Opens `path` on a new worker thread, waits up to busyTimeout for locks held by others and
-  // switches foreign-key enforcement on.
+  // switches foreign-key enforcement on; guarded connections refuse what page_guard.h lists.
+  // The worker keeps its own reference to `options.interrupted`.
   static Result<std::unique_ptr<Connection>> open(const std::filesystem::path& path,
                                                   const ConnectionOptions& options);
 

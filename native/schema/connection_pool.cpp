@@ -21,15 +21,16 @@ Lease::~Lease() {
   if (connection_) pool_->giveBack(std::move(connection_), openedAt_);
 }
 
-ConnectionPool::ConnectionPool(std::filesystem::path path, PoolOptions options)
-    : path_(std::move(path)), options_(std::move(options)) {}
+ConnectionPool::ConnectionPool(std::filesystem::path path, PoolOptions options,
+                               std::shared_ptr<const std::atomic<bool>> interrupted)
+    : path_(std::move(path)), options_(std::move(options)), interrupted_(std::move(interrupted)) {}
 
 ConnectionPool::~ConnectionPool() { close(); }
 
-Result<std::shared_ptr<ConnectionPool>> ConnectionPool::open(std::filesystem::path path,
-                                                             PoolOptions options) {
+Result<std::shared_ptr<ConnectionPool>> ConnectionPool::open(std::filesystem::path path, PoolOptions options,
+                                                             std::shared_ptr<const std::atomic<bool>> interrupted) {
   using R = Result<std::shared_ptr<ConnectionPool>>;
-  auto pool = std::make_shared<ConnectionPool>(std::move(path), std::move(options));
+  auto pool = std::make_shared<ConnectionPool>(std::move(path), std::move(options), std::move(interrupted));
   if (auto first = pool->acquire(); !first.ok()) return R::Error(first.error());
   pool->maintenance_ = std::thread(&ConnectionPool::maintain, pool.get());
   return R::Ok(std::move(pool));
@@ -41,7 +42,10 @@ Result<Lease> ConnectionPool::acquire() {
   Slot slot = std::move(won).value();
   if (slot.connection && !fitForReuse(slot)) slot.connection.reset();
   if (!slot.connection) {
-    auto opened = Connection::open(path_, {.createFile = false, .busyTimeout = options_.busyTimeout});
+    auto opened = Connection::open(path_, {.createFile = false,
+                                           .guardAgainstThePage = true,
+                                           .busyTimeout = options_.busyTimeout,
+                                           .interrupted = interrupted_});
     if (!opened.ok()) {
       forgetSlot();
       return Result<Lease>::Error(opened.error());

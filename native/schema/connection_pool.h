@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -40,9 +41,10 @@ class Lease {
 // requests arrived, tested before reuse, closed when idle or old. Thread-safe; acquire() blocks.
 class ConnectionPool : public std::enable_shared_from_this<ConnectionPool> {
  public:
-  // Opens the pool and one connection, to prove that the file can be used; keeps it idle.
-  static Result<std::shared_ptr<ConnectionPool>> open(std::filesystem::path path,
-                                                      PoolOptions options);
+  // Opens the pool and one connection, to prove that the file can be used; keeps it idle. Its
+  // connections guard against the page and stop their statements once `interrupted` is true.
+  static Result<std::shared_ptr<ConnectionPool>> open(std::filesystem::path path, PoolOptions options,
+                                                      std::shared_ptr<const std::atomic<bool>> interrupted = nullptr);
   ~ConnectionPool();
 
   // Waits up to acquireTimeout for a free connection, opening one while fewer than
@@ -55,7 +57,8 @@ class ConnectionPool : public std::enable_shared_from_this<ConnectionPool> {
 
   PoolStatistics statistics() const;
 
-  ConnectionPool(std::filesystem::path path, PoolOptions options);  // use open()
+  ConnectionPool(std::filesystem::path path, PoolOptions options,
+                 std::shared_ptr<const std::atomic<bool>> interrupted);  // use open()
 
  private:
   friend class Lease;
@@ -80,6 +83,7 @@ class ConnectionPool : public std::enable_shared_from_this<ConnectionPool> {
 
   const std::filesystem::path path_;
   const PoolOptions options_;
+  const std::shared_ptr<const std::atomic<bool>> interrupted_;
 
   mutable std::mutex mutex_;
   std::condition_variable changed_;

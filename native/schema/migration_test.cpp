@@ -103,6 +103,22 @@ INSTANTIATE_TEST_SUITE_P(
                     "migration 0 is partially applied; fix and remove row from `schema_migrations` table"}),
     [](const auto& info) { return info.param.name; });
 
+// Another program holding the file's write lock is not the migration's fault: the next load tries
+// again and migrates.
+TEST_F(Migration, LockHeldElsewhereIsNotRememberedAsAFailedMigration) {
+  std::filesystem::create_directories(configDirectory());
+  RawDatabase holder(databaseFile());
+  holder.exec("PRAGMA journal_mode=WAL");
+  holder.exec("BEGIN IMMEDIATE");
+  auto commands = productCommandSet(configDirectory(), {.busyTimeout = std::chrono::milliseconds(20)});
+  EXPECT_EQ(errorOf(commands->load(kUrl)),
+            "while executing migrations: error returned from database: (code: 5) database is locked");
+  holder.exec("ROLLBACK");
+  EXPECT_EQ(answerOf(commands->load(kUrl)), kUrl);
+  EXPECT_EQ(rows(*commands, "SELECT COUNT(*) AS n FROM categories")[0]["n"], 19);
+  EXPECT_EQ(rows(*commands, "SELECT version FROM schema_migrations"), Json::parse(R"([{"version": 1}])"));
+}
+
 TEST_F(Migration, SchemaWithoutBookkeepingIsAdoptedUnchanged) {
   startOnce();
   {
@@ -142,8 +158,10 @@ TEST_F(Migration, FailingStatementRollsBackTheWholeEntry) {
                                {{1, "first", "CREATE TABLE kept (x);", MigrationKind::kUp},
                                 {2, "second", "CREATE TABLE lost (x);\nINSERT INTO kept VALUES (1);\nSELEC 1;", MigrationKind::kUp},
                                 {3, "undo", "DROP TABLE kept;", MigrationKind::kDown}});
-  EXPECT_EQ(errorOf(commands->load("sqlite:broken.db")),
-            "while executing migration 2: error returned from database: (code: 1) near \"SELEC\": syntax error");
+  const std::string error =
+      "while executing migration 2: error returned from database: (code: 1) near \"SELEC\": syntax error";
+  EXPECT_EQ(errorOf(commands->load("sqlite:broken.db")), error);
+  EXPECT_EQ(errorOf(commands->load("sqlite:broken.db")), error) << "a failed statement is remembered";
   RawDatabase raw(configDirectory() / "broken.db");
   EXPECT_EQ(raw.scalar("SELECT group_concat(name) FROM (SELECT name FROM sqlite_schema WHERE type = 'table' ORDER BY name)"),
             "kept,schema_migrations");
@@ -201,8 +219,13 @@ TEST_F(Migration, InvalidUrlOpensNothing) {
   EXPECT_EQ(errorOf(commands->load("sqlite:../escape.db")), "invalid connection url: sqlite:../escape.db");
   EXPECT_EQ(errorOf(commands->load("sqlite:" + (home_.path() / "abs.db").string())),
             "invalid connection url: sqlite:" + (home_.path() / "abs.db").string());
+  for (const std::string url : {"sqlite:brellin.db-wal", "sqlite:brellin.db-shm", "sqlite: brellin.db",
+                                "sqlite:brellin.db#x"}) {
+    EXPECT_EQ(errorOf(commands->load(url)), "invalid connection url: " + url);
+  }
   EXPECT_FALSE(std::filesystem::exists(configDirectory().parent_path() / "escape.db"));
   EXPECT_FALSE(std::filesystem::exists(home_.path() / "abs.db"));
+  EXPECT_FALSE(std::filesystem::exists(configDirectory())) << "a refused load created its directory or a file";
   // The migration list is still there for a valid load.
   ASSERT_TRUE(commands->load(kUrl).ok());
   EXPECT_EQ(rows(*commands, "SELECT COUNT(*) AS n FROM schema_migrations")[0]["n"], 1);

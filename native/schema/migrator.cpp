@@ -35,7 +35,29 @@ struct Finalize {
 using Statement = std::unique_ptr<sqlite3_stmt, Finalize>;
 
 Outcome failed(std::string error) { return {Kind::kFailed, std::move(error)}; }
-Outcome bookkeepingFailed(sqlite3* db) { return failed("while executing migrations: " + databaseError(db)); }
+
+// Another program holding the file, a full disk or an I/O error pass; the migration itself is not
+// at fault.
+bool isPassing(int code) {
+  switch (code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+    case SQLITE_NOMEM:
+    case SQLITE_FULL:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// REQUIRES: `db` still reports the failure (nothing ran since).
+Outcome databaseFailed(sqlite3* db, std::string error) {
+  return {isPassing(sqlite3_extended_errcode(db)) ? Kind::kPassing : Kind::kFailed, std::move(error)};
+}
+
+Outcome bookkeepingFailed(sqlite3* db) { return databaseFailed(db, "while executing migrations: " + databaseError(db)); }
 
 bool exec(sqlite3* db, const char* sql) {
   return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
@@ -124,7 +146,7 @@ Outcome apply(sqlite3* db, const SchemaMigration& migration, const Sha384Digest&
     return undo(same ? Outcome{} : modified(migration.version));
   }
   if (auto run = executeStatements(db, migration.sql, nullptr); !run.ok()) {
-    return undo(failed("while executing migration " + std::to_string(migration.version) + ": " + run.error()));
+    return undo(databaseFailed(db, "while executing migration " + std::to_string(migration.version) + ": " + run.error()));
   }
   if (!recordApplied(db, migration, checksum) || !exec(db, "COMMIT")) return undo(bookkeepingFailed(db));
   const auto elapsed = std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -164,7 +186,7 @@ MigrationOutcome applyMigrations(sqlite3* db, const std::vector<SchemaMigration>
       continue;
     }
     MigrationOutcome entryOutcome = apply(db, migration, checksum);
-    if (entryOutcome.kind == Kind::kFailed) return entryOutcome;
+    if (entryOutcome.kind == Kind::kFailed || entryOutcome.kind == Kind::kPassing) return entryOutcome;
     if (outcome.kind == Kind::kDone) outcome = std::move(entryOutcome);
   }
   return outcome;

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
+#include <iterator>
 #include <thread>
 #include <vector>
 
@@ -189,9 +191,31 @@ TEST_F(Query, StatementsBeforeAFailingOneStayApplied) {
   answerOf(execute("CREATE TABLE t (x NOT NULL)"));
   EXPECT_EQ(errorOf(execute("INSERT INTO t VALUES (1); INSERT INTO t VALUES (NULL); INSERT INTO t VALUES (3)")),
             "error returned from database: (code: 1299) NOT NULL constraint failed: t.x");
-  EXPECT_EQ(errorOf(execute("INSERT INTO t VALUES (?); INSERT INTO t VALUES (?); SELECT 1", {2})),
-            "expected at least 2 parameter values, got 1");
-  EXPECT_EQ(answerOf(select("SELECT x FROM t")).dump(), R"([{"x":1},{"x":2.0}])");
+  EXPECT_EQ(answerOf(select("SELECT x FROM t")).dump(), R"([{"x":1}])");
+}
+
+// The values of every statement of a text are counted before the first one runs, also for
+// statements that need a table an earlier one creates.
+TEST_F(Query, CallWithTheWrongNumberOfValuesWritesNothing) {
+  answerOf(execute("CREATE TABLE t (id, v)"));
+  const struct {
+    const char* text;
+    Json values;
+    const char* error;
+  } cases[] = {
+      {"INSERT INTO t VALUES (5, ?); INSERT INTO t VALUES (6, ?)", {"a"}, "expected 2 parameter values, got 1"},
+      {"INSERT INTO t VALUES (5, ?); INSERT INTO t VALUES (6, ?)", {"a", "b", "c"}, "expected 2 parameter values, got 3"},
+      {"INSERT INTO t VALUES (5, 'a'); -- then\n INSERT INTO t VALUES (?, :v)", {7}, "expected 2 parameter values, got 1"},
+      {"CREATE TABLE u (x); INSERT INTO u VALUES (?); INSERT INTO t VALUES (?, ?)", {1, 2}, "expected 3 parameter values, got 2"},
+      {"CREATE TABLE w (x); CREATE TRIGGER w_added AFTER INSERT ON w BEGIN INSERT INTO t VALUES (1, ';'); END; "
+       "INSERT INTO w VALUES (?); INSERT INTO w VALUES (?2)", {1}, "expected 3 parameter values, got 1"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(errorOf(execute(c.text, c.values)), c.error) << c.text;
+  EXPECT_EQ(answerOf(select("SELECT COUNT(*) AS n FROM t")).dump(), R"([{"n":0}])");
+  EXPECT_EQ(answerOf(select("SELECT group_concat(name) AS names FROM sqlite_schema")).dump(), R"([{"names":"t"}])");
+  // With the right number they run, each statement taking its own values in order.
+  answerOf(execute("CREATE TABLE u (x); INSERT INTO u VALUES (?); INSERT INTO t VALUES (?, ?)", {1, 2, 3}));
+  EXPECT_EQ(answerOf(select("SELECT (SELECT x FROM u) AS x, id, v FROM t")).dump(), R"([{"x":1.0,"id":2.0,"v":3.0}])");
 }
 
 TEST_F(Query, UnloadedUrlIsNamed) {
@@ -207,6 +231,73 @@ TEST_F(Query, EveryConnectionEnforcesForeignKeysAndWaitsFiveSecondsForLocks) {
   }
   for (auto& thread : threads) thread.join();
   for (const auto& answer : answers) EXPECT_EQ(answerOf(answer).dump(), R"([{"foreign_keys":1,"timeout":5000}])");
+}
+
+// The page's SQL reaches no other file and cannot change a pooled connection's safety settings.
+TEST_F(Query, StatementsThatReachOtherFilesOrTheSettingsAreRefused) {
+  const std::filesystem::path other = directory_.path() / "other.db";
+  RawDatabase(other).exec("CREATE TABLE secrets (x); INSERT INTO secrets VALUES ('kept')");
+  const std::filesystem::path copy = directory_.path() / "copy.db";
+  answerOf(execute("CREATE TABLE parent (id TEXT PRIMARY KEY)"));
+  answerOf(execute("CREATE TABLE child (parent TEXT REFERENCES parent(id))"));
+  const std::string denied = "error returned from database: (code: 23) not authorized";
+  const struct {
+    std::string statement;
+    Json values;
+    std::string error;
+  } cases[] = {
+      {"ATTACH DATABASE '" + other.string() + "' AS x", Json::array(), denied},
+      {"ATTACH ? AS x", {other.string()}, denied},
+      {"DETACH DATABASE temp", Json::array(), denied},
+      {"VACUUM INTO '" + copy.string() + "'", Json::array(), "error returned from database: (code: 23) authorization denied"},
+      {"VACUUM INTO ?", {copy.string()}, "error returned from database: (code: 23) authorization denied"},
+      {"PRAGMA writable_schema = ON", Json::array(), denied},
+      {"PRAGMA foreign_keys = OFF", Json::array(), denied},
+      {"PRAGMA main.foreign_keys(0)", Json::array(), denied},
+      {"PRAGMA query_only = ON", Json::array(), denied},
+      {"PRAGMA journal_mode = DELETE", Json::array(), denied},
+      {"SELECT fts3_tokenizer('simple')", Json::array(), "error returned from database: (code: 1) not authorized to use function: fts3_tokenizer"},
+      {"SELECT FTS3_TOKENIZER('evil', x'0000000000000000')", Json::array(), "error returned from database: (code: 1) not authorized to use function: FTS3_TOKENIZER"},
+      {"SELECT load_extension(?)", {other.string()}, "error returned from database: (code: 1) not authorized to use function: load_extension"},
+      {"UPDATE sqlite_master SET sql = 'x'", Json::array(), "error returned from database: (code: 1) table sqlite_master may not be modified"},
+  };
+  // Many at once, so that every pooled connection meets some of them.
+  std::vector<std::thread> threads;
+  std::vector<std::string> errors(std::size(cases) * 3);
+  for (std::size_t i = 0; i < errors.size(); ++i) {
+    threads.emplace_back([&, i] { errors[i] = errorOf(execute(cases[i % std::size(cases)].statement, cases[i % std::size(cases)].values)); });
+  }
+  for (auto& thread : threads) thread.join();
+  for (std::size_t i = 0; i < errors.size(); ++i) EXPECT_EQ(errors[i], cases[i % std::size(cases)].error) << cases[i % std::size(cases)].statement;
+  EXPECT_EQ(RawDatabase(other).scalar("SELECT group_concat(x) FROM secrets"), "kept");
+  EXPECT_FALSE(std::filesystem::exists(copy));
+  EXPECT_GT(answerOf(commands_.statistics(kScratch)).peakOpen, 1u);
+
+  threads.clear();
+  std::vector<Result<Json>> checks(30, Result<Json>::Error("not run"));
+  for (std::size_t i = 0; i < checks.size(); ++i) {
+    threads.emplace_back([&, i] {
+      checks[i] = execute("INSERT INTO child VALUES ('none')");
+      if (!checks[i].ok()) checks[i] = select("SELECT * FROM pragma_foreign_keys, pragma_query_only, pragma_writable_schema");
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  for (const auto& check : checks)
+    EXPECT_EQ(answerOf(check).dump(), R"([{"foreign_keys":1,"query_only":0,"writable_schema":0}])");
+}
+
+// What the interface and its later screens need: reading pragmas, table_info, a plain VACUUM.
+TEST_F(Query, ReadingPragmasAndPlainStatementsStayAllowed) {
+  answerOf(execute("CREATE TABLE t (id INTEGER PRIMARY KEY, name TEXT NOT NULL)"));
+  EXPECT_EQ(answerOf(select("SELECT name, \"notnull\" FROM pragma_table_info(?) ORDER BY cid", {"t"})).dump(),
+            R"([{"name":"id","notnull":0},{"name":"name","notnull":1}])");
+  EXPECT_EQ(answerOf(select("PRAGMA table_info('t')")).size(), 2u);
+  EXPECT_EQ(answerOf(select("PRAGMA journal_mode")).dump(), R"([{"journal_mode":"wal"}])");
+  EXPECT_EQ(answerOf(select("PRAGMA foreign_key_check")).dump(), "[]");
+  EXPECT_EQ(answerOf(select("PRAGMA integrity_check(10)")).dump(), R"([{"integrity_check":"ok"}])");
+  answerOf(execute("VACUUM"));
+  answerOf(execute("BEGIN; INSERT INTO t (name) VALUES ('a'); COMMIT"));
+  EXPECT_EQ(answerOf(select("SELECT lower(name) AS n FROM t")).dump(), R"([{"n":"a"}])");
 }
 
 TEST_F(Query, FortyConcurrentSelectsShareAtMostTenConnections) {
@@ -264,6 +355,23 @@ TEST_F(Query, CloseRemovesThePool) {
   EXPECT_EQ(errorOf(commands_.close("sqlite:other.db")), "database sqlite:other.db not loaded");
   EXPECT_EQ(answerOf(commands_.close(kScratch)), true);
   EXPECT_EQ(errorOf(select("SELECT 1")), "database sqlite:scratch.db not loaded");
+}
+
+TEST_F(Query, InterruptStopsRunningStatementsAndEveryLaterOne) {
+  std::vector<std::thread> threads;
+  std::vector<std::string> errors(3);
+  for (std::size_t i = 0; i < errors.size(); ++i) {
+    threads.emplace_back([&, i] {
+      errors[i] = errorOf(select("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT count(*) FROM c"));
+    });
+  }
+  while (answerOf(commands_.statistics(kScratch)).idle > 0 || answerOf(commands_.statistics(kScratch)).open < 3) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  commands_.interruptAll();
+  for (auto& thread : threads) thread.join();
+  for (const auto& error : errors) EXPECT_EQ(error, "error returned from database: (code: 9) interrupted");
+  EXPECT_EQ(errorOf(select("SELECT 1")), "error returned from database: (code: 9) interrupted");
 }
 
 // Connections age by an injected clock: a connection idle too long, or open too long, is replaced.

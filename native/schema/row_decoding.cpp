@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "text/utf8.h"
+
 namespace sql {
 namespace {
 
@@ -12,7 +14,7 @@ Json decodeText(sqlite3_stmt* statement, int column) {
   const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
   const std::string_view text(bytes == nullptr ? "" : bytes,
                               static_cast<std::size_t>(sqlite3_column_bytes(statement, column)));
-  if (!isValidUtf8(text)) return nullptr;
+  if (!text::isValidUtf8(text)) return nullptr;
   return std::string(text);
 }
 
@@ -42,35 +44,7 @@ Json decodeValue(sqlite3_stmt* statement, int column) {
   }
 }
 
-// Length of the sequence that `lead` starts, or 0 when it cannot start one.
-int sequenceLength(unsigned char lead) {
-  if (lead < 0x80) return 1;
-  if (lead >= 0xC2 && lead <= 0xDF) return 2;
-  if (lead >= 0xE0 && lead <= 0xEF) return 3;
-  if (lead >= 0xF0 && lead <= 0xF4) return 4;
-  return 0;
-}
-
 }  // namespace
-
-bool isValidUtf8(std::string_view text) {
-  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-  const auto* end = p + text.size();
-  while (p < end) {
-    const int length = sequenceLength(*p);
-    if (length == 0 || end - p < length) return false;
-    for (int i = 1; i < length; ++i) {
-      if ((p[i] & 0xC0) != 0x80) return false;
-    }
-    // The second byte's range rules out overlong forms, surrogates and code points past U+10FFFF.
-    if ((p[0] == 0xE0 && p[1] < 0xA0) || (p[0] == 0xED && p[1] > 0x9F) ||
-        (p[0] == 0xF0 && p[1] < 0x90) || (p[0] == 0xF4 && p[1] > 0x8F)) {
-      return false;
-    }
-    p += length;
-  }
-  return true;
-}
 
 std::vector<std::string> columnNames(sqlite3_stmt* statement) {
   const int count = sqlite3_column_count(statement);

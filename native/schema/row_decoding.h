@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "schema/sql_command_set.h"
@@ -18,8 +17,5 @@ std::vector<std::string> columnNames(sqlite3_stmt* statement);
 // as a string (null when not valid UTF-8), BLOB as an array of byte values. Of two columns with
 // one name the later value wins and the key keeps the first one's position.
 Json decodeRow(sqlite3_stmt* statement, const std::vector<std::string>& names);
-
-// Whether `text` is well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF).
-bool isValidUtf8(std::string_view text);
 
 }  // namespace sql

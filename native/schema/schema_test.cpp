@@ -136,8 +136,9 @@ TEST_F(FreshDatabase, RunningTheSchemaAgainChangesNothing) {
   answerOf(execute("UPDATE categories SET name = 'Rent' WHERE id = 'cat-exp-01'"));
   const Json before = rows("SELECT * FROM business_profile, app_settings");
 
-  // Outside a transaction, as on a file that already holds the schema.
-  answerOf(execute(std::string(schema::initialSchemaText())));
+  // Outside a transaction, as on a file that already holds the schema; not through the page's
+  // commands, which may not set pragmas.
+  RawDatabase(directory_.path() / "brellin.db").exec(std::string(schema::initialSchemaText()));
 
   EXPECT_EQ(rows("SELECT * FROM business_profile, app_settings"), before);
   EXPECT_EQ(rows("SELECT COUNT(*) AS n FROM categories")[0]["n"], 19);

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <chrono>
 #include <map>
 #include <mutex>
@@ -11,9 +12,11 @@
 
 #include "schema/connection.h"
 #include "schema/connection_pool.h"
+#include "schema/database_error.h"
 #include "schema/database_url.h"
 #include "schema/fair_shared_mutex.h"
 #include "schema/migrator.h"
+#include "schema/page_guard.h"
 #include "schema/statement_runner.h"
 
 namespace sql {
@@ -33,7 +36,9 @@ Result<std::monostate> createIfMissing(const std::filesystem::path& path,
   std::error_code error;
   const auto size = std::filesystem::file_size(path, error);
   if (!error && size > 0) return Result<std::monostate>::Ok({});
-  auto created = Connection::open(path, {.createFile = true, .busyTimeout = options.busyTimeout});
+  // Our own connection: no page statement runs on it.
+  auto created = Connection::open(
+      path, {.createFile = true, .guardAgainstThePage = false, .busyTimeout = options.busyTimeout, .interrupted = nullptr});
   if (!created.ok()) return Result<std::monostate>::Error(created.error());
   std::string failure;
   created.value()->run([&](sqlite3* db) {
@@ -67,6 +72,8 @@ struct SqlCommandSet::State {
   Result<Json> onConnection(std::string_view url, Run run);
 
   const SqlCommandSetOptions options;
+  // Raised once at exit: every statement of every pool stops.
+  const std::shared_ptr<std::atomic<bool>> interrupted = std::make_shared<std::atomic<bool>>(false);
 
   // URL to installed pool: selects and executes read it for their whole run, loads write it.
   mutable FairSharedMutex tableLock;
@@ -76,7 +83,7 @@ struct SqlCommandSet::State {
   // loads that follow wait for the schema.
   std::mutex migrationLock;
   std::map<std::string, std::vector<SchemaMigration>, std::less<>> pendingMigrations;
-  // A refused or failed migration answers every later load of its URL.
+  // A migration that was refused or failed on its own terms answers every later load of its URL.
   std::map<std::string, std::string, std::less<>> failedMigrations;
 };
 
@@ -88,22 +95,36 @@ Result<std::monostate> SqlCommandSet::State::migrate(std::string_view url, Conne
   }
   auto pending = pendingMigrations.find(url);
   if (pending == pendingMigrations.end()) return R::Ok({});
-  std::vector<SchemaMigration> up;
-  for (auto& migration : pending->second) {
-    if (migration.kind == MigrationKind::kUp) up.push_back(std::move(migration));
-  }
+  std::vector<SchemaMigration> registered = std::move(pending->second);
   pendingMigrations.erase(pending);
+  std::vector<SchemaMigration> up;
+  for (const auto& migration : registered) {
+    if (migration.kind == MigrationKind::kUp) up.push_back(migration);
+  }
 
   MigrationOutcome outcome;
   if (auto lease = pool.acquire(); !lease.ok()) {
-    outcome = {MigrationOutcome::Kind::kFailed, "while executing migrations: " + lease.error()};
+    outcome = {MigrationOutcome::Kind::kPassing, "while executing migrations: " + lease.error()};
   } else {
-    lease.value().connection().run([&](sqlite3* db) { outcome = applyMigrations(db, up); });
+    // The migrations' own statements set pragmas, which the page may not.
+    lease.value().connection().run([&](sqlite3* db) {
+      withoutPageGuard(db, [&] { outcome = applyMigrations(db, up); });
+    });
   }
-  if (outcome.kind == MigrationOutcome::Kind::kDone) return R::Ok({});
-  // An applied migration whose timing was not stored needs no repeat; the others leave the file
-  // unmigrated, so it must not be opened as if it were.
-  if (outcome.kind == MigrationOutcome::Kind::kFailed) failedMigrations.emplace(url, outcome.error);
+  switch (outcome.kind) {
+    case MigrationOutcome::Kind::kDone:
+      return R::Ok({});
+    case MigrationOutcome::Kind::kFailed:
+      // The file stays unmigrated, so it must not be opened as if it were.
+      failedMigrations.emplace(url, outcome.error);
+      break;
+    case MigrationOutcome::Kind::kPassing:
+      // A lock held elsewhere or an I/O error: the next load tries again.
+      pendingMigrations.emplace(url, std::move(registered));
+      break;
+    case MigrationOutcome::Kind::kAppliedUntimed:
+      break;  // applied: nothing to repeat
+  }
   return R::Error(outcome.error);
 }
 
@@ -123,6 +144,8 @@ Result<Json> SqlCommandSet::State::onConnection(std::string_view url, Run run) {
   std::shared_lock guard(tableLock);
   auto pool = pools.find(url);
   if (pool == pools.end()) return Result<Json>::Error("database " + std::string(url) + " not loaded");
+  // The progress handler stops long statements only; short ones are turned away here.
+  if (interrupted->load()) return Result<Json>::Error(databaseError(SQLITE_INTERRUPT, "interrupted"));
   auto lease = pool->second->acquire();
   if (!lease.ok()) return Result<Json>::Error(lease.error());
   std::optional<Result<Json>> answer;
@@ -151,7 +174,7 @@ Result<Json> SqlCommandSet::load(std::string_view url) {
   if (auto created = createIfMissing(path, state_->options.pool); !created.ok()) {
     return R::Error(created.error());
   }
-  auto pool = ConnectionPool::open(path, state_->options.pool);
+  auto pool = ConnectionPool::open(path, state_->options.pool, state_->interrupted);
   if (!pool.ok()) return R::Error(pool.error());
   if (auto migrated = state_->migrate(url, *pool.value()); !migrated.ok()) {
     pool.value()->close();
@@ -186,6 +209,8 @@ Result<Json> SqlCommandSet::close(std::optional<std::string> url) {
   for (auto& pool : closing) pool->close();
   return Result<Json>::Ok(true);
 }
+
+void SqlCommandSet::interruptAll() { state_->interrupted->store(true); }
 
 void SqlCommandSet::closeAll() { close(std::nullopt); }
 

@@ -112,6 +112,12 @@ class SqlCommandSet {
   // for completeness; the page is not allowed to call it.
   Result<Json> close(std::optional<std::string> url);
 
+  // Stops the statements running on every pool, and fails every later one, with SQLite's
+  // "interrupted" (code 9), so that the application's exit never waits for an endless query. A
+  // statement waiting for another program's lock still waits out its busy timeout. Irreversible.
+  // Does not block.
+  void interruptAll();
+
   // Blocks until every pool is closed (the application's exit).
   void closeAll();
 

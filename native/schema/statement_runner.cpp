@@ -6,11 +6,13 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <numeric>
 #include <string>
 #include <vector>
 
 #include "schema/database_error.h"
 #include "schema/row_decoding.h"
+#include "schema/statement_text.h"
 #include "schema/value_binding.h"
 
 namespace sql {
@@ -36,21 +38,44 @@ Statement prepare(sqlite3* db, const char* begin, const char* end, const char** 
   return Statement(raw);
 }
 
-// Whether nothing but blanks and comments follows. Text that fails to prepare (it may need a
-// table that an earlier statement creates) counts as another statement.
-bool onlyCommentsLeft(sqlite3* db, const char* p, const char* end) {
-  p = skipSpace(p, end);
-  if (p == end) return true;
-  const char* tail = nullptr;
-  int rc = SQLITE_OK;
-  Statement next = prepare(db, p, end, &tail, &rc);
-  return rc == SQLITE_OK && next == nullptr;
+std::string countMismatch(std::size_t expected, std::size_t got) {
+  return "expected " + std::to_string(expected) + (expected == 1 ? " parameter value, got " : " parameter values, got ") +
+         std::to_string(got);
 }
 
-std::string countMismatch(bool atLeast, std::size_t expected, std::size_t got) {
-  return std::string("expected ") + (atLeast ? "at least " : "") + std::to_string(expected) +
-         (expected == 1 ? " parameter value, got " : " parameter values, got ") +
-         std::to_string(got);
+// How many values each statement of a text takes, counted before any of them runs, so that a call
+// with the wrong number of values writes nothing. The first statement stays prepared for the run.
+struct Plan {
+  Statement first;
+  const char* afterFirst = nullptr;
+  std::vector<std::size_t> parameters;  // per statement, in order
+};
+
+Result<Plan> planStatements(sqlite3* db, const char* next, const char* const end) {
+  Plan plan;
+  while ((next = skipSpace(next, end)) != end) {
+    int rc = SQLITE_OK;
+    const char* tail = nullptr;
+    Statement statement = prepare(db, next, end, &tail, &rc);
+    if (rc != SQLITE_OK) {
+      // Nothing ran before the first statement: its failure is final.
+      if (plan.parameters.empty()) return Result<Plan>::Error(databaseError(db));
+      // A later one may need a table that an earlier one creates: count it from its text.
+      const std::string_view rest(next, static_cast<std::size_t>(end - next));
+      const std::size_t length = statementEnd(rest, 0);
+      plan.parameters.push_back(parameterCount(rest.substr(0, length)));
+      next += length;
+      continue;
+    }
+    next = tail;
+    if (statement == nullptr) continue;  // a comment
+    plan.parameters.push_back(static_cast<std::size_t>(sqlite3_bind_parameter_count(statement.get())));
+    if (plan.parameters.size() == 1) {
+      plan.first = std::move(statement);
+      plan.afterFirst = tail;
+    }
+  }
+  return Result<Plan>::Ok(std::move(plan));
 }
 
 Result<std::uint64_t> runStatements(sqlite3* db, std::string_view query, const Json& values,
@@ -64,24 +89,38 @@ Result<std::uint64_t> runStatements(sqlite3* db, std::string_view query, const J
   if (query.size() > static_cast<std::size_t>(INT_MAX)) return R::Error("query text is too long");
   const char* next = query.data();
   const char* const end = query.data() + query.size();
+  auto plan = planStatements(db, next, end);
+  if (!plan.ok()) return R::Error(plan.error());
+  const std::vector<std::size_t>& counts = plan.value().parameters;
+  const std::size_t expected = std::accumulate(counts.begin(), counts.end(), std::size_t{0});
+  if (expected != params.size()) return R::Error(countMismatch(expected, params.size()));
+
   std::size_t used = 0;
   std::uint64_t changed = 0;
-  while ((next = skipSpace(next, end)) != end) {
-    int rc = SQLITE_OK;
-    Statement statement = prepare(db, next, end, &next, &rc);
-    if (rc != SQLITE_OK) return R::Error(databaseError(db));
-    if (statement == nullptr) continue;  // a comment
-    const auto wanted = static_cast<std::size_t>(sqlite3_bind_parameter_count(statement.get()));
-    const bool last = onlyCommentsLeft(db, next, end);
-    if (used + wanted > params.size() || (last && used + wanted != params.size())) {
-      return R::Error(countMismatch(!last, used + wanted, params.size()));
+  for (std::size_t index = 0; index < counts.size(); ++index) {
+    Statement statement;
+    if (index == 0) {
+      statement = std::move(plan.value().first);
+      next = plan.value().afterFirst;
+    } else {
+      int rc = SQLITE_OK;
+      do {
+        statement = prepare(db, skipSpace(next, end), end, &next, &rc);
+        if (rc != SQLITE_OK) return R::Error(databaseError(db));
+      } while (statement == nullptr && skipSpace(next, end) != end);  // skips comments
+      if (statement == nullptr) break;
     }
+    const auto wanted = static_cast<std::size_t>(sqlite3_bind_parameter_count(statement.get()));
+    // Only a statement counted from its text can differ here, and then it was read wrongly.
+    if (wanted != counts[index]) return R::Error("the placeholders of statement " + std::to_string(index + 1) +
+                                                 " could not be counted before it ran");
     if (bindValues(statement.get(), params, used, wanted) != SQLITE_OK) {
       return R::Error(databaseError(db));
     }
     used += wanted;
     const std::vector<std::string> names = sink ? columnNames(statement.get()) : std::vector<std::string>();
     const sqlite3_int64 before = sqlite3_total_changes64(db);
+    int rc = SQLITE_OK;
     while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW) {
       if (sink) (*sink)(statement.get(), names);
     }
@@ -89,9 +128,7 @@ Result<std::uint64_t> runStatements(sqlite3* db, std::string_view query, const J
     // sqlite3_changes64 keeps the count of the last INSERT, UPDATE or DELETE, so it only counts
     // for a statement that changed something.
     if (sqlite3_total_changes64(db) != before) changed += static_cast<std::uint64_t>(sqlite3_changes64(db));
-    if (last) break;
   }
-  if (used != params.size()) return R::Error(countMismatch(false, used, params.size()));
   return R::Ok(changed);
 }
 

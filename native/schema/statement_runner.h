@@ -10,8 +10,9 @@ namespace sql {
 
 // These run every statement of `query` on `db` in order, each committing on its own, and bind
 // `values` (a JSON array, or null for none) across their placeholders in order. The number of
-// values must equal the number of placeholders: a shortfall is never filled with NULL. Call them
-// on the thread that owns `db`.
+// values must equal the number of placeholders of all statements together, counted before the
+// first one runs: a call with too few or too many values runs nothing, and a shortfall is never
+// filled with NULL. Call them on the thread that owns `db`.
 
 // Answers the rows that the statements yield, as an array of row objects.
 Result<Json> selectRows(sqlite3* db, std::string_view query, const Json& values);

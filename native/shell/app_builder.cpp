@@ -31,13 +31,16 @@ struct Runtime {
       : application(std::move(app)),
         sets(std::move(commandSets)),
         hooks(std::move(shellHooks)),
-        dispatcher(application.authority, {[this](Task task) { workers.post(std::move(task)); }, postToMainThread}),
+        dispatcher(application.authority, {[this](Task task) { workers.post(std::move(task)); },
+                                           [this](Task task) { blockingWorkers.post(std::move(task)); },
+                                           postToMainThread}),
         bridge(dispatcher) {}
 
   context::ApplicationContext application;
   std::vector<CommandSet> sets;
   ShellHooks hooks;
-  WorkerPool workers;
+  WorkerPool workers;          // assets and the commands that answer soon
+  WorkerPool blockingWorkers;  // the database's commands, which may wait seconds each
   CommandDispatcher dispatcher;
   IpcBridge bridge;
   WebKitWebContext* webContext = nullptr;
@@ -68,14 +71,17 @@ void buildWebContent(Runtime& runtime) {
 
   runtime.contentManager = webkit_user_content_manager_new();
   runtime.bridge.attach(runtime.contentManager);
-  std::vector<std::string> scripts = pageScriptsInOrder(runtime.sets);
-  scripts.insert(scripts.end(), runtime.hooks.extraPageScripts.begin(), runtime.hooks.extraPageScripts.end());
-  for (const std::string& source : scripts) {
-    WebKitUserScript* script = webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                                                      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+  auto add = [&runtime](const std::string& source, WebKitUserContentInjectedFrames frames) {
+    WebKitUserScript* script =
+        webkit_user_script_new(source.c_str(), frames, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
     webkit_user_content_manager_add_script(runtime.contentManager, script);
     webkit_user_script_unref(script);
-  }
+  };
+  // Every frame of the application's origin gets the bridge and the sets' scripts (each looks at
+  // its own origin first); the test target's extras watch the top frame only.
+  for (const std::string& source : pageScriptsInOrder(runtime.sets, runtime.bridge.pageKey()))
+    add(source, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES);
+  for (const std::string& source : runtime.hooks.extraPageScripts) add(source, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME);
   if (runtime.hooks.contentManagerCreated) runtime.hooks.contentManagerCreated(runtime.contentManager);
 }
 
@@ -137,7 +143,10 @@ context::Result<int> AppBuilder::run(context::ApplicationContext application, Sh
   gtk_main();
 
   // Commands still running finish first (a load may be migrating), so no pool opens after the
-  // exit event has closed them; commands not yet started are dropped.
+  // exit event has closed them; commands not yet started are dropped. Running statements are
+  // interrupted before the wait.
+  sendEvent(runtime, RunEvent::kExitRequested);
+  runtime.blockingWorkers.shutdown();
   runtime.workers.shutdown();
   sendEvent(runtime, RunEvent::kExit);
   return runtime.exitStatus;

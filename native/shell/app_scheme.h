@@ -17,6 +17,9 @@ inline constexpr std::string_view kEntryUri = "quorvex://localhost/";
 inline constexpr std::string_view kIpcPath = "/__quorvex_ipc__/";
 // The name of the page's message handler: window.webkit.messageHandlers.<name>.
 inline constexpr std::string_view kMessageHandlerName = "quorvexIpc";
+// Headers of binary calls: the page's key (see bridgeScript), and the body's size in bytes.
+inline constexpr std::string_view kPageKeyHeader = "Quorvex-Page-Key";
+inline constexpr std::string_view kBodySizeHeader = "Quorvex-Body-Size";
 
 // True for quorvex://localhost and every address below it.
 bool isAppUri(std::string_view uri);

@@ -39,7 +39,9 @@ void CommandDispatcher::dispatch(InvokeRequest request, const Caller& caller, Re
   const CommandHandler* handler = findHandler(request.identifier, call);
   if (!handler) return responder.answer(CommandResult::error(context::commandNotFoundMessage(request.identifier)));
 
-  auto& post = handler->runsOn == RunsOn::kWorker ? executors_.worker : executors_.mainThread;
+  auto& post = handler->runsOn == RunsOn::kWorker           ? executors_.worker
+               : handler->runsOn == RunsOn::kBlockingWorker ? executors_.blocking
+                                                            : executors_.mainThread;
   post([run = handler->run, request = std::move(request), call = std::move(call),
         responder = std::move(responder)]() mutable {
     if (auto decoded = decodeInvokeRequest(std::move(request), call); !decoded)

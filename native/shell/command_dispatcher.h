@@ -21,10 +21,11 @@ struct Caller {
   CallerWindow* handle = nullptr;
 };
 
-// Where work goes: `worker` runs a task on the worker pool, `mainThread` queues it on the main
-// loop. Both may be called from any thread.
+// Where work goes: `worker` runs a task on the worker pool, `blocking` on the pool for work that
+// may wait long, `mainThread` queues it on the main loop. All may be called from any thread.
 struct Executors {
   std::function<void(Task)> worker;
+  std::function<void(Task)> blocking;
   std::function<void(Task)> mainThread;
 };
 

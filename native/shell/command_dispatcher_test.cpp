@@ -8,17 +8,23 @@
 namespace shell {
 namespace {
 
-// Two queues standing for the worker pool and the main loop, run by hand.
+using namespace std::string_literals;
+
+// Three queues standing for the worker pools and the main loop, run by hand; handlers note on
+// which one they ran.
 struct Queues {
-  std::deque<Task> worker, mainThread;
+  std::deque<Task> worker, blocking, mainThread;
   std::vector<std::string> ranOn;
+  std::string running;
 
   Executors executors() {
     return {[this](Task task) { worker.push_back(std::move(task)); },
+            [this](Task task) { blocking.push_back(std::move(task)); },
             [this](Task task) { mainThread.push_back(std::move(task)); }};
   }
   void drain() {
-    for (auto* queue : {&worker, &mainThread}) {
+    for (auto [queue, name] : {std::pair{&worker, "worker"}, {&blocking, "blocking"}, {&mainThread, "main"}}) {
+      running = name;
       while (!queue->empty()) {
         Task task = std::move(queue->front());
         queue->pop_front();
@@ -39,15 +45,13 @@ CommandSet set(const char* name, std::map<std::string, CommandHandler, std::less
 class DispatcherTest : public testing::Test {
  protected:
   DispatcherTest() : authority_(grantedAuthority()), dispatcher_(authority_, queues_.executors()) {
-    auto echo = [this](const char* where) {
-      return [this, where](const CommandCall& call) {
-        queues_.ranOn.push_back(where);
-        return CommandResult::ok(nlohmann::ordered_json{{"command", call.command}, {"args", call.args}});
-      };
+    auto echo = [this](const CommandCall& call) {
+      queues_.ranOn.push_back(queues_.running);
+      return CommandResult::ok(nlohmann::ordered_json{{"command", call.command}, {"args", call.args}});
     };
-    dispatcher_.addCommandSet(set("sql", {{"select", onWorker(echo("worker"))}, {"close", onWorker(echo("worker"))}}));
-    dispatcher_.addCommandSet(
-        set("dialog", {{"save", onMainThread(echo("main"))}, {"message", onMainThread(echo("main"))}}));
+    dispatcher_.addCommandSet(set("sql", {{"select", onBlockingWorker(echo)}, {"close", onBlockingWorker(echo)}}));
+    dispatcher_.addCommandSet(set("opener", {{"open_url", onWorker(echo)}}));
+    dispatcher_.addCommandSet(set("dialog", {{"save", onMainThread(echo)}, {"message", onMainThread(echo)}}));
     dispatcher_.addCommandSet(set("fs", {{"write_file", onWorker([](const CommandCall&) -> CommandResult {
                                             throw std::runtime_error("disk on fire");
                                           })}}));
@@ -69,7 +73,7 @@ class DispatcherTest : public testing::Test {
 std::string refused(const std::string& text) { return R"({"ok":false,"error":")" + text + R"("})"; }
 
 struct AccessCase {
-  const char* identifier;
+  std::string identifier;
   Caller caller;
   std::string answer;
   std::vector<std::string> ranOn;
@@ -82,7 +86,9 @@ TEST_F(DispatcherTest, ChecksTheTableThenFindsTheHandlerThenRunsItOnItsThread) {
   const Caller remotePage{"main", "main", context::CallOrigin::remote("https://example.com/"), nullptr};
   const Caller uncommitted{"main", "main", context::CallOrigin::remote(""), nullptr};
   const std::vector<AccessCase> cases = {
-      {"plugin:sql|select", {}, selected, {"worker"}},
+      {"plugin:sql|select", {}, selected, {"blocking"}},
+      {"plugin:opener|open_url", {}, R"({"ok":true,"value":{"command":"open_url","args":{"db":"sqlite:brellin.db"}}})",
+       {"worker"}},
       {"plugin:dialog|save", {}, saved, {"main"}},
       {"plugin:sql|select", otherWindow, refused("Command plugin:sql|select not allowed by ACL"), {}},
       {"plugin:sql|select", remotePage, refused("Command plugin:sql|select not allowed by ACL"), {}},
@@ -92,6 +98,13 @@ TEST_F(DispatcherTest, ChecksTheTableThenFindsTheHandlerThenRunsItOnItsThread) {
       {"plugin:dialog|message", {}, refused("Command plugin:dialog|message not allowed by ACL"), {}},
       {"plugin:fs|read_file", {}, refused("Command plugin:fs|read_file not allowed by ACL"), {}},
       {"plugin:sql|selekt", {}, refused("Command plugin:sql|selekt not allowed by ACL"), {}},
+      // Names match exactly: nothing may follow the registered name, not even after a NUL.
+      {"plugin:sql|select\0x"s, {}, refused(R"(Command plugin:sql|select\u0000x not allowed by ACL)"), {}},
+      {"plugin:dialog|save\0open"s, {}, refused(R"(Command plugin:dialog|save\u0000open not allowed by ACL)"), {}},
+      {"plugin:sql|select\xff", {}, refused("Command plugin:sql|select\xef\xbf\xbd not allowed by ACL"), {}},
+      {"plugin:sql|select\xef\xbf\xbd", {}, refused("Command plugin:sql|select\xef\xbf\xbd not allowed by ACL"), {}},
+      {"plugin:sql|select ", {}, refused("Command plugin:sql|select  not allowed by ACL"), {}},
+      {"plugin:sql|select|x", {}, refused("Command plugin:sql|select|x not allowed by ACL"), {}},
       {"sql|select", {}, refused("Command sql|select not allowed by ACL"), {}},
       // The table admits, no handler exists.
       {"plugin:fs|open", {}, refused("Command plugin:fs|open not found"), {}},
@@ -116,7 +129,7 @@ TEST_F(DispatcherTest, NeverRunsAHandlerInsideDispatch) {
   dispatcher_.dispatch({"plugin:sql|select", "{}", std::nullopt, {}}, {},
                        Responder("plugin:sql|select", [&answer](CommandResult result) { answer = result.text(); }));
   EXPECT_EQ(answer, "(no answer)");
-  EXPECT_EQ(queues_.worker.size(), 1u);
+  EXPECT_EQ(queues_.blocking.size(), 1u);
   queues_.drain();
   EXPECT_NE(answer, "(no answer)");
 }

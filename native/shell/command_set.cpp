@@ -47,6 +47,10 @@ CommandHandler onWorker(std::function<CommandResult(const CommandCall&)> handler
   return answeringAtOnce(RunsOn::kWorker, std::move(handler));
 }
 
+CommandHandler onBlockingWorker(std::function<CommandResult(const CommandCall&)> handler) {
+  return answeringAtOnce(RunsOn::kBlockingWorker, std::move(handler));
+}
+
 CommandHandler onMainThread(std::function<CommandResult(const CommandCall&)> handler) {
   return answeringAtOnce(RunsOn::kMainThread, std::move(handler));
 }

@@ -51,21 +51,27 @@ class Responder {
   Sink sink_;
 };
 
-enum class RunsOn { kWorker, kMainThread };
+// kWorker: the shared worker pool (assets, files, the system). kBlockingWorker: a pool of its own
+// for work that may wait long on locks (the database), so that it never holds up the others.
+// kMainThread: the GTK main loop.
+enum class RunsOn { kWorker, kBlockingWorker, kMainThread };
 
 struct CommandHandler {
   RunsOn runsOn = RunsOn::kWorker;
   std::function<void(CommandCall, Responder)> run;
 };
 
-// A handler that answers at once, on a worker (database, disk, D-Bus) or on the main thread
-// (anything that touches GTK; it must not block).
+// A handler that answers at once, on a worker (disk, D-Bus), on a blocking worker (the database)
+// or on the main thread (anything that touches GTK; it must not block).
 CommandHandler onWorker(std::function<CommandResult(const CommandCall&)> handler);
+CommandHandler onBlockingWorker(std::function<CommandResult(const CommandCall&)> handler);
 CommandHandler onMainThread(std::function<CommandResult(const CommandCall&)> handler);
 // A main-thread handler that answers later, e.g. when a panel closes.
 CommandHandler onMainThreadLater(std::function<void(CommandCall, Responder)> handler);
 
-enum class RunEvent { kReady, kExit };
+// kReady: the window is open. kExitRequested: the loop has ended and the commands still running
+// are about to be waited for; a set stops its long work here. kExit: no command runs any more.
+enum class RunEvent { kReady, kExitRequested, kExit };
 
 struct SetupContext {
   const context::ApplicationContext& application;

@@ -161,7 +161,7 @@ TEST(OpenerCommands, OpensOnlyAdmittedAddressesAndRevealsExistingItems) {
   EXPECT_EQ(revealed, std::vector<std::string>{folder.path.string()});
 }
 
-TEST(SqlCommands, AdaptsThePageArgumentsAndClosesOnExit) {
+TEST(SqlCommands, AdaptsThePageArgumentsAndStopsOnExit) {
   TempDir config;
   sql::SqlCommandSetOptions options;
   options.configDirectory = [&] { return sql::Result<fs::path>::Ok(config.path); };
@@ -185,6 +185,8 @@ TEST(SqlCommands, AdaptsThePageArgumentsAndClosesOnExit) {
   EXPECT_EQ(run(set, "load", json{{"db", 1}}),
             refused("invalid arguments for command plugin:sql|load: `db` must be text"));
 
+  set.onEvent(RunEvent::kExitRequested);
+  EXPECT_EQ(run(set, "select", one), refused("error returned from database: (code: 9) interrupted"));
   set.onEvent(RunEvent::kExit);
   EXPECT_EQ(run(set, "select", one), refused("database sqlite:brellin.db not loaded"));
 }

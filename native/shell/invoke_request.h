@@ -22,9 +22,14 @@ struct InvokeRequest {
   std::map<std::string, std::string> headers;
 };
 
+// How deep arrays and objects may nest in a call's arguments, the arguments object counting as
+// the first level.
+inline constexpr std::size_t kMaxArgumentDepth = 64;
+
 // Fills the arguments, bytes and headers of `call` from `request`. Fails with a message naming
-// the command when the payload is not JSON, the arguments are not an object, or a header value
-// is not text. Header names come out in lower case. Any thread.
+// the command when the payload is not JSON, the arguments are not an object or nest deeper than
+// kMaxArgumentDepth, or a header value is not text. Header names come out in lower case. Any
+// thread.
 context::Status decodeInvokeRequest(InvokeRequest request, CommandCall& call);
 
 }  // namespace shell

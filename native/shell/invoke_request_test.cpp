@@ -5,6 +5,8 @@
 namespace shell {
 namespace {
 
+using namespace std::string_literals;
+
 struct PayloadCase {
   const char* payload;
   const char* args;     // expected arguments as JSON, or nullptr when decoding must fail
@@ -38,6 +40,25 @@ TEST(DecodeInvokeRequest, ReadsArgumentsAndHeadersOfJsonRequests) {
     EXPECT_EQ(call.args, nlohmann::json::parse(c.args)) << c.payload;
     EXPECT_EQ(nlohmann::json(call.headers), nlohmann::json::parse(c.headers)) << c.payload;
     EXPECT_FALSE(call.body);
+  }
+}
+
+// Arguments nested `levels` deep, the arguments object being the first level.
+std::string nestedValues(std::size_t levels) {
+  return R"({"args":{"values":)" + std::string(levels - 1, '[') + std::string(levels - 1, ']') + "}}";
+}
+
+TEST(DecodeInvokeRequest, RefusesArgumentsNestedDeeperThanTheLimit) {
+  CommandCall call;
+  ASSERT_TRUE(decodeInvokeRequest({"plugin:sql|select", nestedValues(kMaxArgumentDepth), std::nullopt, {}}, call));
+  EXPECT_EQ(call.args.dump().size(), nestedValues(kMaxArgumentDepth).size() - R"({"args":})"s.size());
+  // 200 kB of brackets would overflow the stack where the values are copied and bound.
+  for (std::size_t levels : {kMaxArgumentDepth + 1, std::size_t{100000}}) {
+    CommandCall deep;
+    auto decoded = decodeInvokeRequest({"plugin:sql|select", nestedValues(levels), std::nullopt, {}}, deep);
+    ASSERT_FALSE(decoded) << levels;
+    EXPECT_EQ(decoded.error(), "invalid arguments for command plugin:sql|select: the arguments are nested deeper "
+                               "than 64 levels");
   }
 }
 

@@ -1,19 +1,38 @@
 #include "shell/ipc_bridge.h"
 
 #include <gio/gio.h>
+#include <sys/random.h>
 
+#include <charconv>
 #include <memory>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "shell/app_scheme.h"
 #include "shell/main_thread.h"
 #include "shell/path_scope.h"
+#include "shell/request_body.h"
 
 namespace shell {
 namespace {
 
 // A binary body larger than this is refused rather than held in memory.
 constexpr std::size_t kMaxBodyBytes = 512u * 1024 * 1024;
+
+// 128 random bits as hex digits.
+std::string newPageKey() {
+  unsigned char bytes[16];
+  for (std::size_t filled = 0; filled < sizeof bytes;) {
+    const ssize_t got = getrandom(bytes + filled, sizeof bytes - filled, 0);
+    if (got > 0) filled += static_cast<std::size_t>(got);
+    else if (errno != EINTR) g_error("no random bytes for the page key");
+  }
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string key;
+  for (unsigned char byte : bytes) key += {kDigits[byte >> 4], kDigits[byte & 15]};
+  return key;
+}
 
 template <typename T>
 using GObjectRef = std::unique_ptr<T, decltype(&g_object_unref)>;
@@ -30,6 +49,20 @@ std::optional<std::string> stringProperty(JSCValue* object, const char* name) {
   std::string copy(text);
   g_free(text);
   return copy;
+}
+
+// A string property with every character it holds: read through its JSON form, since the plain
+// conversion ends the text at a NUL or a lone surrogate. nullopt when missing, not a string, or
+// not expressible in UTF-8 (a lone surrogate).
+std::optional<std::string> exactStringProperty(JSCValue* object, const char* name) {
+  auto value = adopt(jsc_value_object_get_property(object, name));
+  if (!value || !jsc_value_is_string(value.get())) return std::nullopt;
+  char* json = jsc_value_to_json(value.get(), 0);
+  if (!json) return std::nullopt;
+  auto parsed = nlohmann::json::parse(json, nullptr, false);
+  g_free(json);
+  if (!parsed.is_string()) return std::nullopt;
+  return parsed.get<std::string>();
 }
 
 // The page's reply slot, released on the main thread whatever thread answered.
@@ -86,7 +119,7 @@ std::map<std::string, std::string> requestHeaders(WebKitURISchemeRequest* reques
 
 }  // namespace
 
-IpcBridge::IpcBridge(const CommandDispatcher& dispatcher) : dispatcher_(dispatcher) {}
+IpcBridge::IpcBridge(const CommandDispatcher& dispatcher) : dispatcher_(dispatcher), pageKey_(newPageKey()) {}
 
 void IpcBridge::attach(WebKitUserContentManager* manager) {
   std::string name(kMessageHandlerName);
@@ -103,72 +136,71 @@ gboolean IpcBridge::onMessage(WebKitUserContentManager*, JSCValue* message, WebK
                               gpointer self) {
   auto& bridge = *static_cast<IpcBridge*>(self);
   Responder::Sink sink = replySink(reply, jsc_value_get_context(message));
-  std::optional<std::string> command, payload;
+  std::optional<std::string> command, payload, key;
   if (jsc_value_is_object(message)) {
-    command = stringProperty(message, "command");
+    command = exactStringProperty(message, "command");
     payload = stringProperty(message, "payload");
+    key = stringProperty(message, "key");
   }
   if (!command || !payload) {
     Responder("(unnamed)", std::move(sink)).answer(CommandResult::error("malformed command message"));
     return TRUE;
   }
+  // Every frame can reach the handler; only the bridge in the application's own frames has the key.
+  Caller from = bridge.caller();
+  if (key != bridge.pageKey_) from.origin = context::CallOrigin::remote("");
   InvokeRequest request{*command, std::move(*payload), std::nullopt, {}};
-  bridge.dispatcher_.dispatch(std::move(request), bridge.caller(), Responder(*command, std::move(sink)));
+  bridge.dispatcher_.dispatch(std::move(request), from, Responder(*command, std::move(sink)));
   return TRUE;
 }
 
 void IpcBridge::handlePost(WebKitURISchemeRequest* request) {
   GInputStream* body = webkit_uri_scheme_request_get_http_body(request);
   if (!body) return dispatchPost(request, {});
-  // The body is read on the main loop without blocking it, then handed over whole.
-  struct Reading {
-    IpcBridge* bridge;
-    GObjectRef<WebKitURISchemeRequest> request;
-    GObjectRef<GOutputStream> sink;
-  };
-  auto* reading = new Reading{this, adopt(WEBKIT_URI_SCHEME_REQUEST(g_object_ref(request))),
-                              adopt(g_memory_output_stream_new_resizable())};
-  g_output_stream_splice_async(
-      reading->sink.get(), body,
-      static_cast<GOutputStreamSpliceFlags>(G_OUTPUT_STREAM_SPLICE_CLOSE_SOURCE | G_OUTPUT_STREAM_SPLICE_CLOSE_TARGET),
-      G_PRIORITY_DEFAULT, nullptr,
-      [](GObject* source, GAsyncResult* result, gpointer data) {
-        std::unique_ptr<Reading> reading(static_cast<Reading*>(data));
-        GError* error = nullptr;
-        gssize size = g_output_stream_splice_finish(G_OUTPUT_STREAM(source), result, &error);
-        if (size < 0) {
-          std::string why = error ? error->message : "unknown error";
-          g_clear_error(&error);
-          Responder("(binary)", postSink(reading->request.get()))
-              .answer(CommandResult::error("failed to read the request body: " + why));
-          return;
-        }
-        auto* memory = G_MEMORY_OUTPUT_STREAM(source);
-        const auto* start = static_cast<const std::uint8_t*>(g_memory_output_stream_get_data(memory));
-        std::vector<std::uint8_t> bytes(start, start + g_memory_output_stream_get_data_size(memory));
-        reading->bridge->dispatchPost(reading->request.get(), std::move(bytes));
-      },
-      reading);
+  // The page tells the size, so an oversized body is refused before it is read; the read is
+  // bounded all the same.
+  std::optional<std::uint64_t> declared;
+  for (const auto& [name, value] : requestHeaders(request)) {
+    std::uint64_t size = 0;
+    auto [end, failure] = std::from_chars(value.data(), value.data() + value.size(), size);
+    if (g_ascii_strcasecmp(name.c_str(), std::string(kBodySizeHeader).c_str()) == 0 && failure == std::errc() &&
+        end == value.data() + value.size())
+      declared = size;
+  }
+  std::shared_ptr<WebKitURISchemeRequest> held(WEBKIT_URI_SCHEME_REQUEST(g_object_ref(request)), g_object_unref);
+  readRequestBody(body, declared, kMaxBodyBytes, [this, held](context::Result<std::vector<std::uint8_t>> bytes) {
+    if (bytes) return dispatchPost(held.get(), std::move(bytes).value());
+    Responder("(binary)", postSink(held.get())).answer(CommandResult::error(bytes.error()));
+  });
   g_object_unref(body);
 }
 
 void IpcBridge::dispatchPost(WebKitURISchemeRequest* request, std::vector<std::uint8_t> body) {
   std::string uri = webkit_uri_scheme_request_get_uri(request);
   std::string encoded = uri.substr(std::min(uri.size(), kAppOrigin.size() + kIpcPath.size()));
-  auto command = percentDecode(encoded.substr(0, encoded.find_first_of("?#")));
-  std::string identifier = command ? command.value() : encoded;
+  encoded.resize(std::min(encoded.size(), encoded.find_first_of("?#")));
+  // A name that does not decode is no command: the table refuses it, as it refuses one with a NUL.
+  auto decoded = percentDecode(encoded, true);
+  std::string identifier = decoded ? decoded.value() : encoded;
   Responder responder(identifier, postSink(request));
-  if (!command) return responder.answer(CommandResult::error("malformed command name " + encoded));
-  if (body.size() > kMaxBodyBytes) return responder.answer(CommandResult::error("request body too large"));
 
   Caller from = caller();
   if (!window_ || webkit_uri_scheme_request_get_web_view(request) != window_->view)
     from.origin = context::CallOrigin::remote("");
   std::map<std::string, std::string> headers = requestHeaders(request);
-  // A request sent by a frame of another origin says so; the page's commit alone would not.
-  for (const auto& [name, value] : headers)
-    if (g_ascii_strcasecmp(name.c_str(), "Origin") == 0 && value != kAppOrigin)
-      from.origin = context::CallOrigin::remote(value);
+  bool keyed = false;
+  for (auto header = headers.begin(); header != headers.end();) {
+    const char* name = header->first.c_str();
+    // A request sent by a frame of another origin says so; the page's commit alone would not.
+    if (g_ascii_strcasecmp(name, "Origin") == 0 && header->second != kAppOrigin)
+      from.origin = context::CallOrigin::remote(header->second);
+    if (g_ascii_strcasecmp(name, std::string(kPageKeyHeader).c_str()) == 0) keyed = header->second == pageKey_;
+    // The bridge's own headers are not the command's.
+    const bool own = g_ascii_strcasecmp(name, std::string(kPageKeyHeader).c_str()) == 0 ||
+                     g_ascii_strcasecmp(name, std::string(kBodySizeHeader).c_str()) == 0;
+    header = own ? headers.erase(header) : std::next(header);
+  }
+  if (!keyed) from.origin = context::CallOrigin::remote("");
   dispatcher_.dispatch({identifier, "", std::move(body), std::move(headers)}, from, std::move(responder));
 }
 

@@ -9,7 +9,9 @@ namespace shell {
 
 // Carries calls from the page to the dispatcher and answers back: JSON calls arrive through the
 // script message handler, binary ones as POSTs to the application's scheme. Every call is
-// checked against the origin of the page that committed last. Main thread only.
+// checked against the origin of the page that committed last, and must carry the page key that
+// only the bridge script in frames of the application's origin holds: a call without it counts
+// as one from another origin, which the permission table refuses. Main thread only.
 class IpcBridge {
  public:
   // `dispatcher` must outlive the bridge.
@@ -23,6 +25,9 @@ class IpcBridge {
   // Answers a POST of a binary call; the scheme handler passes it on. Keeps its own reference.
   void handlePost(WebKitURISchemeRequest* request);
 
+  // The key for bridgeScript(); random, new in every run.
+  const std::string& pageKey() const { return pageKey_; }
+
  private:
   static gboolean onMessage(WebKitUserContentManager* manager, JSCValue* message, WebKitScriptMessageReply* reply,
                             gpointer self);
@@ -30,6 +35,7 @@ class IpcBridge {
   Caller caller() const;
 
   const CommandDispatcher& dispatcher_;
+  const std::string pageKey_;
   CallerWindow* window_ = nullptr;
 };
 

@@ -1,19 +1,30 @@
 #include "shell/page_scripts.h"
 
+#include <utility>
+
+#include "shell/app_scheme.h"
+
 namespace shell {
 
-std::string_view bridgeScript() {
+std::string bridgeScript(std::string_view pageKey) {
   // The page's own scripts run later and may replace globals: everything is captured first.
-  return R"js((() => {
-  if (window.__QUORVEX_IPC__) return;
-  const channel = window.webkit.messageHandlers.quorvexIpc;
+  std::string script = R"js((() => {
+  // A frame of another origin (a sandboxed one is "null") gets no bridge and never sees the key.
+  if (window.origin !== '@ORIGIN@' || window.__QUORVEX_IPC__) return;
+  const key = '@KEY@';
+  const channel = window.webkit.messageHandlers.@HANDLER@;
   const post = channel.postMessage.bind(channel);
   const send = window.fetch.bind(window);
   const parse = JSON.parse;
   const stringify = JSON.stringify;
+  const assign = Object.assign;
+  const toText = String;
+  const wellFormed = String.prototype.toWellFormed;
+  // A lone surrogate has no UTF-8 form; as U+FFFD the name reaches the table and is refused there.
+  const nameOf = (command) => (wellFormed ? wellFormed.call(toText(command)) : toText(command));
   const asText = (failure) =>
     typeof failure === 'string' ? failure
-      : String(failure !== null && typeof failure === 'object' && 'message' in failure ? failure.message : failure);
+      : toText(failure !== null && typeof failure === 'object' && 'message' in failure ? failure.message : failure);
   const settle = (text) => {
     let answer;
     try { answer = parse(text); } catch (failure) { throw asText(failure); }
@@ -32,12 +43,16 @@ std::string_view bridgeScript() {
       const bytes = bytesOf(args);
       if (bytes === null) {
         const payload = stringify({ args: args === undefined ? {} : args, headers });
-        return post({ command: String(command), payload }).then(settle, refuse);
+        return post({ command: nameOf(command), payload, key }).then(settle, refuse);
       }
-      return send('quorvex://localhost/__quorvex_ipc__/' + encodeURIComponent(String(command)), {
+      return send('@ORIGIN@@IPC_PATH@' + encodeURIComponent(nameOf(command)), {
         method: 'POST',
         body: bytes,
-        headers: Object.assign({}, headers, { 'Content-Type': 'application/octet-stream' }),
+        headers: assign({}, headers, {
+          'Content-Type': 'application/octet-stream',
+          '@BODY_SIZE@': toText(bytes.byteLength),
+          '@KEY_HEADER@': key,
+        }),
       }).then((response) => response.text()).then(settle, refuse);
     } catch (failure) {
       return Promise.reject(asText(failure));
@@ -51,11 +66,19 @@ std::string_view bridgeScript() {
   });
 })();
 )js";
+  const std::pair<std::string_view, std::string_view> fills[] = {
+      {"@ORIGIN@", kAppOrigin}, {"@KEY@", pageKey}, {"@HANDLER@", kMessageHandlerName}, {"@IPC_PATH@", kIpcPath},
+      {"@BODY_SIZE@", kBodySizeHeader}, {"@KEY_HEADER@", kPageKeyHeader}};
+  for (const auto& [mark, value] : fills)
+    for (auto at = script.find(mark); at != std::string::npos; at = script.find(mark, at + value.size()))
+      script.replace(at, mark.size(), value);
+  return script;
 }
 
 std::string_view linkInterceptionScript() {
   return R"js((() => {
   const ipc = window.__QUORVEX_IPC__;
+  if (!ipc) return;
   const handedOver = ['http:', 'https:', 'mailto:', 'tel:'];
   const addressOf = (link) => {
     const href = link.href;
@@ -84,6 +107,7 @@ std::string_view linkInterceptionScript() {
 std::string_view dialogReplacementScript() {
   return R"js((() => {
   const ipc = window.__QUORVEX_IPC__;
+  if (!ipc) return;
   window.alert = function alert(message) {
     ipc.invoke('plugin:dialog|message', { message: String(message) });
   };
@@ -94,8 +118,8 @@ std::string_view dialogReplacementScript() {
 )js";
 }
 
-std::vector<std::string> pageScriptsInOrder(const std::vector<CommandSet>& sets) {
-  std::vector<std::string> scripts{std::string(bridgeScript())};
+std::vector<std::string> pageScriptsInOrder(const std::vector<CommandSet>& sets, std::string_view pageKey) {
+  std::vector<std::string> scripts{bridgeScript(pageKey)};
   for (const CommandSet& set : sets)
     if (set.pageScript) scripts.push_back(*set.pageScript);
   return scripts;

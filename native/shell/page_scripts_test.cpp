@@ -17,16 +17,20 @@ TEST(PageScripts, BridgeComesFirstThenTheSetsScriptsInRegistrationOrder) {
   sets.push_back({"fs", {}, std::nullopt, nullptr, nullptr});
   sets.push_back(dialogCommandSet(nullptr, nullptr, nullptr));
   sets.push_back({"sql", {}, std::nullopt, nullptr, nullptr});
-  EXPECT_EQ(pageScriptsInOrder(sets),
-            (std::vector<std::string>{std::string(bridgeScript()), std::string(linkInterceptionScript()),
+  EXPECT_EQ(pageScriptsInOrder(sets, "k3y"),
+            (std::vector<std::string>{bridgeScript("k3y"), std::string(linkInterceptionScript()),
                                       std::string(dialogReplacementScript())}));
 }
 
 TEST(PageScripts, ScriptsUseTheBridgeTheShellServes) {
-  const std::string bridge(bridgeScript());
+  const std::string bridge = bridgeScript("0123abcd");
   EXPECT_TRUE(has(bridge, "'__QUORVEX_IPC__'"));
+  EXPECT_TRUE(has(bridge, "window.origin !== '" + std::string(kAppOrigin) + "'"));
+  EXPECT_TRUE(has(bridge, "const key = '0123abcd';"));
   EXPECT_TRUE(has(bridge, "messageHandlers." + std::string(kMessageHandlerName)));
-  EXPECT_TRUE(has(bridge, std::string(kAppOrigin) + std::string(kIpcPath)));
+  EXPECT_TRUE(has(bridge, "'" + std::string(kAppOrigin) + std::string(kIpcPath) + "'"));
+  EXPECT_TRUE(has(bridge, "'" + std::string(kPageKeyHeader) + "': key"));
+  EXPECT_FALSE(has(bridge, "@")) << "a mark was left unfilled";
   EXPECT_TRUE(has(linkInterceptionScript(), "__QUORVEX_IPC__"));
   EXPECT_TRUE(has(linkInterceptionScript(), "'plugin:opener|open_url'"));
   EXPECT_TRUE(has(dialogReplacementScript(), "'plugin:dialog|message'"));

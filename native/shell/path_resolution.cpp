@@ -48,7 +48,7 @@ context::Result<std::size_t> existingComponents(const std::vector<std::string>& 
 
 }  // namespace
 
-context::Result<std::string> percentDecode(std::string_view encoded) {
+context::Result<std::string> percentDecode(std::string_view encoded, bool keepNul) {
   std::string decoded;
   decoded.reserve(encoded.size());
   for (std::size_t i = 0; i < encoded.size(); ++i) {
@@ -57,7 +57,7 @@ context::Result<std::string> percentDecode(std::string_view encoded) {
       continue;
     }
     auto byte = percentEscapeAt(encoded, i);
-    if (!byte || *byte == 0)
+    if (!byte || (*byte == 0 && !keepNul))
       return context::Error{"invalid percent-encoding: " + std::string(encoded)};
     decoded += static_cast<char>(*byte);
     i += 2;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "text/utf8.h"
+
 namespace shell {
 namespace {
 
@@ -90,6 +92,9 @@ bool PathScope::matches(const std::string& resolved) const {
 context::Result<std::string> PathScope::admit(std::string_view encodedPath) const {
   auto decoded = percentDecode(encodedPath);
   if (!decoded) return context::Error{decoded.error()};
+  // Patterns and folder names are text; bytes that are not ("%c0%af") would compare unlike
+  // what they show.
+  if (!text::isValidUtf8(decoded.value())) return context::Error{"forbidden path: " + decoded.value()};
   auto resolved = resolvePath(decoded.value());
   if (!resolved || !matches(resolved.value())) return context::Error{"forbidden path: " + decoded.value()};
   return resolved;

@@ -16,8 +16,8 @@
 namespace shell {
 
 // Strict percent-decoding of a header value ("%2Fhome%2Fa%20b.pdf" -> "/home/a b.pdf"). Fails on
-// a "%" not followed by two hex digits and on an escaped NUL byte.
-context::Result<std::string> percentDecode(std::string_view encoded);
+// a "%" not followed by two hex digits and, unless `keepNul`, on an escaped NUL byte.
+context::Result<std::string> percentDecode(std::string_view encoded, bool keepNul = false);
 
 // The form every path is compared in: absolute, "." and ".." and repeated "/" removed
 // lexically, then the symlinks of its existing part resolved (realpath of the longest existing
@@ -56,8 +56,8 @@ class PathScope {
                                            const SavePanelPaths& returned);
 
   // Decodes the percent-encoded `path` header, resolves it, and answers the resolved path when
-  // it matches an allow pattern and no deny pattern, or equals a path the save panel returned.
-  // Otherwise "forbidden path: <decoded path>". The caller must write to the answered path, not
+  // it is valid UTF-8 and matches an allow pattern and no deny pattern, or equals a path the
+  // save panel returned. Otherwise "forbidden path: <decoded path>". The caller must write to the answered path, not
   // to the one it was given: only the answered one was checked.
   context::Result<std::string> admit(std::string_view encodedPath) const;
 
@@ -88,8 +88,12 @@ WriteOptions parseWriteOptions(std::optional<std::string_view> header);
 
 // Writes `bytes` to `path` (an answer of PathScope::admit). With the defaults the file is
 // replaced atomically (a temporary file in the same folder, then rename), so a failed write
-// leaves an existing file untouched. A path that ends in a symlink, a folder or a FIFO is refused.
-// Fails with "failed to write bytes to file at path: <path> with error: <system error>".
+// leaves an existing file untouched; temporary files of that kind that an ended process left
+// beside the target are removed first. A path that ends in a symlink, a folder or a FIFO is
+// refused, so is writing in place (appending, or without replacing) to a file with other hard
+// links, whose other names may lie outside the scope, and a mode beyond the permission bits
+// (set-uid, set-gid, sticky). New files take the umask. Fails with "failed to write bytes to
+// file at path: <path> with error: <reason>".
 // Blocks on the disk: run it on a worker, never on the main thread.
 context::Status writeFileBytes(const std::string& path, std::span<const std::uint8_t> bytes,
                                const WriteOptions& options);

@@ -102,7 +102,10 @@ INSTANTIATE_TEST_SUITE_P(
                     PathCase{"{H}/dangling", nullptr}, PathCase{"{H}/dangling/a.pdf", nullptr},
                     PathCase{"{R}/outside/a.pdf", nullptr}, PathCase{"{R}/h[o]mex/a.pdf", nullptr},
                     PathCase{"{R}/home-x/a.pdf", nullptr}, PathCase{"{H}", nullptr},
-                    PathCase{"/etc/passwd", nullptr}, PathCase{"a.pdf", nullptr}, PathCase{"", nullptr}));
+                    PathCase{"/etc/passwd", nullptr}, PathCase{"a.pdf", nullptr}, PathCase{"", nullptr},
+                    // Bytes that are not UTF-8: an overlong "/", a surrogate, a stray byte.
+                    PathCase{"{H}/\xc0\xaf.pdf", nullptr}, PathCase{"{H}/\xed\xa0\x80.pdf", nullptr},
+                    PathCase{"{H}/sub/\xff/a.pdf", nullptr}));
 
 TEST_F(ScopeTree, AdmitsWhatTheSavePanelReturnedAfterTheSameNormalisation) {
   std::string chosen = root_ + "/outside/chosen.pdf";
@@ -149,6 +152,8 @@ TEST(PercentDecodeTest, DecodesStrictly) {
   EXPECT_EQ(percentDecode("%2f%2F").value(), "//");
   for (const char* bad : {"%", "%2", "%zz", "/a%2", "%00", "/a%00b"})
     EXPECT_FALSE(percentDecode(bad).ok()) << bad;
+  EXPECT_EQ(percentDecode("a%00b", true).value(), std::string("a\0b", 3));
+  EXPECT_FALSE(percentDecode("a%0", true).ok());
 }
 
 TEST(ResolvePathTest, NormalisesLexicallyWithoutTheDisk) {

@@ -22,7 +22,7 @@ context::Result<sql::Json> valuesOf(const CommandCall& call) {
 using Statement = sql::Result<sql::Json> (sql::SqlCommandSet::*)(std::string_view, std::string_view, const sql::Json&);
 
 CommandHandler statementHandler(std::shared_ptr<sql::SqlCommandSet> database, Statement run) {
-  return onWorker([database, run](const CommandCall& call) {
+  return onBlockingWorker([database, run](const CommandCall& call) {
     auto db = requiredText(call, "db");
     if (!db) return CommandResult::error(db.error());
     auto query = requiredText(call, "query");
@@ -37,17 +37,19 @@ CommandHandler statementHandler(std::shared_ptr<sql::SqlCommandSet> database, St
 
 CommandSet sqlCommandSet(std::shared_ptr<sql::SqlCommandSet> database) {
   CommandSet set{"sql", {}, std::nullopt, nullptr, nullptr};
-  set.handlers["load"] = onWorker([database](const CommandCall& call) {
+  set.handlers["load"] = onBlockingWorker([database](const CommandCall& call) {
     auto db = requiredText(call, "db");
     return db ? answer(database->load(db.value())) : CommandResult::error(db.error());
   });
   set.handlers["select"] = statementHandler(database, &sql::SqlCommandSet::select);
   set.handlers["execute"] = statementHandler(database, &sql::SqlCommandSet::execute);
-  set.handlers["close"] = onWorker([database](const CommandCall& call) {
+  set.handlers["close"] = onBlockingWorker([database](const CommandCall& call) {
     auto db = optionalText(call, "db");
     return db ? answer(database->close(db.value())) : CommandResult::error(db.error());
   });
   set.onEvent = [database](RunEvent event) {
+    // An endless query would otherwise keep the exit waiting for its worker.
+    if (event == RunEvent::kExitRequested) database->interruptAll();
     if (event == RunEvent::kExit) database->closeAll();
   };
   return set;

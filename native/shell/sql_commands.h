@@ -8,8 +8,9 @@
 namespace shell {
 
 // The "sql" set over `database`: load, select, execute and close with the page's arguments
-// (`db`, `query`, `values`), each on a worker. Its exit event closes every pool and waits for
-// them.
+// (`db`, `query`, `values`), each on a blocking worker, since they may wait seconds for a lock or
+// a connection. The exit request interrupts the running statements; the exit event closes every
+// pool and waits for them.
 CommandSet sqlCommandSet(std::shared_ptr<sql::SqlCommandSet> database);
 
 }  // namespace shell

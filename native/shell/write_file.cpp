@@ -1,10 +1,16 @@
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <charconv>
+#include <memory>
+#include <optional>
 #include <random>
+#include <string_view>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
@@ -16,9 +22,14 @@ namespace {
 
 constexpr mode_t kDefaultMode = 0666;  // the umask narrows it, as for any new file
 
+constexpr mode_t kPermissionBits = 0777;
+
+context::Error writeError(const std::string& path, const std::string& reason) {
+  return context::Error{"failed to write bytes to file at path: " + path + " with error: " + reason};
+}
+
 context::Error writeError(const std::string& path, int error) {
-  return context::Error{"failed to write bytes to file at path: " + path +
-                        " with error: " + std::system_category().message(error)};
+  return writeError(path, std::system_category().message(error));
 }
 
 // Closes on every path out, so no descriptor leaks from an early return.
@@ -56,12 +67,50 @@ bool replacesWholeFile(const WriteOptions& options) {
   return options.create && options.truncate && !options.append && !options.createNew;
 }
 
+// ".<name>.<pid>-<counter>-<random>.tmp" beside the target.
 std::string temporaryNameBeside(const std::string& path) {
   static std::atomic<unsigned> counter{0};
   static thread_local std::mt19937 random{std::random_device{}()};
   auto slash = path.rfind('/');
   return path.substr(0, slash + 1) + "." + path.substr(slash + 1) + "." + std::to_string(getpid()) + "-" +
          std::to_string(counter++) + "-" + std::to_string(random()) + ".tmp";
+}
+
+// The process that made `entry`, when it is one of our temporary files for the target `name`.
+std::optional<pid_t> temporaryFileOwner(std::string_view entry, std::string_view name) {
+  const std::string prefix = "." + std::string(name) + ".";
+  if (!entry.starts_with(prefix) || !entry.ends_with(".tmp")) return std::nullopt;
+  std::string_view numbers = entry.substr(prefix.size(), entry.size() - prefix.size() - 4);
+  std::size_t dashes = 0;
+  for (char c : numbers) {
+    if (c == '-') ++dashes;
+    else if (c < '0' || c > '9') return std::nullopt;
+  }
+  pid_t owner = 0;
+  auto [end, failure] = std::from_chars(numbers.data(), numbers.data() + numbers.size(), owner);
+  if (dashes != 2 || failure != std::errc() || *end != '-') return std::nullopt;
+  return owner;
+}
+
+// A crash between writing the temporary file and renaming it leaves the file behind; the next
+// write to the same target removes those whose process has ended. Another running program's
+// file may still be on its way to the target, so it stays.
+void removeStaleTemporaryFiles(const std::string& path) {
+  const auto slash = path.rfind('/');
+  const std::string folder = slash == 0 ? "/" : path.substr(0, slash);
+  const std::string name = path.substr(slash + 1);
+  struct CloseListing {
+    void operator()(DIR* listing) const { closedir(listing); }
+  };
+  std::unique_ptr<DIR, CloseListing> listing(opendir(folder.c_str()));
+  if (!listing) return;
+  while (const dirent* entry = readdir(listing.get())) {
+    auto owner = temporaryFileOwner(entry->d_name, name);
+    if (!owner || *owner == getpid() || kill(*owner, 0) == 0 || errno != ESRCH) continue;
+    struct stat info;
+    if (fstatat(dirfd(listing.get()), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode))
+      unlinkat(dirfd(listing.get()), entry->d_name, 0);
+  }
 }
 
 // Writes a sibling file and renames it over the target, so the old content survives any failure.
@@ -78,9 +127,11 @@ context::Status replaceFile(const std::string& path, std::span<const std::uint8_
   if (fd.get() < 0) return writeError(path, errno);
   int error = 0;
   if (exists && !options.mode) {
-    // The replacement keeps the permissions (and, where allowed, the owner) of the file it replaces.
-    if (fchmod(fd.get(), existing.st_mode & 07777) != 0) error = errno;
+    // The replacement keeps the permissions (and, where allowed, the owner) of the file it
+    // replaces, never a set-uid, set-gid or sticky bit. The owner goes first: changing it would
+    // clear those bits again.
     (void)!fchown(fd.get(), existing.st_uid, existing.st_gid);
+    if (fchmod(fd.get(), existing.st_mode & kPermissionBits) != 0) error = errno;
   }
   if (error == 0) error = writeAll(fd.get(), bytes);
   // Without the flush a crash soon after could leave an empty file where the old one was.
@@ -96,18 +147,21 @@ context::Status replaceFile(const std::string& path, std::span<const std::uint8_
 
 context::Status writeInPlace(const std::string& path, std::span<const std::uint8_t> bytes,
                              const WriteOptions& options) {
-  // O_NONBLOCK keeps a FIFO at the path from stalling the worker; regular files ignore it.
+  // O_NONBLOCK keeps a FIFO at the path from stalling the worker; regular files ignore it. The
+  // file is emptied only once it is known to be one that may be written.
   int flags = O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
   if (options.createNew) flags |= O_CREAT | O_EXCL;
   else if (options.create) flags |= O_CREAT;
   if (options.append) flags |= O_APPEND;
-  else if (options.truncate) flags |= O_TRUNC;
   mode_t mode = options.mode ? static_cast<mode_t>(*options.mode) : kDefaultMode;
   Descriptor fd(::open(path.c_str(), flags, mode));
   if (fd.get() < 0) return writeError(path, errno);
   struct stat info;
   if (fstat(fd.get(), &info) != 0) return writeError(path, errno);
   if (!S_ISREG(info.st_mode)) return writeError(path, EINVAL);
+  // Another name of the same file may lie outside the scope.
+  if (info.st_nlink > 1) return writeError(path, "the file has more than one link");
+  if (!options.append && options.truncate && ftruncate(fd.get(), 0) != 0) return writeError(path, errno);
   if (int error = writeAll(fd.get(), bytes); error != 0) return writeError(path, error);
   if (int error = fd.close(); error != 0) return writeError(path, error);
   return context::okStatus();
@@ -143,6 +197,9 @@ WriteOptions parseWriteOptions(std::optional<std::string_view> header) {
 
 context::Status writeFileBytes(const std::string& path, std::span<const std::uint8_t> bytes,
                                const WriteOptions& options) {
+  if (options.mode && (*options.mode & ~kPermissionBits) != 0)
+    return writeError(path, "set-uid, set-gid and sticky bits are not allowed");
+  removeStaleTemporaryFiles(path);
   return replacesWholeFile(options) ? replaceFile(path, bytes, options) : writeInPlace(path, bytes, options);
 }
 

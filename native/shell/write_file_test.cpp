@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
@@ -132,6 +134,71 @@ TEST_F(WriteFileTest, NeverWritesThroughALinkOrIntoAFifoOrFolder) {
   EXPECT_FALSE(write(dir_ + "/fifo", "x").ok());
   EXPECT_FALSE(write(dir_ + "/fifo", "x", parseWriteOptions("{\"append\":true}")).ok());
   EXPECT_FALSE(write(dir_, "x").ok());
+}
+
+// Another name of the same file may lie outside the scope: only a whole replacement, which
+// gives the name inside a file of its own, may go through such a link.
+TEST_F(WriteFileTest, WritesInPlaceNeverReachAFileThroughAHardLink) {
+  const std::string outside = dir_ + "/outside.txt";
+  ASSERT_TRUE(write(outside, "outside").ok());
+  const std::string link = dir_ + "/inside.txt";
+  fs::create_hard_link(outside, link);
+  for (const char* options : {"{\"append\":true}", "{\"truncate\":false,\"create\":false}", "{\"create\":false}"}) {
+    auto written = write(link, "changed", parseWriteOptions(options));
+    ASSERT_FALSE(written.ok()) << options;
+    EXPECT_EQ(written.error(), "failed to write bytes to file at path: " + link +
+                                   " with error: the file has more than one link");
+  }
+  EXPECT_EQ(read(outside), "outside");
+  ASSERT_TRUE(write(link, "replaced").ok());
+  EXPECT_EQ(read(link), "replaced");
+  EXPECT_EQ(read(outside), "outside");
+}
+
+TEST_F(WriteFileTest, RefusesSetUidSetGidAndStickyModesAndAppliesTheUmask) {
+  for (const char* mode : {"2559", "1517", "512"}) {  // 04777, 02755, 01000
+    const std::string path = dir_ + "/special-" + mode;
+    auto written = write(path, "x", parseWriteOptions("{\"mode\":" + std::string(mode) + "}"));
+    ASSERT_FALSE(written.ok()) << mode;
+    EXPECT_EQ(written.error(), "failed to write bytes to file at path: " + path +
+                                   " with error: set-uid, set-gid and sticky bits are not allowed");
+    EXPECT_FALSE(fs::exists(path));
+  }
+  const mode_t saved = umask(027);
+  EXPECT_TRUE(write(dir_ + "/new.pdf", "x", parseWriteOptions("{\"mode\":511}")).ok());
+  EXPECT_TRUE(write(dir_ + "/plain.pdf", "x").ok());
+  EXPECT_TRUE(write(dir_ + "/log.csv", "x", parseWriteOptions("{\"createNew\":true,\"mode\":438}")).ok());
+  umask(saved);
+  EXPECT_EQ(modeOf(dir_ + "/new.pdf"), 0750u);
+  EXPECT_EQ(modeOf(dir_ + "/plain.pdf"), 0640u);
+  EXPECT_EQ(modeOf(dir_ + "/log.csv"), 0640u);
+  // Replacing a set-uid file does not pass the bit on.
+  chmod((dir_ + "/plain.pdf").c_str(), 04755);
+  ASSERT_TRUE(write(dir_ + "/plain.pdf", "y").ok());
+  EXPECT_EQ(modeOf(dir_ + "/plain.pdf"), 0755u);
+}
+
+TEST_F(WriteFileTest, RemovesTemporaryFilesThatEndedProcessesLeftBesideTheTarget) {
+  const pid_t ended = fork();
+  if (ended == 0) _exit(0);
+  waitpid(ended, nullptr, 0);
+  const auto temporary = [&](std::string_view target, pid_t owner, std::string_view rest) {
+    return dir_ + "/." + std::string(target) + "." + std::to_string(owner) + std::string(rest);
+  };
+  const std::string stale = temporary("invoice.pdf", ended, "-0-12345.tmp");
+  const std::vector<std::string> kept = {
+      temporary("invoice.pdf", 1, "-0-1.tmp"),              // a running process may still rename it
+      temporary("invoice.pdf", getpid(), "-9-1.tmp"),       // this process's own
+      temporary("other.pdf", ended, "-0-1.tmp"),            // beside another target
+      temporary("invoice.pdf", ended, "-0-1.tmp.bak"),      // not of the pattern
+      temporary("invoice.pdf", ended, "-a-1.tmp"),
+      dir_ + "/invoice.pdf." + std::to_string(ended) + "-0-1.tmp"};
+  for (const std::string& file : kept) std::ofstream(file) << "x";
+  std::ofstream(stale) << "left by a crash";
+  ASSERT_TRUE(write(dir_ + "/invoice.pdf", "%PDF").ok());
+  EXPECT_FALSE(fs::exists(stale));
+  for (const std::string& file : kept) EXPECT_TRUE(fs::exists(file)) << file;
+  EXPECT_EQ(read(dir_ + "/invoice.pdf"), "%PDF");
 }
 
 }  // namespace

@@ -1,12 +1,13 @@
 // The page bridge on the real program: commands round-trip, the permission table and the scopes
-// refuse with their exact texts, and the page's alert and confirm are replaced.
+// refuse with their exact texts, only the application's own frames reach the commands, and the
+// page's alert and confirm are replaced.
 
-import { mkdirSync, readFileSync, symlinkSync } from 'node:fs';
+import { existsSync, linkSync, mkdirSync, readFileSync, readdirSync, symlinkSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 
-import { App, openDisplay, waitUntil, type Display } from './harness';
+import { App, holdWriteLock, openDisplay, waitUntil, type Display } from './harness';
 
 let display: Display;
 let app: App;
@@ -42,6 +43,57 @@ describe('SQL commands', () => {
     expect(await app.select('SELECT name FROM categories WHERE id = ?', ['cat-e2e'])).toEqual([{ name }]);
   });
 
+  test('a row keeps the order of the result columns', async () => {
+    // Read inside the page: WebDriver's own transport does not keep the order of an object's keys.
+    const keys = await app.driver.executeAsyncScript<string[]>(`
+      const done = arguments[arguments.length - 1];
+      window.__QUORVEX_IPC__.invoke('plugin:sql|select', { db: 'sqlite:brellin.db', values: [],
+        query: "SELECT x'00ff' AS b, NULL AS n, 1.5 AS f, 'é' AS t, 2 AS a, 'z' AS \\"Zoë's col\\"" })
+        .then((rows) => done(Object.keys(rows[0])), (error) => done([String(error)]));
+    `);
+    expect(keys).toEqual(['b', 'n', 'f', 't', 'a', "Zoë's col"]);
+  });
+
+  test('statements waiting for a lock held elsewhere do not hold up the page\'s files', async () => {
+    expect(await app.invoke('plugin:sql|execute', { db, query: 'CREATE TABLE waiting (n)', values: [] }))
+      .toMatchObject({ ok: true });
+    const release = await holdWriteLock(app.home.configHome);
+    let asset: unknown;
+    try {
+      // More waiting statements than the program has workers, then a file of the page.
+      asset = await app.driver.executeAsyncScript(`
+        const done = arguments[arguments.length - 1];
+        let settled = 0;
+        window.__waiting = Promise.allSettled(Array.from({ length: 40 }, (_, n) =>
+          window.__QUORVEX_IPC__.invoke('plugin:sql|execute',
+            { db: 'sqlite:brellin.db', query: 'INSERT INTO waiting VALUES (?)', values: [n] })
+            .finally(() => { settled += 1; })));
+        fetch('/favicon.svg?' + Date.now()).then((response) => done({ status: response.status, settled }),
+          (error) => done({ error: String(error) }));
+      `);
+    } finally {
+      await release();
+    }
+    expect(asset).toEqual({ status: 200, settled: 0 });
+    const outcomes = await app.driver.executeAsyncScript(`
+      const done = arguments[arguments.length - 1];
+      window.__waiting.then((all) => done(all.map((outcome) => outcome.status)));
+    `);
+    expect(outcomes).toEqual(Array(40).fill('fulfilled'));
+    expect(await app.select('SELECT COUNT(*) AS n FROM waiting')).toEqual([{ n: 40 }]);
+  });
+
+  test('arguments nested too deep are refused', async () => {
+    const outcome = await app.driver.executeAsyncScript(`
+      const done = arguments[arguments.length - 1];
+      let values = [];
+      for (let level = 0; level < 64; level += 1) values = [values];
+      window.__QUORVEX_IPC__.invoke('plugin:sql|select', { db: 'sqlite:brellin.db', query: 'SELECT ? AS v', values })
+        .then(done, (error) => done(error));
+    `);
+    expect(outcome).toBe('invalid arguments for command plugin:sql|select: the arguments are nested deeper than 64 levels');
+  });
+
   test('a failing statement rejects with the database text', async () => {
     const outcome = await app.invoke('plugin:sql|select', { db, query: 'SELECT * FROM no_such_table', values: [] });
     expect(outcome).toEqual({
@@ -66,6 +118,24 @@ describe('the permission table', () => {
     expect(await app.invoke(command, args)).toEqual({ ok: false, error: text, errorType: 'string' });
   });
 
+  // Built in the page: the driver's transport would not carry a lone surrogate.
+  test.each([
+    ['a NUL and more after a name', "'plugin:sql|select\\u0000x'", 'Command plugin:sql|select\u0000x not allowed by ACL'],
+    ['a NUL and another name', "'plugin:dialog|save\\u0000open'", 'Command plugin:dialog|save\u0000open not allowed by ACL'],
+    ['a lone surrogate', "'plugin:sql|select' + String.fromCharCode(0xd800)", 'Command plugin:sql|select\ufffd not allowed by ACL'],
+    ['a NUL in a binary call', "'plugin:fs|write_file\\u0000x'", 'Command plugin:fs|write_file\u0000x not allowed by ACL'],
+  ])('a command name with %s is refused', async (_, name, text) => {
+    const outcome = await app.driver.executeAsyncScript(`
+      const done = arguments[arguments.length - 1];
+      const name = ${name};
+      const args = name.startsWith('plugin:fs') ? new Uint8Array([1]) : { db: 'sqlite:brellin.db', query: 'SELECT 1', values: [] };
+      window.__QUORVEX_IPC__.invoke(name, args, { headers: { path: encodeURIComponent(arguments[0]) } })
+        .then((value) => done({ value }), (error) => done({ error }));
+    `, join(app.home.home, 'named.bin'));
+    expect(outcome).toEqual({ error: text });
+    expect(existsSync(join(app.home.home, 'named.bin'))).toBe(false);
+  });
+
   test('the database stays open after a refused close', async () => {
     await app.invoke('plugin:sql|close', { db });
     expect(await app.invoke('plugin:sql|select', { db, query: 'SELECT 1 AS one', values: [] }))
@@ -83,6 +153,60 @@ describe('the permission table', () => {
     ['plugin:app|identifier', 'za.co.quorvex.app'],
   ])('%s answers about the window "main"', async (command, value) => {
     expect(await app.invoke(command)).toEqual({ ok: true, value });
+  });
+});
+
+describe('frames', () => {
+  // Each frame reports to the page what its own direct calls answered.
+  const frameScript = (path: string) => `
+    const post = (command, args) => window.webkit.messageHandlers.quorvexIpc
+      .postMessage({ command, payload: JSON.stringify({ args }) });
+    Promise.allSettled([
+      post('plugin:sql|execute', { db: 'sqlite:brellin.db', query: "INSERT INTO categories (id, name, created_at) VALUES ('cat-frame', 'x', 'now')", values: [] }),
+      fetch('quorvex://localhost/__quorvex_ipc__/plugin%3Afs%7Cwrite_file', { method: 'POST', body: new Uint8Array([1]),
+        headers: { path: encodeURIComponent(${JSON.stringify(path)}) } }).then((response) => response.text()),
+    ]).then((outcomes) => parent.postMessage({ bridge: !!window.__QUORVEX_IPC__,
+      outcomes: outcomes.map((o) => o.status === 'fulfilled' ? String(o.value) : String(o.reason)) }, '*'));
+  `;
+
+  test.each([
+    ['a sandboxed srcdoc frame', 'srcdoc'],
+    ['a sandboxed blob: frame', 'blob'],
+  ])('%s reaches no command', async (_, kind) => {
+    const target = join(app.home.home, `from-${kind}.bin`);
+    const report = await app.driver.executeAsyncScript<{ bridge: boolean; outcomes: string[] }>(`
+      const [kind, script, done] = arguments;
+      const html = '<script>' + script + '<' + '/script>';
+      const frame = document.createElement('iframe');
+      frame.sandbox = 'allow-scripts';
+      if (kind === 'srcdoc') frame.srcdoc = html;
+      else frame.src = URL.createObjectURL(new Blob([html], { type: 'text/html' }));
+      window.addEventListener('message', (event) => { frame.remove(); done(event.data); }, { once: true });
+      document.body.append(frame);
+    `, kind, frameScript(target));
+    expect(report.bridge).toBe(false);
+    expect(report.outcomes[0]).toBe(JSON.stringify({ ok: false, error: 'Command plugin:sql|execute not allowed by ACL' }));
+    expect(await app.select("SELECT id FROM categories WHERE id = 'cat-frame'")).toEqual([]);
+    expect(existsSync(target)).toBe(false);
+  });
+
+  test('a frame of the application\'s origin has the bridge and the page scripts', async () => {
+    const report = await app.driver.executeAsyncScript(`
+      const done = arguments[arguments.length - 1];
+      const frame = document.createElement('iframe');
+      frame.srcdoc = '<p>same origin</p>';
+      frame.onload = () => {
+        const child = frame.contentWindow;
+        const confirmed = child.confirm('Sure?');
+        child.__QUORVEX_IPC__.invoke('plugin:app|name').then(async (name) => {
+          const refusal = await confirmed.catch((error) => error);
+          frame.remove();
+          done({ name, refusal });
+        });
+      };
+      document.body.append(frame);
+    `);
+    expect(report).toEqual({ name: 'Quorvex', refusal: 'Command plugin:dialog|confirm not allowed by ACL' });
   });
 });
 
@@ -108,6 +232,38 @@ describe('writing files', () => {
       expect(await app.invoke('plugin:fs|write_file', bytes('x'), pathHeader(path)))
         .toEqual({ ok: false, error: `forbidden path: ${path}`, errorType: 'string' });
     }
+  });
+
+  test('no write reaches a file outside through a hard link, a special mode or bytes that are not UTF-8', async () => {
+    const outside = join(app.home.root, 'outside.csv');
+    writeFileSync(outside, 'outside');
+    const link = join(app.home.home, 'linked.csv');
+    linkSync(outside, link);
+    const linked = `failed to write bytes to file at path: ${link} with error: the file has more than one link`;
+    for (const options of ['{"append":true}', '{"truncate":false,"create":false}']) {
+      expect(await app.invoke('plugin:fs|write_file', bytes('x'), { headers: { path: encodeURIComponent(link), options } }))
+        .toEqual({ ok: false, error: linked, errorType: 'string' });
+    }
+    expect(readFileSync(outside, 'utf8')).toBe('outside');
+    const special = join(app.home.home, 'special.sh');
+    expect(await app.invoke('plugin:fs|write_file', bytes('x'), { headers: { path: encodeURIComponent(special), options: '{"mode":2559}' } }))
+      .toEqual({ ok: false, error: `failed to write bytes to file at path: ${special} with error: set-uid, set-gid and sticky bits are not allowed`, errorType: 'string' });
+    expect(existsSync(special)).toBe(false);
+    const before = readdirSync(app.home.home);
+    const notUtf8 = await app.invoke('plugin:fs|write_file', bytes('x'), { headers: { path: encodeURIComponent(app.home.home) + '%2F%c0%af.csv' } });
+    expect(notUtf8).toMatchObject({ ok: false, error: expect.stringMatching(/^forbidden path: /) });
+    expect(readdirSync(app.home.home)).toEqual(before);
+  });
+
+  test('a body declared larger than the limit is refused before it is read', async () => {
+    const answer = await app.driver.executeAsyncScript(`
+      const [path, done] = arguments;
+      fetch('quorvex://localhost/__quorvex_ipc__/plugin%3Afs%7Cwrite_file', { method: 'POST', body: new Uint8Array([1]),
+        headers: { path: encodeURIComponent(path), 'Quorvex-Body-Size': String(600 * 1024 * 1024) } })
+        .then((response) => response.text()).then(done, (error) => done(String(error)));
+    `, join(app.home.home, 'large.bin'));
+    expect(JSON.parse(answer as string)).toEqual({ ok: false, error: 'request body too large' });
+    expect(existsSync(join(app.home.home, 'large.bin'))).toBe(false);
   });
 
   test('a path the save panel returned may be written although it is outside', async () => {

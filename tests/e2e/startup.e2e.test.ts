@@ -1,12 +1,13 @@
 // Start-up and exit of the real programs: no database before the interface's first load, and
 // the database's pools closed when the program ends.
 
-import { existsSync } from 'node:fs';
+import { existsSync, readFileSync, readdirSync } from 'node:fs';
 
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 
 import {
-  App, databaseFile, freshHome, openDisplay, productBinary, start, stop, testTarget, waitUntil, withTimeout, type Display,
+  App, databaseFile, freshHome, openDisplay, productBinary, sleep, start, stop, testTarget, waitUntil, withTimeout,
+  type Display,
 } from './harness';
 
 let display: Display;
@@ -44,7 +45,48 @@ describe('the database file', () => {
   });
 });
 
+// The test target that the driver started for `app`: the one whose save-answer file is in its home.
+function programPid(app: App): number {
+  const marker = `--save-answer-file=${app.home.root}`;
+  for (const entry of readdirSync('/proc').filter((name) => /^\d+$/.test(name))) {
+    try {
+      if (readFileSync(`/proc/${entry}/cmdline`, 'utf8').split('\0').some((arg) => arg.startsWith(marker)))
+        return Number(entry);
+    } catch { /* ended meanwhile */ }
+  }
+  throw new Error('the program of this session is not running');
+}
+
+// Gone, or a zombie its parent has not collected yet.
+function hasEnded(pid: number): boolean {
+  try {
+    const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
+    return stat.slice(stat.lastIndexOf(')') + 2).startsWith('Z');
+  } catch {
+    return true;
+  }
+}
+
 describe('ending the program', () => {
+  test.each([
+    ['its window is closed', (app: App) => app.driver.close()],
+    ['it is sent SIGTERM', (app: App) => process.kill(programPid(app), 'SIGTERM')],
+  ])('while a statement runs endlessly, it ends promptly when %s', async (_, end) => {
+    const app = await App.start(display);
+    try {
+      await app.waitForInterface();
+      const pid = programPid(app);
+      await app.script(`window.__QUORVEX_IPC__.invoke('plugin:sql|select', { db: 'sqlite:brellin.db', values: [],
+        query: 'WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT count(*) FROM c' })`);
+      await sleep(500);  // the statement is running on its connection now
+      await end(app);
+      await waitUntil(() => hasEnded(pid) || undefined, 5_000, 'the program to end');
+    } finally {
+      await app.stop().catch(() => undefined);  // the session ended with the program
+    }
+  });
+
+
   test('closing the window ends the test target with status 0', async () => {
     const home = freshHome();
     const run = start(testTarget(), ['--no-automation', '--close-after-first-frame'], {

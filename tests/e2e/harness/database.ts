@@ -19,9 +19,10 @@ interface Answer {
 }
 
 const kAnswerMs = 10_000;
+const db = 'sqlite:brellin.db';
 
-/** Runs one select on the database file below `configHome`; the file must exist already. */
-export async function selectFromDatabase(configHome: string, query: string, values: unknown[] = []): Promise<unknown[]> {
+// A test bridge on the database below `configHome`, loaded; `end` closes its pools and waits for it.
+async function openBridge(configHome: string) {
   if (!existsSync(databaseFile(configHome))) throw new Error(`no database file below ${configHome}`);
   const bridge = spawn(sqlBridge(), [], { env: { ...process.env, XDG_CONFIG_HOME: configHome }, stdio: 'pipe' });
   const exited = new Promise<void>((resolve) => bridge.on('exit', () => resolve()));
@@ -30,20 +31,47 @@ export async function selectFromDatabase(configHome: string, query: string, valu
     const answer = JSON.parse(line) as Answer;
     waiting.get(answer.id)?.(answer);
   });
-  const ask = (id: number, command: string, args: object) =>
-    withTimeout(new Promise<Answer>((resolve) => {
+  let nextId = 0;
+  const ask = async (command: string, args: object) => {
+    const id = ++nextId;
+    const answer = await withTimeout(new Promise<Answer>((resolve) => {
       waiting.set(id, resolve);
       bridge.stdin.write(JSON.stringify({ id, command, args }) + '\n');
     }), kAnswerMs, `the test bridge to answer ${command}`);
-  try {
-    const db = 'sqlite:brellin.db';
-    const load = await ask(1, 'plugin:sql|load', { db });
-    if (!load.ok) throw new Error(`load failed: ${load.error}`);
-    const select = await ask(2, 'plugin:sql|select', { db, query, values });
-    if (!select.ok) throw new Error(`select failed: ${select.error}`);
-    return select.value as unknown[];
-  } finally {
+    if (!answer.ok) throw new Error(`${command} failed: ${answer.error}`);
+    return answer.value;
+  };
+  const end = async () => {
     bridge.stdin.end();
     await withTimeout(exited, kAnswerMs, 'the test bridge to end').catch(() => bridge.kill('SIGKILL'));
+  };
+  try {
+    await ask('plugin:sql|load', { db });
+  } catch (failure) {
+    await end();
+    throw failure;
   }
+  return { ask, end };
+}
+
+/** Runs one select on the database file below `configHome`; the file must exist already. */
+export async function selectFromDatabase(configHome: string, query: string, values: unknown[] = []): Promise<unknown[]> {
+  const bridge = await openBridge(configHome);
+  try {
+    return (await bridge.ask('plugin:sql|select', { db, query, values })) as unknown[];
+  } finally {
+    await bridge.end();
+  }
+}
+
+/** Takes the database's write lock from another connection; the returned function gives it back. */
+export async function holdWriteLock(configHome: string): Promise<() => Promise<void>> {
+  const bridge = await openBridge(configHome);
+  try {
+    await bridge.ask('plugin:sql|execute', { db, query: 'BEGIN IMMEDIATE', values: [] });
+  } catch (failure) {
+    await bridge.end();
+    throw failure;
+  }
+  return bridge.end;  // closing the connection rolls its transaction back
 }

@@ -1,0 +1,100 @@
+// What the scripted benchmarks share: processes in groups of their own, a private X display and
+// session bus, fresh homes, the built page as files, and the process tree of a program.
+
+import { spawn } from 'node:child_process';
+import { cpSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import { pathToFileURL } from 'node:url';
+
+export const build = resolve(process.env.QUORVEX_BUILD_DIR ?? 'build');
+export const dist = resolve('dist');
+
+export const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
+export const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+
+export function bounded(promise, ms, what) {
+  let timer;
+  return Promise.race([promise, new Promise((_, fail) => (timer = setTimeout(() => fail(new Error(`timed out: ${what}`)), ms)))])
+    .finally(() => clearTimeout(timer));
+}
+
+export function launch(command, args, env) {
+  const child = spawn(command, args, { env, stdio: ['ignore', 'pipe', 'pipe'], detached: true });
+  let output = '';
+  let stdout = '';
+  child.stdout.on('data', (chunk) => { output += chunk; stdout += chunk; });
+  child.stderr.on('data', (chunk) => (output += chunk));
+  const exited = new Promise((done) => child.on('exit', (code, signal) => done(code ?? signal)));
+  return { child, exited, output: () => output, stdout: () => stdout };
+}
+
+export function endGroup(run) {
+  try { process.kill(-run.child.pid, 'SIGKILL'); } catch { /* already gone */ }
+}
+
+async function firstLine(run, what) {
+  for (const deadline = Date.now() + 15_000; Date.now() < deadline; await sleep(20)) {
+    const out = run.stdout();  // warnings go to standard error
+    if (out.includes('\n')) return out.slice(0, out.indexOf('\n')).trim();
+  }
+  throw new Error(`timed out: ${what}`);
+}
+
+// Xvfb on a free display and a session bus. With `framebuffer`, Xvfb also keeps its screen in a
+// file that `screen()` reads.
+export async function openDisplay({ framebuffer = false } = {}) {
+  const runtime = mkdtempSync(join(tmpdir(), 'quorvex-bench-run-'));
+  const screenArgs = framebuffer ? ['-fbdir', runtime] : [];
+  const xvfb = launch('Xvfb', ['-displayfd', '1', '-screen', '0', '1280x1024x24', '-nolisten', 'tcp', ...screenArgs],
+    process.env);
+  const bus = launch('dbus-daemon', ['--session', '--nofork', '--nopidfile', '--print-address=1'],
+    { ...process.env, XDG_RUNTIME_DIR: runtime });
+  const env = {
+    DISPLAY: `:${await firstLine(xvfb, 'Xvfb')}`,
+    DBUS_SESSION_BUS_ADDRESS: await firstLine(bus, 'the session bus'),
+    XDG_RUNTIME_DIR: runtime,
+    NO_AT_BRIDGE: '1',
+    WEBKIT_DISABLE_COMPOSITING_MODE: '1',
+  };
+  return {
+    env,
+    screen: () => readFileSync(join(runtime, 'Xvfb_screen0')),
+    close: () => { endGroup(bus); endGroup(xvfb); rmSync(runtime, { recursive: true, force: true }); },
+  };
+}
+
+export function freshHome() {
+  const home = mkdtempSync(join(tmpdir(), 'quorvex-bench-home-'));
+  const env = { HOME: home, XDG_CONFIG_HOME: join(home, '.config'), XDG_CACHE_HOME: join(home, '.cache'),
+    XDG_DATA_HOME: join(home, '.local') };
+  return { home, env, remove: () => rmSync(home, { recursive: true, force: true }) };
+}
+
+// The built page as a folder of files; its root-relative references made relative for file://.
+export function fileCopyOfDist() {
+  const folder = mkdtempSync(join(tmpdir(), 'quorvex-bench-dist-'));
+  cpSync(dist, folder, { recursive: true });
+  const index = join(folder, 'index.html');
+  writeFileSync(index, readFileSync(index, 'utf8').replaceAll('"/', '"./'));
+  return { url: pathToFileURL(index).href, remove: () => rmSync(folder, { recursive: true, force: true }) };
+}
+
+// `pid` and every process below it.
+export function processTree(pid) {
+  const parents = new Map();
+  for (const entry of readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const stat = readFileSync(`/proc/${entry}/stat`, 'utf8');
+      parents.set(Number(entry), Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]));
+    } catch { /* ended meanwhile */ }
+  }
+  const found = [pid];
+  for (let frontier = [pid]; frontier.length;) {
+    const next = [...parents].filter(([, parent]) => frontier.includes(parent)).map(([child]) => child);
+    found.push(...next);
+    frontier = next;
+  }
+  return found;
+}
