@@ -80,13 +80,18 @@ describe('contact lists', () => {
     expect(detail().getByRole('link', { name: 'Edit' }).getAttribute('href')).toBe(`/suppliers/${ids.both}/edit`);
   });
 
-  test('moving from customers to suppliers keeps the typed search', async () => {
+  test('moving between customers and suppliers starts each list with an empty search on page 1', async () => {
     const { router } = await openList('/customers');
-    fireEvent.change(searchBox(), { target: { value: 'o' } });
+    fireEvent.click(screen.getByRole('button', { name: '2' }));
+    await screen.findByText('client 27');
     await act(() => router.navigate('/suppliers'));
-    expect(searchBox().value).toBe('o');
-    expect(await screen.findByPlaceholderText('Search suppliers…')).toBeTruthy();
     expect(await screen.findByText('Supplier Only')).toBeTruthy();
+    expect(screen.getByPlaceholderText('Search suppliers…')).toBeTruthy();
+    fireEvent.change(searchBox(), { target: { value: 'Supplier' } });
+    await act(() => router.navigate('/customers'));
+    expect(await screen.findByText('client 01')).toBeTruthy();
+    expect(searchBox().value).toBe('');
+    expect(firstCells().slice(0, 2)).toEqual(['Both Ways', 'client 01']);
   });
 });
 

@@ -5,6 +5,7 @@ import { useNavigate, useParams } from 'react-router';
 import { toast } from 'sonner';
 import { Button } from '@/components/button';
 import { Textarea } from '@/components/textarea';
+import { useEditorRecord } from '@/data/editor-record';
 import type { Invoice } from '@/data/records';
 import { addDays, toIsoDate } from './dates';
 import { FormField } from './form-field';
@@ -94,28 +95,31 @@ function NewInvoiceForm() {
 function EditInvoiceForm({ id }: { id: string }) {
   const form = useForm<InvoiceHeaderValues>({ defaultValues: initialHeader() });
   const [lines, setLines] = useState<EditableLineItem[]>([]);
-  const [loaded, setLoaded] = useState(false);
-  const edit = useInvoiceForEdit(id);
+  const [filled, setFilled] = useState(false);
+  const stored = useEditorRecord(id, useInvoiceForEdit(id), (data) => (data.inv ? { inv: data.inv, items: data.items } : null));
   const update = useUpdateInvoice();
   const { saving, save } = useInvoiceSave('Invoice updated', async (header, values) => {
     await update.mutateAsync({ id, header, lines: values });
     return id;
   });
   const number = form.watch('number');
+  const record = stored.status === 'loaded' ? stored.record : undefined;
 
+  // The stored invoice fills the form once; later re-reads never overwrite what was typed.
   useEffect(() => {
-    if (!edit.data?.inv) return;
-    form.reset(storedHeader(edit.data.inv));
-    setLines(toEditableLineItems(edit.data.items, 15));
-    setLoaded(true);
-  }, [edit.data, form]);
+    if (!record) return;
+    form.reset(storedHeader(record.inv));
+    setLines(toEditableLineItems(record.items, 15));
+    setFilled(true);
+  }, [record, form]);
 
-  // A missing invoice (or one that cannot be read) offers nothing to save over.
-  if (edit.isError || (edit.isSuccess && !edit.data.inv)) {
+  if (stored.status === 'missing' || stored.status === 'failed') {
     return (
       <div data-slot="invoice-not-found" className={frameClassName}>
         <InvoiceTopBar caption="" />
-        <p className="px-6 py-8 text-sm text-muted-foreground">Invoice not found</p>
+        <p className="px-6 py-8 text-sm text-muted-foreground">
+          {stored.status === 'missing' ? 'Invoice not found' : `The invoice could not be loaded: ${String(stored.error)}`}
+        </p>
       </div>
     );
   }
@@ -126,7 +130,7 @@ function EditInvoiceForm({ id }: { id: string }) {
       onLinesChange={setLines}
       caption={`Edit ${number}`}
       submitLabel="Save Changes"
-      canSave={loaded && !saving}
+      canSave={filled && !saving}
       saving={saving}
       onSave={(header) => save(header, lines)}
     />

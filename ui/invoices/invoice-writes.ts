@@ -48,12 +48,19 @@ export const voidRefusal = 'A paid or partially paid invoice cannot be voided.';
 
 const placeholders = (values: readonly unknown[]) => values.map(() => '?').join(', ');
 
-/** Runs a compensating statement after a failed step, then fails with the step's own error. */
-async function undoAndFail(sql: string, params: SqlValue[], failure: unknown): Promise<never> {
-  try {
-    await executeSql(sql, params);
-  } catch (undoFailure) {
-    console.error('Could not undo a failed invoice save:', undoFailure);
+interface Statement {
+  sql: string;
+  params: SqlValue[];
+}
+
+/** Runs the compensating statements of a failed save, each on its own, then fails with the save's error. */
+async function undoAndFail(undo: readonly Statement[], failure: unknown): Promise<never> {
+  for (const statement of undo) {
+    try {
+      await executeSql(statement.sql, statement.params);
+    } catch (undoFailure) {
+      console.error('Could not undo a failed invoice save:', undoFailure);
+    }
   }
   throw failure;
 }
@@ -82,33 +89,43 @@ export async function createInvoice(
       await executeSql('UPDATE business_profile SET invoice_next_number = invoice_next_number + 1, updated_at = ?', [now]);
     }
   } catch (failure) {
-    await undoAndFail('DELETE FROM invoices WHERE id = ?', [id], failure);
+    await undoAndFail([{ sql: 'DELETE FROM invoices WHERE id = ?', params: [id] }], failure);
   }
   return id;
 }
 
+const headerUpdate = `UPDATE invoices SET ${headerColumns.map((column) => `${column}=?`).join(', ')}, updated_at=? WHERE id=?`;
+
+type StoredHeader = InvoiceHeaderValues & { updated_at: string };
+
 /**
- * Writes the header and replaces the lines. The new lines go in under fresh ids first and the old
- * ones are deleted last, so a failure never leaves the invoice without lines: a failed header update
- * or delete takes the new lines out again and the previous ones stay.
+ * Writes the header and replaces the lines. The stored header is read first and the new lines go in
+ * under fresh ids before anything else changes; the old lines are deleted last. A failure at any
+ * step puts the stored header back and takes the new lines out again, so the invoice is left exactly
+ * as it was, header and lines.
  */
 export async function updateInvoice(id: string, header: InvoiceHeaderValues, lines: readonly LineValues[]): Promise<void> {
   const now = new Date().toISOString();
+  const stored = await selectFirstRow<StoredHeader>(
+    `SELECT ${headerColumns.join(', ')}, updated_at FROM invoices WHERE id = ?`,
+    [id],
+  );
   const insert = lineItemsInsert('invoice_id', id, lines, now);
   const newIds = insert?.ids ?? [];
   if (insert) await executeSql(insert.sql, insert.params);
+  const undo: Statement[] = [];
+  if (stored) {
+    undo.push({ sql: headerUpdate, params: [...headerColumns.map((column) => stored[column]), stored.updated_at, id] });
+  }
+  if (newIds.length) undo.push({ sql: `DELETE FROM line_items WHERE id IN (${placeholders(newIds)})`, params: newIds });
   try {
-    await executeSql(
-      `UPDATE invoices SET ${headerColumns.map((column) => `${column}=?`).join(', ')}, updated_at=? WHERE id=?`,
-      [...headerColumns.map((column) => header[column]), now, id],
-    );
+    await executeSql(headerUpdate, [...headerColumns.map((column) => header[column]), now, id]);
     await executeSql(
       `DELETE FROM line_items WHERE invoice_id = ?${newIds.length ? ` AND id NOT IN (${placeholders(newIds)})` : ''}`,
       [id, ...newIds],
     );
   } catch (failure) {
-    if (newIds.length) await undoAndFail(`DELETE FROM line_items WHERE id IN (${placeholders(newIds)})`, newIds, failure);
-    throw failure;
+    await undoAndFail(undo, failure);
   }
 }
 
