@@ -59,7 +59,7 @@ describe('route table', () => {
     { path: '/invoices/i1/edit', title: 'Edit — Invoices', caption: 'Edit ' },
   ])('$path opens the invoice editor, not a detail screen', ({ path, title, caption }) => {
     renderAt(path);
-    expect(document.querySelector('[data-slot=invoice-form-caption]')?.textContent).toBe(caption);
+    expect(document.querySelector('[data-slot=document-editor-caption]')?.textContent).toBe(caption);
     expect(headerTitle()).toBe(title);
   });
 

@@ -221,7 +221,7 @@ describe('page header and routes', () => {
     await openAfresh('/invoices/new');
     await app.bySlot('invoice-form');
     expect(await present('[data-slot=sidebar]')).toBe(true);
-    expect(await present('[data-slot=invoice-not-found]')).toBe(false);
+    expect(await present('[data-slot=document-unavailable]')).toBe(false);
   });
 
   test.each(['/invoices/abc/preview', '/quotes/abc/preview'])('%s is drawn without the sidebar and header', async (path) => {

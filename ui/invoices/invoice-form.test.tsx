@@ -41,12 +41,12 @@ afterEach(() => {
 
 const input = (name: string) => document.getElementById(`invoice-${name}`) as HTMLInputElement;
 const type = (name: string, value: string) => fireEvent.change(input(name), { target: { value } });
-const caption = () => document.querySelector('[data-slot=invoice-form-caption]')?.textContent;
+const caption = () => document.querySelector('[data-slot=document-editor-caption]')?.textContent;
 const submitButton = () => screen.getByRole('button', { name: /Create Invoice|Save Changes/ }) as HTMLButtonElement;
 const lineRows = () => [...document.querySelectorAll<HTMLElement>('[data-slot=line-item-row]')];
 const lineField = (row: number, label: string) => within(lineRows()[row]).getByLabelText(label) as HTMLInputElement;
 const panelFigures = () =>
-  [...document.querySelectorAll('[data-slot=invoice-figures] [data-slot=figure-row]')].map((row) => row.textContent);
+  [...document.querySelectorAll('[data-slot=document-figures] [data-slot=figure-row]')].map((row) => row.textContent);
 const counter = async () =>
   (await selectFirstRow<{ invoice_next_number: number }>('SELECT invoice_next_number FROM business_profile'))!.invoice_next_number;
 

@@ -2,7 +2,7 @@ import { afterEach, beforeAll, describe, expect, test } from 'vitest';
 import { selectFirstRow, selectRows } from '@/data/database';
 import type { Invoice, InvoiceStatus, LineItem } from '@/data/records';
 import { insertCustomer, invoiceHeader, lineValues, workedLines } from '@/test/invoice-fixtures';
-import { failFirstStatement, injectedFailure, passThrough } from '@/test/injected-failure';
+import { createSteps, failFirstStatement, injectedFailure, passThrough, updateSteps } from '@/test/injected-failure';
 import { useRealDatabase } from '@/test/sql-bridge';
 import { createInvoice, markInvoicePaid, updateInvoice, voidInvoice, voidRefusal } from './invoice-writes';
 
@@ -61,11 +61,7 @@ describe('createInvoice', () => {
     expect({ counter: await counter(), invoices: await invoiceCount(), lines: await lineCount() }).toEqual(before);
   });
 
-  test.each([
-    { step: 'inserting the invoice', statement: /^INSERT INTO invoices/ },
-    { step: 'inserting its lines', statement: /^INSERT INTO line_items/ },
-    { step: 'advancing the counter', statement: /^UPDATE business_profile/ },
-  ])('a failure while $step leaves no invoice, no lines and the number unused', async ({ statement }) => {
+  test.each(createSteps('invoices'))('a failure while $step leaves no invoice, no lines and the number unused', async ({ statement }) => {
     const before = { counter: await counter(), invoices: await invoiceCount(), lines: await lineCount() };
     const met = failFirstStatement(database, statement);
     await expect(createInvoice(invoiceHeader({ number: freshNumber() }), workedLines, true)).rejects.toBe(injectedFailure);
@@ -111,12 +107,7 @@ describe('updateInvoice', () => {
     expect({ row: await invoiceRow(id), lines: await lineRows(id), count: await lineCount() }).toEqual(before);
   });
 
-  test.each([
-    { step: 'reading the stored invoice', statement: /^SELECT .* FROM invoices WHERE id = \?$/ },
-    { step: 'inserting the new lines', statement: /^INSERT INTO line_items/ },
-    { step: 'writing the header', statement: /^UPDATE invoices SET/ },
-    { step: 'deleting the old lines', statement: /^DELETE FROM line_items WHERE invoice_id/ },
-  ])('a failure while $step leaves the previous header and lines exactly as they were', async ({ statement }) => {
+  test.each(updateSteps('invoices', 'invoice_id'))('a failure while $step leaves the previous header and lines exactly as they were', async ({ statement }) => {
     await updateInvoice(id, invoiceHeader({ number: freshNumber(), notes: 'before' }), workedLines);
     const before = { row: await invoiceRow(id), lines: await lineRows(id), count: await lineCount() };
 

@@ -25,3 +25,22 @@ export function failFirstStatement(database: RealDatabase, statement: RegExp, er
 export function passThrough(database: RealDatabase): void {
   setInvokeTransport(database.bridge.invoke);
 }
+
+/** The statements a document create sends, in order: a failure is injected at each in turn. */
+export function createSteps(table: string) {
+  return [
+    { step: 'inserting the document', statement: new RegExp(`^INSERT INTO ${table} `) },
+    { step: 'inserting its lines', statement: /^INSERT INTO line_items/ },
+    { step: 'advancing the counter', statement: /^UPDATE business_profile/ },
+  ];
+}
+
+/** The statements a document update sends, in order. */
+export function updateSteps(table: string, lineOwner: string) {
+  return [
+    { step: 'reading the stored document', statement: new RegExp(`^SELECT .* FROM ${table} WHERE id = \\?$`) },
+    { step: 'inserting the new lines', statement: /^INSERT INTO line_items/ },
+    { step: 'writing the header', statement: new RegExp(`^UPDATE ${table} SET`) },
+    { step: 'deleting the old lines', statement: new RegExp(`^DELETE FROM line_items WHERE ${lineOwner} = `) },
+  ];
+}
