@@ -1,9 +1,10 @@
 // @vitest-environment jsdom
 import { notifyManager, QueryClient, QueryClientProvider } from '@tanstack/react-query';
 import { cleanup, fireEvent, render, screen } from '@testing-library/react';
-import { afterEach, beforeAll, describe, expect, test, vi } from 'vitest';
+import { afterAll, afterEach, beforeAll, describe, expect, test, vi } from 'vitest';
 import { createMemoryRouter, RouterProvider } from 'react-router';
 import { appSettingsQueryKey } from '@/data/app-settings';
+import { setInvokeTransport } from '@/data/bridge';
 import type { AppSettings } from '@/data/records';
 import { appRoutes } from './app-routes';
 
@@ -28,11 +29,14 @@ const given = () =>
   Object.fromEntries([...document.querySelectorAll('[data-given]')].map((line) => [line.getAttribute('data-given'), line.textContent]));
 
 beforeAll(() => {
+  // The screens only need to be drawn: their reads never answer.
+  setInvokeTransport(() => new Promise(() => {}));
   // The router reports unmatched locations on the console; that is expected here.
   vi.spyOn(console, 'error').mockImplementation(() => {});
   vi.spyOn(console, 'warn').mockImplementation(() => {});
 });
 afterEach(cleanup);
+afterAll(() => setInvokeTransport(null));
 
 describe('route table', () => {
   test.each([
@@ -55,7 +59,7 @@ describe('route table', () => {
     { path: '/invoices/i1/edit', title: 'Edit — Invoices', caption: 'Edit ' },
   ])('$path opens the invoice editor, not a detail screen', ({ path, title, caption }) => {
     renderAt(path);
-    expect(document.querySelector('[data-slot=invoice-form-caption]')?.textContent).toBe(caption);
+    expect(document.querySelector('[data-slot=document-editor-caption]')?.textContent).toBe(caption);
     expect(headerTitle()).toBe(title);
   });
 
@@ -81,7 +85,7 @@ describe('route table', () => {
     expect(headerTitle()).toBeUndefined();
   });
 
-  test.each(['/settings', '/dashboard', '/invoices/abc/print', '/customers/a/b/c'])(
+  test.each(['/settings', '/dashboard', '/invoices/abc/print', '/customers/a/b/c', '/Invoices/New', '/Settings/App', '/Quotes/abc/preview'])(
     '%s shows the built-in 404 page over the whole window',
     (path) => {
       renderAt(path);

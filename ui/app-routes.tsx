@@ -44,12 +44,21 @@ const layoutChildren: RouteObject[] = [
   { path: 'settings/app', element: <PlaceholderPage screen="AppSettingsPage" /> },
 ];
 
+// Paths match with regard to case: "/Invoices/New" is a location without a route like any other.
+function matchingCase(routes: RouteObject[]): RouteObject[] {
+  return routes.map((route) =>
+    route.index
+      ? { ...route, caseSensitive: true }
+      : { ...route, caseSensitive: true, children: route.children && matchingCase(route.children) },
+  );
+}
+
 /**
  * The complete route table. There is no catch-all and no error element of our own: a location without
  * a route, or an error thrown while drawing, shows the router's built-in error page over the whole window.
  */
-export const appRoutes: RouteObject[] = [
+export const appRoutes: RouteObject[] = matchingCase([
   { path: '/', element: <AppLayout />, children: layoutChildren },
   { path: '/invoices/:id/preview', element: <PlaceholderPage screen="InvoicePreviewPage" /> },
   { path: '/quotes/:id/preview', element: <PlaceholderPage screen="QuotePreviewPage" /> },
-];
+]);

@@ -221,7 +221,7 @@ describe('page header and routes', () => {
     await openAfresh('/invoices/new');
     await app.bySlot('invoice-form');
     expect(await present('[data-slot=sidebar]')).toBe(true);
-    expect(await present('[data-slot=invoice-not-found]')).toBe(false);
+    expect(await present('[data-slot=document-unavailable]')).toBe(false);
   });
 
   test.each(['/invoices/abc/preview', '/quotes/abc/preview'])('%s is drawn without the sidebar and header', async (path) => {
@@ -231,7 +231,7 @@ describe('page header and routes', () => {
     expect(await app.script<string>('return document.body.textContent')).not.toContain('404 Not Found');
   });
 
-  test.each(['/settings', '/dashboard', '/invoices/abc/print'])('%s shows the 404 page over the whole window', async (path) => {
+  test.each(['/settings', '/dashboard', '/invoices/abc/print', '/Invoices/New'])('%s shows the 404 page over the whole window', async (path) => {
     await openAfresh(path);
     await app.byText('404 Not Found');
     expect(await present('[data-slot=sidebar]')).toBe(false);
@@ -251,5 +251,30 @@ describe('number separators', () => {
     await app.byText('INV-0042');
     // Total and outstanding: nothing is paid.
     expect(await pageTexts('[data-slot=invoice-row] td:nth-last-child(-n+2)')).toEqual([shown, shown]);
+  });
+});
+
+describe('component kit', () => {
+  // The kit's own Label, as an editor draws it, placed after a field or inside a group.
+  test.each([
+    { where: 'right after a disabled field', html: '<input disabled>', opacity: '0.5' },
+    { where: 'right after an enabled field', html: '<input>', opacity: '1' },
+    { where: 'right after a disabled checkbox', html: '<input type="checkbox" disabled>', opacity: '0.5' },
+    { where: 'inside a disabled group', html: '<div class="group" data-disabled="true"></div>', opacity: '0.5', inside: true },
+  ])('a label $where is drawn at $opacity', async ({ html, opacity, inside = false }) => {
+    await openAfresh('/customers/new');
+    await app.bySlot('label');
+    const drawn = await app.script<string>(`
+      const [html, inside] = arguments;
+      const holder = document.createElement('div');
+      holder.innerHTML = html;
+      const label = document.querySelector('[data-slot=label]').cloneNode(true);
+      (inside ? holder.firstElementChild : holder).append(label);
+      document.body.append(holder);
+      const opacity = getComputedStyle(label).opacity;
+      holder.remove();
+      return opacity;
+    `, html, inside);
+    expect(drawn).toBe(opacity);
   });
 });

@@ -98,7 +98,7 @@ const counter = async () => ((await app.select('SELECT invoice_next_number AS ne
 describe('a new invoice', () => {
   test('with the lines A, B and C and a 10 % discount is created under the next number', async () => {
     await openNewInvoice('INV-0007');
-    expect(await app.text(await app.bySlot('invoice-form-caption'))).toBe('New Invoice');
+    expect(await app.text(await app.bySlot('document-editor-caption'))).toBe('New Invoice');
 
     // The customer picker offers clients only.
     await app.click(await app.bySlot('contact-picker'));
@@ -116,11 +116,11 @@ describe('a new invoice', () => {
     // A decimal typed digit by digit survives the step where the field does not yet read as a number.
     const discount = await app.byRole('spinbutton', 'Discount %');
     await replace(discount, '12.5');
-    await expectTexts('[data-slot=invoice-figures] [data-slot=figure-row] > span:first-child', [
+    await expectTexts('[data-slot=document-figures] [data-slot=figure-row] > span:first-child', [
       'Subtotal (excl. VAT)', 'Discount (12.5%)', 'Taxable Amount', 'VAT', 'Total',
     ]);
     await replace(discount, '10');
-    await expectTexts('[data-slot=invoice-figures] [data-slot=figure-row] > span:last-child', [
+    await expectTexts('[data-slot=document-figures] [data-slot=figure-row] > span:last-child', [
       'R 430.00', '−R 43.00', 'R 387.00', 'R 37.80', 'R 424.80',
     ]);
     expect(await figureAmounts('line-items-figures')).toEqual(['R 430.00', '−R 43.00', 'R 387.00', 'R 37.80', 'R 424.80']);
@@ -173,7 +173,7 @@ describe('a stored invoice', () => {
     await app.waitForInterface();
     await app.click(await app.byRole('button', 'Edit'));
     await expectValue(await byId('invoice-number'), 'INV-0100');
-    expect(await app.text(await app.bySlot('invoice-form-caption'))).toBe('Edit INV-0100');
+    expect(await app.text(await app.bySlot('document-editor-caption'))).toBe('Edit INV-0100');
 
     await app.click(await app.byRole('combobox', 'Status'));
     await app.click(await app.byRole('option', 'sent'));
@@ -186,7 +186,7 @@ describe('a stored invoice', () => {
     await expectValue(quantity, '5');
     await app.click(await (await lineRow(1)).findElement(By.css('button[aria-label="Remove line"]')));
     await app.type(await byId('invoice-notes'), 'Paid by EFT, thanks');
-    await expectTexts('[data-slot=invoice-figures] [data-slot=figure-row] > span:last-child', [
+    await expectTexts('[data-slot=document-figures] [data-slot=figure-row] > span:last-child', [
       '€ 600.00', '€ 0.00', '€ 600.00', '€ 90.00', '€ 690.00',
     ]);
 

@@ -92,8 +92,8 @@ const actionButtons = () => pageTexts('[data-slot=invoice-detail] > div:first-ch
 describe('invoice detail', () => {
   test('shows the worked invoice with 10 % off: line totals, then the figures after the discount', async () => {
     await openInvoice('INV-0100');
-    expect(await pageTexts('[data-slot=invoice-line] td:last-child')).toEqual(['R 207.00', 'R 115.00', 'R 150.00']);
-    expect(await pageTexts('[data-slot=invoice-figures] [data-slot=figure-row]')).toEqual([
+    expect(await pageTexts('[data-slot=document-line] td:last-child')).toEqual(['R 207.00', 'R 115.00', 'R 150.00']);
+    expect(await pageTexts('[data-slot=document-figures] [data-slot=figure-row]')).toEqual([
       'Subtotal (excl. VAT)R 430.00',
       'Discount (10%)−R 43.00',
       'Taxable AmountR 387.00',

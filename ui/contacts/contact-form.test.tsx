@@ -5,9 +5,11 @@ import { afterEach, beforeAll, describe, expect, test, vi } from 'vitest';
 import { setInvokeTransport } from '@/data/bridge';
 import { selectRows } from '@/data/database';
 import { stubMissingDomApis } from '@/test/dom-stubs';
+import { failFirstStatement, injectedFailure } from '@/test/injected-failure';
 import { spyOnOutcome } from '@/test/outcome-spies';
 import { renderRoute } from '@/test/render-route';
 import { useRealDatabase } from '@/test/sql-bridge';
+import { returnToWindow } from '@/test/window-return';
 import { createContact, getContact } from './contact-data';
 
 notifyManager.setScheduler((notify) => notify());
@@ -157,6 +159,30 @@ describe('editing', () => {
     release();
     await waitFor(() => expect(input('display_name').value).toBe('Slow Loader'));
     expect(submitButton().disabled).toBe(false);
+  });
+
+  test('a re-read that fails after the contact has loaded keeps the form and what was typed', async () => {
+    const id = await createContact({ display_name: 'Focus Test', company_name: 'Focus Test', notes: 'stored' });
+    const { router, queryClient } = renderRoute(`/customers/${id}/edit`);
+    await waitFor(() => expect(input('company_name').value).toBe('Focus Test'));
+    type('company_name', 'Typed While Away');
+
+    const met = failFirstStatement(database, /^SELECT \* FROM contacts WHERE id = \?$/);
+    await returnToWindow(queryClient, ['contact', id], 'error');
+    expect(met()).toBe(true);
+
+    expect(screen.queryByText('Contact not found')).toBeNull();
+    expect(input('company_name').value).toBe('Typed While Away');
+    expect(await saveAndLand(router, 'customers')).toMatchObject({ company_name: 'Typed While Away', notes: 'stored' });
+  });
+
+  test('a first read that fails says so, not "Contact not found", and offers no form', async () => {
+    const id = await createContact({ display_name: 'Unreadable' });
+    failFirstStatement(database, /^SELECT \* FROM contacts WHERE id = \?$/);
+    renderRoute(`/customers/${id}/edit`);
+    expect(await screen.findByText(`The contact could not be loaded: ${injectedFailure}`)).toBeTruthy();
+    expect(screen.queryByText('Contact not found')).toBeNull();
+    expect(document.querySelector('[data-slot=contact-form]')).toBeNull();
   });
 
   test.each(['no-such-id', "x' OR '1'='1"])('an id without a row (%s) shows "Contact not found" and no form', async (id) => {

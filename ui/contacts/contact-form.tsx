@@ -5,6 +5,7 @@ import { useNavigate, useParams } from 'react-router';
 import { toast } from 'sonner';
 import { Button } from '@/components/button';
 import { Card } from '@/components/card';
+import { useEditorRecord } from '@/data/editor-record';
 import type { ContactRole } from '@/data/records';
 import { CentredLine } from './centred-line';
 import { useContact, useCreateContact, useUpdateContact } from './contact-data';
@@ -22,11 +23,14 @@ import { newContactValues, storedContactValues, type ContactFormValues } from '.
 export function ContactForm({ defaultRole = 'client' }: { defaultRole?: ContactRole }) {
   const { id } = useParams();
   const editId = id && id !== 'new' ? id : undefined;
-  const { data: stored, isPending } = useContact(editId);
+  const stored = useEditorRecord(editId ?? '', useContact(editId), (contact) => contact);
 
   // A missing or unreadable contact offers no form: saving it would report a save of nothing.
-  if (editId && !isPending && !stored) return <CentredLine text="Contact not found" />;
-  const loaded = editId ? stored : undefined;
+  if (editId && stored.status === 'missing') return <CentredLine text="Contact not found" />;
+  if (editId && stored.status === 'failed') {
+    return <CentredLine text={`The contact could not be loaded: ${String(stored.error)}`} />;
+  }
+  const loaded = editId && stored.status === 'loaded' ? stored.record : undefined;
   // Remounting once the row arrives loads it exactly once; later re-reads never overwrite typed input.
   return (
     <ContactEditor

@@ -19,7 +19,14 @@ const columns = [
   { label: 'Role', className: 'w-20' },
 ];
 
-export function ContactListPage({ role }: { role: 'client' | 'supplier' }) {
+type ListRole = 'client' | 'supplier';
+
+/** Customers and suppliers each start with an empty search on page 1, also when moving between them. */
+export function ContactListPage({ role }: { role: ListRole }) {
+  return <ContactList key={role} role={role} />;
+}
+
+function ContactList({ role }: { role: ListRole }) {
   const texts = contactListTexts(role);
   const navigate = useNavigate();
   const [search, setSearch] = useState('');

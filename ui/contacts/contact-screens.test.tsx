@@ -47,14 +47,14 @@ describe('contact lists', () => {
     expect(bodyRows()).toHaveLength(25);
     expect(firstCells().slice(0, 2)).toEqual(['Both Ways', 'client 01']);
     expect(resultsLine()).toBe('28 results');
-    fireEvent.click(screen.getByRole('button', { name: '2' }));
+    fireEvent.click(await screen.findByRole('button', { name: '2' }));
     expect(await screen.findByText('client 27')).toBeTruthy();
     expect(firstCells()).toEqual(['client 25', 'client 26', 'client 27']);
   });
 
   test('typing a search on page 2 shows page 1 of the matches; the pager goes when all fit', async () => {
     await openList('/customers');
-    fireEvent.click(screen.getByRole('button', { name: '2' }));
+    fireEvent.click(await screen.findByRole('button', { name: '2' }));
     await screen.findByText('client 27');
     fireEvent.change(searchBox(), { target: { value: 'CLIENT 1' } });
     expect(await screen.findByText('client 10')).toBeTruthy();
@@ -80,13 +80,18 @@ describe('contact lists', () => {
     expect(detail().getByRole('link', { name: 'Edit' }).getAttribute('href')).toBe(`/suppliers/${ids.both}/edit`);
   });
 
-  test('moving from customers to suppliers keeps the typed search', async () => {
+  test('moving between customers and suppliers starts each list with an empty search on page 1', async () => {
     const { router } = await openList('/customers');
-    fireEvent.change(searchBox(), { target: { value: 'o' } });
+    fireEvent.click(await screen.findByRole('button', { name: '2' }));
+    await screen.findByText('client 27');
     await act(() => router.navigate('/suppliers'));
-    expect(searchBox().value).toBe('o');
-    expect(await screen.findByPlaceholderText('Search suppliers…')).toBeTruthy();
     expect(await screen.findByText('Supplier Only')).toBeTruthy();
+    expect(screen.getByPlaceholderText('Search suppliers…')).toBeTruthy();
+    fireEvent.change(searchBox(), { target: { value: 'Supplier' } });
+    await act(() => router.navigate('/customers'));
+    expect(await screen.findByText('client 01')).toBeTruthy();
+    expect(searchBox().value).toBe('');
+    expect(firstCells().slice(0, 2)).toEqual(['Both Ways', 'client 01']);
   });
 });
 

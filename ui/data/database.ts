@@ -1,6 +1,13 @@
 import { invoke } from './bridge';
+import { noteLoadFailure, noteLoadSuccess } from './database-failure';
 
 export const databaseUrl = 'sqlite:brellin.db';
+
+/** Where the native side keeps the file: the application's folder in the user's configuration folder. */
+export const databaseFileLocation = {
+  usual: '~/.config/za.co.quorvex.app/brellin.db',
+  configured: '$XDG_CONFIG_HOME/za.co.quorvex.app/brellin.db',
+};
 
 /**
  * What a "?" placeholder may receive. Flags go as 1 or 0, never as booleans: the command set would
@@ -33,7 +40,14 @@ let databaseConnection: DatabaseHandle | null = null;
 
 export async function getDatabase(): Promise<DatabaseHandle> {
   if (databaseConnection) return databaseConnection;
-  const url = (await invoke('plugin:sql|load', { db: databaseUrl })) as string;
+  let url: string;
+  try {
+    url = (await invoke('plugin:sql|load', { db: databaseUrl })) as string;
+  } catch (failure) {
+    noteLoadFailure(failure);
+    throw failure;
+  }
+  noteLoadSuccess();
   databaseConnection = databaseHandle(url);
   return databaseConnection;
 }

@@ -1,6 +1,7 @@
 import { beforeAll, describe, expect, test } from 'vitest';
 import { executeSql } from '@/data/database';
 import type { InvoiceStatus } from '@/data/records';
+import { calculateDocumentTotals, lineGrossAmount, toDisplayLineItems } from '@/documents/line-items';
 import { insertCustomer, invoiceHeader, workedLines } from '@/test/invoice-fixtures';
 import { useRealDatabase } from '@/test/sql-bridge';
 import {
@@ -13,7 +14,6 @@ import {
   type InvoiceStatusFilter,
 } from './invoice-data';
 import { createInvoice } from './invoice-writes';
-import { calculateDocumentTotals, lineGrossAmount, toDisplayLineItems } from './line-items';
 
 useRealDatabase();
 

@@ -1,9 +1,10 @@
 import { useQuery } from '@tanstack/react-query';
 import { selectFirstRow, selectRows, type SqlValue } from '@/data/database';
 import type { Invoice, InvoiceStatus, LineItem } from '@/data/records';
+import { documentContactColumns, type DocumentContactFields } from '@/documents/document-contact';
+import { documentNumber } from '@/documents/document-number';
+import { sqlDocumentTotal, sqlLineAmount } from '@/documents/line-items';
 import { pageLimitOffset, type ListQueryParams, type PagedResult } from '@/shell/paging';
-import { documentContactColumns, type DocumentContactFields } from './document-contact';
-import { sqlDocumentTotal, sqlLineAmount } from './line-items';
 
 export type InvoiceStatusFilter = InvoiceStatus | 'all';
 export type InvoiceListParams = ListQueryParams<{ status: InvoiceStatusFilter }>;
@@ -93,11 +94,6 @@ export async function getInvoiceForEdit(id: string): Promise<InvoiceEditData> {
   const inv = await selectFirstRow<Invoice>('SELECT * FROM invoices WHERE id = ?', [id]);
   const items = await selectRows<LineItem>(lineQuery, [id]);
   return { inv: inv ?? undefined, items };
-}
-
-/** The prefix and the counter padded to four digits; longer counters are never cut. */
-export function documentNumber(prefix: string, counter: number): string {
-  return `${prefix}${String(counter).padStart(4, '0')}`;
 }
 
 export async function getNextInvoiceNumber(): Promise<NextDocumentNumber> {

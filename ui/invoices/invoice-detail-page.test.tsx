@@ -4,10 +4,10 @@ import { toast } from 'sonner';
 import { afterEach, beforeAll, describe, expect, test, vi } from 'vitest';
 import { executeSql, selectFirstRow } from '@/data/database';
 import type { InvoiceStatus } from '@/data/records';
+import { formatShortDate } from '@/documents/format-short-date';
 import { insertCustomer, invoiceHeader, lineValues, workedLines } from '@/test/invoice-fixtures';
 import { renderRoute } from '@/test/render-route';
 import { useRealDatabase } from '@/test/sql-bridge';
-import { formatShortDate } from './format-short-date';
 import { createInvoice } from './invoice-writes';
 
 useRealDatabase();
@@ -38,13 +38,13 @@ const buttonNames = () =>
     .getAllByRole('button')
     .map((button) => button.textContent);
 const fieldText = (label: string) => document.querySelector(`[data-slot=info-field][data-label="${label}"] [data-slot=info-field-value]`)?.textContent;
-const figures = () => [...document.querySelectorAll('[data-slot=invoice-figures] [data-slot=figure-row]')].map((row) => row.textContent);
+const figures = () => [...document.querySelectorAll('[data-slot=document-figures] [data-slot=figure-row]')].map((row) => row.textContent);
 
 describe('invoice detail', () => {
   test('the worked invoice with 10 % off: lines at their gross, figures after the discount', async () => {
     const id = await seedInvoice('sent', { discount_percent: 10, po_number: 'PO-7', reference: 'Job 12', notes: 'Thanks\nfor your business' });
     await openDetail(id);
-    const lines = [...document.querySelectorAll('[data-slot=invoice-line]')].map((row) =>
+    const lines = [...document.querySelectorAll('[data-slot=document-line]')].map((row) =>
       [...row.querySelectorAll('td')].map((cell) => cell.textContent),
     );
     expect(lines).toEqual([
@@ -63,14 +63,14 @@ describe('invoice detail', () => {
       'Thandi Mokoena', '2026-03-05', '2026-04-04', 'PO-7', 'Job 12',
     ]);
     expect(fieldText('Paid')).toBeUndefined();
-    expect(document.querySelector('[data-slot=invoice-note][data-label=Notes] p')?.textContent).toBe('Thanks\nfor your business');
-    expect(document.querySelector('[data-slot=invoice-note][data-label=Terms]')).toBeNull();
+    expect(document.querySelector('[data-slot=document-note][data-label=Notes] p')?.textContent).toBe('Thanks\nfor your business');
+    expect(document.querySelector('[data-slot=document-note][data-label=Terms]')).toBeNull();
     expect(document.querySelector('[data-slot=page-header] h1')?.textContent).toBe('Invoices');
   });
 
   test('no discount, no lines, no PO or reference: zero figures and no second header row', async () => {
     await openDetail(await seedInvoice('draft', {}, []));
-    expect(document.querySelectorAll('[data-slot=invoice-line]')).toHaveLength(0);
+    expect(document.querySelectorAll('[data-slot=document-line]')).toHaveLength(0);
     expect(figures()).toEqual(['Subtotal (excl. VAT)R 0.00', 'Discount (0%)R 0.00', 'Taxable AmountR 0.00', 'VATR 0.00', 'Total DueR 0.00']);
     expect(fieldText('Customer PO')).toBeUndefined();
     expect(fieldText('Reference')).toBeUndefined();
@@ -169,7 +169,7 @@ describe('Mark Paid and Void', () => {
 test('a quantity shows with its unit; a stored flag other than 1 is exclusive', async () => {
   const id = await seedInvoice('sent', {}, [lineValues({ quantity: 2.5, unit: 'hours', unit_price: 100, is_tax_inclusive: 2 })]);
   await openDetail(id);
-  const cells = [...document.querySelectorAll('[data-slot=invoice-line] td')].map((cell) => cell.textContent);
+  const cells = [...document.querySelectorAll('[data-slot=document-line] td')].map((cell) => cell.textContent);
   expect(cells).toEqual(['Item', '2.5 hours', 'R 100.00', 'R 250.00', '—', '15%', 'R 287.50']);
   expect(figures().at(-1)).toBe('Total DueR 287.50');
 });

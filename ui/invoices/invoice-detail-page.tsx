@@ -4,17 +4,17 @@ import { useNavigate, useParams } from 'react-router';
 import { toast } from 'sonner';
 import { Badge } from '@/components/badge';
 import { Button } from '@/components/button';
-import { formatCurrency } from '@/data/money';
 import type { InvoiceStatus } from '@/data/records';
-import { DiscountAmount, FigureRow } from './document-figures';
-import { formatShortDate } from './format-short-date';
-import { InfoField } from './info-field';
+import { DocumentFigures } from '@/documents/document-figures';
+import { DocumentLinesTable } from '@/documents/document-lines-table';
+import { DocumentNotes } from '@/documents/document-notes';
+import { formatShortDate } from '@/documents/format-short-date';
+import { InfoField } from '@/documents/info-field';
+import { calculateDocumentTotals, toDisplayLineItems } from '@/documents/line-items';
 import { useInvoiceDetail, type InvoiceWithContact } from './invoice-data';
 import { MarkPaidDialog, VoidDialog } from './invoice-detail-dialogs';
-import { InvoiceDetailLines } from './invoice-detail-lines';
 import { invoiceStatusLabel, invoiceStatusVariant } from './invoice-status';
 import { useMarkInvoicePaid, useVoidInvoice, voidRefusal } from './invoice-writes';
-import { calculateDocumentTotals, toDisplayLineItems, type DocumentTotals } from './line-items';
 
 function CentredNote({ text }: { text: string }) {
   return <p className="py-20 text-center text-sm text-muted-foreground">{text}</p>;
@@ -33,10 +33,10 @@ export function InvoiceDetailPage() {
     <div data-slot="invoice-detail" className="mx-auto flex h-full min-h-0 w-full max-w-6xl flex-col overflow-hidden rounded-lg border">
       <InvoiceTopBar inv={inv} refresh={() => void detail.refetch()} />
       <InvoiceHeaderFields inv={inv} />
-      <InvoiceDetailLines items={items} currency={inv.currency} />
+      <DocumentLinesTable items={items} currency={inv.currency} />
       <div className="flex items-start justify-between gap-8 border-t bg-card px-4 py-4">
-        <InvoiceNotes inv={inv} />
-        <InvoiceFigures totals={totals} discountPercent={inv.discount_percent} currency={inv.currency} />
+        <DocumentNotes notes={inv.notes} terms={inv.terms_and_conditions} />
+        <DocumentFigures totals={totals} discountPercent={inv.discount_percent} currency={inv.currency} totalLabel="Total Due" />
       </div>
     </div>
   );
@@ -138,46 +138,6 @@ function InvoiceHeaderFields({ inv }: { inv: InvoiceWithContact }) {
           </div>
         </>
       )}
-    </div>
-  );
-}
-
-function InvoiceNotes({ inv }: { inv: InvoiceWithContact }) {
-  const blocks = [
-    { label: 'Notes', text: inv.notes },
-    { label: 'Terms', text: inv.terms_and_conditions },
-  ].filter(({ text }) => text);
-  return (
-    <div className="flex max-w-lg gap-8 text-sm text-muted-foreground">
-      {blocks.map(({ label, text }) => (
-        <div key={label} data-slot="invoice-note" data-label={label}>
-          <div className="mb-1 text-xs font-semibold uppercase">{label}</div>
-          <p className="whitespace-pre-wrap">{text}</p>
-        </div>
-      ))}
-    </div>
-  );
-}
-
-interface InvoiceFiguresProps {
-  totals: DocumentTotals;
-  discountPercent: number;
-  currency: string;
-}
-
-function InvoiceFigures({ totals, discountPercent, currency }: InvoiceFiguresProps) {
-  const money = (amount: number) => formatCurrency(amount, currency);
-  return (
-    <div data-slot="invoice-figures" className="w-72 shrink-0 overflow-hidden rounded-md border text-sm">
-      <FigureRow label="Subtotal (excl. VAT)">{money(totals.subtotal)}</FigureRow>
-      <FigureRow label={`Discount (${discountPercent}%)`}>
-        <DiscountAmount amount={totals.docDiscount} currency={currency} />
-      </FigureRow>
-      <FigureRow label="Taxable Amount">{money(totals.taxableAmount)}</FigureRow>
-      <FigureRow label="VAT">{money(totals.taxTotal)}</FigureRow>
-      <FigureRow label="Total Due" className="text-base font-bold">
-        {money(totals.total)}
-      </FigureRow>
     </div>
   );
 }

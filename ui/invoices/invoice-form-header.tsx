@@ -1,9 +1,9 @@
 import { Controller, type UseFormReturn } from 'react-hook-form';
+import { FormField } from '@/components/form-field';
 import { Input } from '@/components/input';
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from '@/components/select';
 import { ContactPicker } from '@/contacts/contact-picker';
 import type { InvoiceStatus } from '@/data/records';
-import { FormField } from './form-field';
 import type { InvoiceHeaderValues } from './invoice-writes';
 
 export const invoiceStatuses: readonly InvoiceStatus[] = ['draft', 'sent', 'partiallyPaid', 'paid', 'overdue', 'void'];

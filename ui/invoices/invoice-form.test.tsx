@@ -7,10 +7,12 @@ import { executeSql, selectFirstRow, selectRows } from '@/data/database';
 import type { Invoice, LineItem } from '@/data/records';
 import { stubMissingDomApis } from '@/test/dom-stubs';
 import { freezeDate } from '@/test/frozen-date';
+import { failFirstStatement, injectedFailure } from '@/test/injected-failure';
 import { insertCustomer, invoiceHeader, lineValues, workedLines } from '@/test/invoice-fixtures';
 import { spyOnOutcome } from '@/test/outcome-spies';
 import { renderRoute } from '@/test/render-route';
 import { useRealDatabase } from '@/test/sql-bridge';
+import { returnToWindow } from '@/test/window-return';
 import { createInvoice } from './invoice-writes';
 
 notifyManager.setScheduler((notify) => notify());
@@ -39,12 +41,12 @@ afterEach(() => {
 
 const input = (name: string) => document.getElementById(`invoice-${name}`) as HTMLInputElement;
 const type = (name: string, value: string) => fireEvent.change(input(name), { target: { value } });
-const caption = () => document.querySelector('[data-slot=invoice-form-caption]')?.textContent;
+const caption = () => document.querySelector('[data-slot=document-editor-caption]')?.textContent;
 const submitButton = () => screen.getByRole('button', { name: /Create Invoice|Save Changes/ }) as HTMLButtonElement;
 const lineRows = () => [...document.querySelectorAll<HTMLElement>('[data-slot=line-item-row]')];
 const lineField = (row: number, label: string) => within(lineRows()[row]).getByLabelText(label) as HTMLInputElement;
 const panelFigures = () =>
-  [...document.querySelectorAll('[data-slot=invoice-figures] [data-slot=figure-row]')].map((row) => row.textContent);
+  [...document.querySelectorAll('[data-slot=document-figures] [data-slot=figure-row]')].map((row) => row.textContent);
 const counter = async () =>
   (await selectFirstRow<{ invoice_next_number: number }>('SELECT invoice_next_number FROM business_profile'))!.invoice_next_number;
 
@@ -225,6 +227,36 @@ describe('edit invoice', () => {
     await waitFor(() => expect(input('number').value).toBe('INV-0500'));
     expect(submitButton().disabled).toBe(false);
     expect(outcome.success).not.toHaveBeenCalled();
+  });
+
+  test('a re-read that fails after the invoice has loaded keeps the form and what was typed', async () => {
+    const outcome = spyOnOutcome();
+    const id = await createInvoice(invoiceHeader({ number: 'INV-0600' }), [lineValues({ item_description: 'Stored' })], false);
+    const { router, queryClient } = renderRoute(`/invoices/${id}/edit`);
+    await waitFor(() => expect(input('number').value).toBe('INV-0600'));
+    type('number', 'INV-0600-typed');
+    fireEvent.change(lineField(0, 'Description'), { target: { value: 'Typed line' } });
+
+    const met = failFirstStatement(database, /^SELECT \* FROM invoices WHERE id = \?$/);
+    // Coming back to the window reads the stale invoice again, and that read fails.
+    await returnToWindow(queryClient, ['invoice-edit', id], 'error');
+    expect(met()).toBe(true);
+
+    expect(screen.queryByText('Invoice not found')).toBeNull();
+    expect([input('number').value, lineField(0, 'Description').value]).toEqual(['INV-0600-typed', 'Typed line']);
+    await saveAndLand(router);
+    expect(outcome.success).toHaveBeenCalledWith('Invoice updated');
+    expect(await selectFirstRow('SELECT number FROM invoices WHERE id = ?', [id])).toEqual({ number: 'INV-0600-typed' });
+    expect(await selectRows('SELECT item_description FROM line_items WHERE invoice_id = ?', [id])).toEqual([{ item_description: 'Typed line' }]);
+  });
+
+  test('a first read that fails says so, not "Invoice not found", and offers no save', async () => {
+    const id = await createInvoice(invoiceHeader({ number: 'INV-0700' }), [], false);
+    failFirstStatement(database, /^SELECT \* FROM invoices WHERE id = \?$/);
+    renderRoute(`/invoices/${id}/edit`);
+    expect(await screen.findByText(`The invoice could not be loaded: ${injectedFailure}`)).toBeTruthy();
+    expect(screen.queryByText('Invoice not found')).toBeNull();
+    expect(document.querySelector('[data-slot=invoice-form]')).toBeNull();
   });
 
   test.each(['no-such-id', "x' OR '1'='1"])('an id without an invoice (%s) shows "Invoice not found" and offers no save', async (id) => {

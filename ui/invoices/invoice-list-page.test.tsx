@@ -83,7 +83,7 @@ describe('invoice list', () => {
 
   test('page 2 holds the rest of the list', async () => {
     await openList();
-    fireEvent.click(screen.getByRole('button', { name: '2' }));
+    fireEvent.click(await screen.findByRole('button', { name: '2' }));
     await screen.findByText('INV-0007');
     expect(rowTexts().map((cells) => cells[0])).toEqual(['INV-0007', 'INV-0006', 'INV-0005', 'INV-0004', 'INV-0003', 'INV-0002', 'INV-0001']);
   });
@@ -94,7 +94,7 @@ describe('invoice list', () => {
     { what: 'another tab', first: 'INV-0100', change: () => fireEvent.mouseDown(screen.getByRole('tab', { name: 'Sent' }), { button: 0 }) },
   ])('$what from page 2 returns to page 1', async ({ first, change }) => {
     await openList();
-    fireEvent.click(screen.getByRole('button', { name: '2' }));
+    fireEvent.click(await screen.findByRole('button', { name: '2' }));
     await screen.findByText('INV-0007');
     change();
     await screen.findByText('31 results');

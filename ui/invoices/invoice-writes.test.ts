@@ -1,11 +1,13 @@
-import { beforeAll, describe, expect, test } from 'vitest';
+import { afterEach, beforeAll, describe, expect, test } from 'vitest';
 import { selectFirstRow, selectRows } from '@/data/database';
 import type { Invoice, InvoiceStatus, LineItem } from '@/data/records';
 import { insertCustomer, invoiceHeader, lineValues, workedLines } from '@/test/invoice-fixtures';
+import { createSteps, failFirstStatement, injectedFailure, passThrough, updateSteps } from '@/test/injected-failure';
 import { useRealDatabase } from '@/test/sql-bridge';
 import { createInvoice, markInvoicePaid, updateInvoice, voidInvoice, voidRefusal } from './invoice-writes';
 
-useRealDatabase();
+const database = useRealDatabase();
+afterEach(() => passThrough(database));
 
 const isoTimestamp = /^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z$/;
 let numbers = 0;
@@ -58,6 +60,14 @@ describe('createInvoice', () => {
     await expect(createInvoice(header(), lines, true)).rejects.toBe(error);
     expect({ counter: await counter(), invoices: await invoiceCount(), lines: await lineCount() }).toEqual(before);
   });
+
+  test.each(createSteps('invoices'))('a failure while $step leaves no invoice, no lines and the number unused', async ({ statement }) => {
+    const before = { counter: await counter(), invoices: await invoiceCount(), lines: await lineCount() };
+    const met = failFirstStatement(database, statement);
+    await expect(createInvoice(invoiceHeader({ number: freshNumber() }), workedLines, true)).rejects.toBe(injectedFailure);
+    expect(met()).toBe(true);
+    expect({ counter: await counter(), invoices: await invoiceCount(), lines: await lineCount() }).toEqual(before);
+  });
 });
 
 describe('updateInvoice', () => {
@@ -94,6 +104,18 @@ describe('updateInvoice', () => {
 
     await expect(updateInvoice(id, header(), lines)).rejects.toMatch(error);
 
+    expect({ row: await invoiceRow(id), lines: await lineRows(id), count: await lineCount() }).toEqual(before);
+  });
+
+  test.each(updateSteps('invoices', 'invoice_id'))('a failure while $step leaves the previous header and lines exactly as they were', async ({ statement }) => {
+    await updateInvoice(id, invoiceHeader({ number: freshNumber(), notes: 'before' }), workedLines);
+    const before = { row: await invoiceRow(id), lines: await lineRows(id), count: await lineCount() };
+
+    const met = failFirstStatement(database, statement);
+    const header = invoiceHeader({ number: freshNumber(), status: 'overdue', discount_percent: 25, notes: 'after' });
+    await expect(updateInvoice(id, header, [lineValues({ item_description: 'New' })])).rejects.toBe(injectedFailure);
+
+    expect(met()).toBe(true);
     expect({ row: await invoiceRow(id), lines: await lineRows(id), count: await lineCount() }).toEqual(before);
   });
 });

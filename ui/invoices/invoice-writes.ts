@@ -1,8 +1,10 @@
-import { useMutation, useQueryClient, type QueryKey } from '@tanstack/react-query';
-import { executeSql, selectFirstRow, type SqlValue } from '@/data/database';
+import { useMutation } from '@tanstack/react-query';
+import { executeSql, selectFirstRow } from '@/data/database';
+import { useInvalidate } from '@/data/invalidate';
 import type { InvoiceStatus } from '@/data/records';
+import { createDocument, updateDocument, type DocumentKind, type NewDocumentHeader } from '@/documents/document-writes';
+import type { LineValues } from '@/documents/line-items';
 import { invoiceDetailKey, invoiceEditKey, invoicesQueryKey, nextInvoiceNumberKey } from './invoice-data';
-import { lineItemsInsert, type LineValues } from './line-items';
 
 /** The thirteen editable fields of an invoice, in the order the statements write them. */
 export interface InvoiceHeaderValues {
@@ -22,23 +24,27 @@ export interface InvoiceHeaderValues {
 }
 
 /** On create, a null or absent value takes its default (number, dates and customer have none). */
-export type NewInvoiceHeader = { [Field in keyof InvoiceHeaderValues]?: InvoiceHeaderValues[Field] | null };
+export type NewInvoiceHeader = NewDocumentHeader<InvoiceHeaderValues>;
 
-const headerColumns = [
-  'number', 'status', 'issue_date', 'due_date', 'contact_id', 'currency', 'exchange_rate',
-  'discount_percent', 'discount_label', 'notes', 'terms_and_conditions', 'po_number', 'reference',
-] as const satisfies readonly (keyof InvoiceHeaderValues)[];
-
-const createDefaults: Partial<Record<keyof InvoiceHeaderValues, SqlValue>> = {
-  status: 'draft',
-  currency: 'ZAR',
-  exchange_rate: 1,
-  discount_percent: 0,
-  discount_label: 'Discount',
-  notes: '',
-  terms_and_conditions: '',
-  po_number: '',
-  reference: '',
+const invoiceKind: DocumentKind<keyof InvoiceHeaderValues> = {
+  table: 'invoices',
+  lineOwner: 'invoice_id',
+  counter: 'invoice_next_number',
+  headerColumns: [
+    'number', 'status', 'issue_date', 'due_date', 'contact_id', 'currency', 'exchange_rate',
+    'discount_percent', 'discount_label', 'notes', 'terms_and_conditions', 'po_number', 'reference',
+  ],
+  createDefaults: {
+    status: 'draft',
+    currency: 'ZAR',
+    exchange_rate: 1,
+    discount_percent: 0,
+    discount_label: 'Discount',
+    notes: '',
+    terms_and_conditions: '',
+    po_number: '',
+    reference: '',
+  },
 };
 
 // The dashboard's figures; its own module reads them under this key.
@@ -46,70 +52,14 @@ const dashboardStatsKey = ['dashboard-stats'] as const;
 
 export const voidRefusal = 'A paid or partially paid invoice cannot be voided.';
 
-const placeholders = (values: readonly unknown[]) => values.map(() => '?').join(', ');
-
-/** Runs a compensating statement after a failed step, then fails with the step's own error. */
-async function undoAndFail(sql: string, params: SqlValue[], failure: unknown): Promise<never> {
-  try {
-    await executeSql(sql, params);
-  } catch (undoFailure) {
-    console.error('Could not undo a failed invoice save:', undoFailure);
-  }
-  throw failure;
+/** Leaves no half-written invoice and no used-up number when a step fails. */
+export function createInvoice(header: NewInvoiceHeader, lines: readonly LineValues[], advanceCounter: boolean): Promise<string> {
+  return createDocument(invoiceKind, header, lines, advanceCounter);
 }
 
-/**
- * Inserts the invoice, then its lines, then advances the counter when asked. A failure after the
- * invoice row went in deletes that row again (its lines go with it), so a failed create leaves no
- * half-written invoice and no used-up number.
- */
-export async function createInvoice(
-  header: NewInvoiceHeader,
-  lines: readonly LineValues[],
-  advanceCounter: boolean,
-): Promise<string> {
-  const id = crypto.randomUUID();
-  const now = new Date().toISOString();
-  const values = headerColumns.map((column) => header[column] ?? createDefaults[column]);
-  await executeSql(
-    `INSERT INTO invoices (id, ${headerColumns.join(', ')}, created_at, updated_at) VALUES (${placeholders([id, ...values, now, now])})`,
-    [id, ...values, now, now],
-  );
-  try {
-    const insert = lineItemsInsert('invoice_id', id, lines, now);
-    if (insert) await executeSql(insert.sql, insert.params);
-    if (advanceCounter) {
-      await executeSql('UPDATE business_profile SET invoice_next_number = invoice_next_number + 1, updated_at = ?', [now]);
-    }
-  } catch (failure) {
-    await undoAndFail('DELETE FROM invoices WHERE id = ?', [id], failure);
-  }
-  return id;
-}
-
-/**
- * Writes the header and replaces the lines. The new lines go in under fresh ids first and the old
- * ones are deleted last, so a failure never leaves the invoice without lines: a failed header update
- * or delete takes the new lines out again and the previous ones stay.
- */
-export async function updateInvoice(id: string, header: InvoiceHeaderValues, lines: readonly LineValues[]): Promise<void> {
-  const now = new Date().toISOString();
-  const insert = lineItemsInsert('invoice_id', id, lines, now);
-  const newIds = insert?.ids ?? [];
-  if (insert) await executeSql(insert.sql, insert.params);
-  try {
-    await executeSql(
-      `UPDATE invoices SET ${headerColumns.map((column) => `${column}=?`).join(', ')}, updated_at=? WHERE id=?`,
-      [...headerColumns.map((column) => header[column]), now, id],
-    );
-    await executeSql(
-      `DELETE FROM line_items WHERE invoice_id = ?${newIds.length ? ` AND id NOT IN (${placeholders(newIds)})` : ''}`,
-      [id, ...newIds],
-    );
-  } catch (failure) {
-    if (newIds.length) await undoAndFail(`DELETE FROM line_items WHERE id IN (${placeholders(newIds)})`, newIds, failure);
-    throw failure;
-  }
+/** Leaves the previous invoice, header and lines, when any step fails. */
+export function updateInvoice(id: string, header: InvoiceHeaderValues, lines: readonly LineValues[]): Promise<void> {
+  return updateDocument(invoiceKind, id, header, lines);
 }
 
 export async function markInvoicePaid(id: string): Promise<void> {
@@ -123,14 +73,6 @@ export async function voidInvoice(id: string): Promise<void> {
   const row = await selectFirstRow<{ status: InvoiceStatus }>('SELECT status FROM invoices WHERE id = ?', [id]);
   if (row?.status === 'paid' || row?.status === 'partiallyPaid') throw new Error(voidRefusal);
   await executeSql("UPDATE invoices SET status='void', updated_at=? WHERE id=?", [now, id]);
-}
-
-// Marks the keys stale (prefix match) and refetches those in use, without waiting for the refetches.
-function useInvalidate() {
-  const queryClient = useQueryClient();
-  return (keys: readonly QueryKey[]) => {
-    for (const queryKey of keys) void queryClient.invalidateQueries({ queryKey });
-  };
 }
 
 export interface CreateInvoiceInput {

@@ -1,7 +1,7 @@
 import { useMutation, useQuery, useQueryClient } from '@tanstack/react-query';
 import { executeSql, selectFirstRow, selectRows, type SqlValue } from '@/data/database';
 import type { Product, ProductType } from '@/data/records';
-import { productOptionsQueryKey } from '@/invoices/product-options';
+import { productOptionsQueryKey } from '@/documents/product-options';
 import { pageLimitOffset, type ListQueryParams, type PagedResult } from '@/shell/paging';
 
 export type ProductTypeFilter = ProductType | 'all';

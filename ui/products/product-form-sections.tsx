@@ -1,12 +1,12 @@
 import type { ComponentProps, ReactNode } from 'react';
 import { Controller, useWatch, type UseFormReturn } from 'react-hook-form';
+import { FormField } from '@/components/form-field';
 import { Input } from '@/components/input';
 import { mergeClassNames } from '@/components/merge-class-names';
 import { SectionCard } from '@/components/section-card';
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from '@/components/select';
 import { Textarea } from '@/components/textarea';
 import { useBusinessProfile } from '@/data/business-profile';
-import { FormField } from '@/invoices/form-field';
 import { useCategoryOptions } from './category-data';
 import { CategoryDot } from './category-dot';
 import { formatMargin, marginClassName, priceFigures } from './price-figures';

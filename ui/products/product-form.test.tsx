@@ -233,10 +233,12 @@ describe('editing', () => {
     expect(await selectRows('SELECT * FROM products')).toEqual(before);
   });
 
-  test('a first read that fails shows "Product not found"', async () => {
+  test('a first read that fails says so, not "Product not found", and offers no form', async () => {
     setInvokeTransport(() => Promise.reject('error returned from database: (code: 5) database is locked'));
     renderRoute('/products/any/edit');
-    expect(await screen.findByText('Product not found')).toBeTruthy();
+    expect(await screen.findByText('The product could not be loaded: error returned from database: (code: 5) database is locked')).toBeTruthy();
+    expect(screen.queryByText('Product not found')).toBeNull();
+    expect(document.querySelector('[data-slot=product-form]')).toBeNull();
   });
 
   test.each([

@@ -4,12 +4,12 @@ import { useNavigate, useParams } from 'react-router';
 import { toast } from 'sonner';
 import { EditorHeader } from '@/components/editor-header';
 import { CentredLine } from '@/contacts/centred-line';
+import { useEditorRecord } from '@/data/editor-record';
 import type { Product } from '@/data/records';
 import { useDefaultTaxRate } from './default-tax-rate';
-import { useCreateProduct, useUpdateProduct } from './product-data';
+import { useCreateProduct, useProduct, useUpdateProduct } from './product-data';
 import { DetailsSection, PricingSection, StockSection } from './product-form-sections';
 import { newProductValues, storedProductValues, type ProductFormValues } from './product-form-values';
-import { useStoredProduct } from './stored-product';
 
 /** Creates a product under "products/new" and edits one under "products/:id/edit". */
 export function ProductForm() {
@@ -20,9 +20,10 @@ export function ProductForm() {
 }
 
 function EditProductForm({ id }: { id: string }) {
-  const stored = useStoredProduct(id);
+  const stored = useEditorRecord(id, useProduct(id), (product) => product);
   // A missing or unreadable product offers no form: saving it would report a save of nothing.
-  if (stored.status === 'missing' || stored.status === 'failed') return <CentredLine text="Product not found" />;
+  if (stored.status === 'missing') return <CentredLine text="Product not found" />;
+  if (stored.status === 'failed') return <CentredLine text={`The product could not be loaded: ${String(stored.error)}`} />;
   const record = stored.status === 'loaded' ? stored.record : undefined;
   // Remounting once the row arrives fills the form exactly once.
   return <ProductEditor key={record ? 'loaded' : 'loading'} editId={id} stored={record} />;

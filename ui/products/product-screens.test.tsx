@@ -74,7 +74,7 @@ describe('product list', () => {
 
   test('switching the tab on page 2 shows page 1 of that type', async () => {
     await openList();
-    fireEvent.click(screen.getByRole('button', { name: '2' }));
+    fireEvent.click(await screen.findByRole('button', { name: '2' }));
     expect(await screen.findByText('service 24')).toBeTruthy();
     chooseTab('Service');
     expect(await screen.findByText('service 01')).toBeTruthy();
@@ -87,7 +87,7 @@ describe('product list', () => {
 
   test('a search finds the SKU, returns to page 1 and a click opens the detail', async () => {
     const { router } = await openList();
-    fireEvent.click(screen.getByRole('button', { name: '2' }));
+    fireEvent.click(await screen.findByRole('button', { name: '2' }));
     await screen.findByText('service 24');
     fireEvent.change(screen.getByRole('searchbox'), { target: { value: 'sup-' } });
     expect(await screen.findByText('SUP-1')).toBeTruthy();

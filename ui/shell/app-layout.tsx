@@ -1,15 +1,18 @@
 import { Outlet } from 'react-router';
+import { useDatabaseFailure } from '@/data/database-failure';
+import { DatabaseFailureMessage } from './database-failure-message';
 import { PageHeader } from './page-header';
 import { Sidebar } from './sidebar';
 
 export function AppLayout() {
+  const databaseFailure = useDatabaseFailure();
   return (
     <div data-slot="app-layout" className="flex h-screen overflow-hidden bg-background">
       <Sidebar />
       <div className="flex min-w-0 flex-1 flex-col">
         <PageHeader />
         <main data-slot="content" className="flex-1 overflow-y-auto p-6">
-          <Outlet />
+          {databaseFailure ? <DatabaseFailureMessage failure={databaseFailure} /> : <Outlet />}
         </main>
       </div>
     </div>

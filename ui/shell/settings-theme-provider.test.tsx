@@ -1,8 +1,9 @@
 // @vitest-environment jsdom
 import { notifyManager, QueryClient, QueryClientProvider } from '@tanstack/react-query';
 import { act, cleanup, render, screen } from '@testing-library/react';
-import { afterEach, beforeEach, describe, expect, test } from 'vitest';
-import { appSettingsQueryKey } from '@/data/app-settings';
+import { useLayoutEffect } from 'react';
+import { afterEach, beforeEach, describe, expect, test, vi } from 'vitest';
+import { appSettingsQueryKey, useAppSettings } from '@/data/app-settings';
 import { setInvokeTransport } from '@/data/bridge';
 import { formatCurrency, setNumberSeparators } from '@/data/money';
 import type { AppSettings } from '@/data/records';
@@ -57,6 +58,8 @@ const isDark = () => root.classList.contains('dark');
 const primary = () => root.style.getPropertyValue('--primary');
 
 beforeEach(() => {
+  // A read that fails is logged; the cases below say when that matters.
+  vi.spyOn(console, 'error').mockImplementation(() => {});
   root.className = 'dark';
   root.removeAttribute('style');
   setNumberSeparators({ thousandSeparator: ',', decimalSeparator: '.' });
@@ -64,6 +67,7 @@ beforeEach(() => {
 afterEach(() => {
   cleanup();
   setInvokeTransport(null);
+  vi.restoreAllMocks();
 });
 
 describe('SettingsThemeProvider', () => {
@@ -110,6 +114,38 @@ describe('SettingsThemeProvider', () => {
     expect(screen.queryByText(/^R /)).toBeNull();
     act(() => void queryClient.setQueryData(appSettingsQueryKey, settings({ thousand_separator: '.', decimal_separator: ',' })));
     expect(screen.getByText(/^R /).textContent).toBe('R 1.234,50');
+  });
+
+  test('a settings read that fails draws the screens with the defaults, logs it and stays drawn while read again', async () => {
+    fakeSystemAppearance(false);
+    const logged = vi.mocked(console.error);
+    const unreadable = 'error returned from database: (code: 1) no such table: app_settings';
+    let reads = 0;
+    setInvokeTransport(() => {
+      reads += 1;
+      return Promise.reject(unreadable);
+    });
+    const queryClient = new QueryClient({ defaultOptions: { queries: { retry: false, staleTime: 0 } } });
+    let mounts = 0;
+    // Like the sidebar: a screen that reads the settings too, which reads them again when it mounts.
+    function Screen() {
+      useAppSettings();
+      useLayoutEffect(() => void (mounts += 1), []);
+      return <p>{formatCurrency(1234.5)}</p>;
+    }
+    render(
+      <QueryClientProvider client={queryClient}>
+        <SettingsThemeProvider>
+          <Screen />
+        </SettingsThemeProvider>
+      </QueryClientProvider>,
+    );
+    expect(await screen.findByText('R 1,234.50')).toBeTruthy();
+    await act(() => new Promise((resolve) => setTimeout(resolve, 100)));
+    expect(screen.getByText('R 1,234.50')).toBeTruthy();
+    expect({ mounts, reads }).toEqual({ mounts: 1, reads: 2 });
+    expect(isDark()).toBe(true);
+    expect(logged).toHaveBeenCalledWith(expect.stringContaining('app settings'), unreadable);
   });
 
   test('settings that arrive later are applied at once', () => {

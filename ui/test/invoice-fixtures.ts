@@ -1,7 +1,7 @@
 // Rows that invoice tests build on, written with plain SQL so they depend on no other data module.
 import { executeSql } from '@/data/database';
+import type { LineValues } from '@/documents/line-items';
 import type { InvoiceHeaderValues } from '@/invoices/invoice-writes';
-import type { LineValues } from '@/invoices/line-items';
 
 export async function insertCustomer(id: string, displayName: string): Promise<void> {
   const now = new Date().toISOString();

@@ -19,6 +19,8 @@ export type InvokeOutcome = { ok: true; value: unknown } | { ok: false; error: u
 export interface AppOptions {
   /** Extra arguments for the test target, e.g. ["--start-uri=about:blank"]. */
   args?: string[];
+  /** Runs on the fresh home before the program starts, e.g. to put a database file in place. */
+  prepare?: (home: Home) => Promise<void> | void;
 }
 
 const kSessionMs = 30_000;
@@ -71,6 +73,12 @@ export class App {
 
   static async start(display: Display, options: AppOptions = {}): Promise<App> {
     const home = freshHome();
+    try {
+      await options.prepare?.(home);
+    } catch (failure) {
+      home.remove();
+      throw failure;
+    }
     const files = { answer: join(home.root, 'save-answer'), systemLog: join(home.root, 'system.log') };
     const env = { ...process.env, ...display.env, ...home.env };
     const { driver: driverProcess, url } = await startDriver(env);

@@ -1,8 +1,9 @@
-// Reads the application's database from outside, through the SQL command set's test bridge
-// (JSON lines on stdin and stdout), with the home the application ran under.
+// Reads and prepares the application's database from outside, through the SQL command set's test
+// bridge (JSON lines on stdin and stdout), with the home the application runs under.
 
 import { spawn } from 'node:child_process';
 import { existsSync } from 'node:fs';
+import { open } from 'node:fs/promises';
 import { join } from 'node:path';
 import { createInterface } from 'node:readline';
 
@@ -21,9 +22,9 @@ interface Answer {
 const kAnswerMs = 10_000;
 const db = 'sqlite:brellin.db';
 
-// A test bridge on the database below `configHome`, loaded; `end` closes its pools and waits for it.
+// A test bridge on the database below `configHome`, loaded (which creates and migrates a missing
+// file); `end` closes its pools and waits for it.
 async function openBridge(configHome: string) {
-  if (!existsSync(databaseFile(configHome))) throw new Error(`no database file below ${configHome}`);
   const bridge = spawn(sqlBridge(), [], { env: { ...process.env, XDG_CONFIG_HOME: configHome }, stdio: 'pipe' });
   const exited = new Promise<void>((resolve) => bridge.on('exit', () => resolve()));
   const waiting = new Map<number, (answer: Answer) => void>();
@@ -54,18 +55,35 @@ async function openBridge(configHome: string) {
   return { ask, end };
 }
 
-/** Runs one select on the database file below `configHome`; the file must exist already. */
-export async function selectFromDatabase(configHome: string, query: string, values: unknown[] = []): Promise<unknown[]> {
+// One run of the bridge; it has ended (closing the file) before this answers.
+async function withBridge<T>(configHome: string, use: (ask: (command: string, args: object) => Promise<unknown>) => Promise<T>): Promise<T> {
   const bridge = await openBridge(configHome);
   try {
-    return (await bridge.ask('plugin:sql|select', { db, query, values })) as unknown[];
+    return await use(bridge.ask);
   } finally {
     await bridge.end();
   }
 }
 
+/** Runs one select on the database file below `configHome`; the file must exist already. */
+export async function selectFromDatabase(configHome: string, query: string, values: unknown[] = []): Promise<unknown[]> {
+  if (!existsSync(databaseFile(configHome))) throw new Error(`no database file below ${configHome}`);
+  return withBridge(configHome, async (ask) => (await ask('plugin:sql|select', { db, query, values })) as unknown[]);
+}
+
+/**
+ * Creates and migrates the database below `configHome` when it is missing and runs the statements,
+ * before the program starts. The bridge has closed the file when this answers.
+ */
+export function prepareDatabase(configHome: string, statements: string[] = []): Promise<void> {
+  return withBridge(configHome, async (ask) => {
+    for (const query of statements) await ask('plugin:sql|execute', { db, query, values: [] });
+  });
+}
+
 /** Takes the database's write lock from another connection; the returned function gives it back. */
 export async function holdWriteLock(configHome: string): Promise<() => Promise<void>> {
+  if (!existsSync(databaseFile(configHome))) throw new Error(`no database file below ${configHome}`);
   const bridge = await openBridge(configHome);
   try {
     await bridge.ask('plugin:sql|execute', { db, query: 'BEGIN IMMEDIATE', values: [] });
@@ -74,4 +92,19 @@ export async function holdWriteLock(configHome: string): Promise<() => Promise<v
     throw failure;
   }
   return bridge.end;  // closing the connection rolls its transaction back
+}
+
+/** Overwrites the first page of a table's b-tree in the closed file, so reading the table finds it damaged. */
+export async function damageTable(configHome: string, table: string): Promise<void> {
+  const [{ rootpage }, { page_size: pageSize }] = await withBridge(configHome, async (ask) => {
+    const [root] = (await ask('plugin:sql|select', { db, query: 'SELECT rootpage FROM sqlite_master WHERE name = ?', values: [table] })) as { rootpage: number }[];
+    const [size] = (await ask('plugin:sql|select', { db, query: 'PRAGMA page_size', values: [] })) as { page_size: number }[];
+    return [root, size] as const;
+  });
+  const file = await open(databaseFile(configHome), 'r+');
+  try {
+    await file.write(Buffer.alloc(pageSize, 0xff), 0, pageSize, (rootpage - 1) * pageSize);
+  } finally {
+    await file.close();
+  }
 }

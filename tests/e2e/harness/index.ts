@@ -3,7 +3,7 @@
 
 export { App, type AppOptions, type InvokeOutcome } from './app';
 export { buildDir, productBinary, testTarget } from './build';
-export { databaseFile, holdWriteLock, selectFromDatabase } from './database';
+export { damageTable, databaseFile, holdWriteLock, prepareDatabase, selectFromDatabase } from './database';
 export { freshHome, openDisplay, type Display, type Home } from './environment';
 export { start, stop, type Started } from './processes';
 export { expectTexts, pageTexts } from './texts';

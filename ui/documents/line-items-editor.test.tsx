@@ -6,8 +6,8 @@ import { afterEach, beforeAll, describe, expect, test } from 'vitest';
 import { businessProfileQueryKey } from '@/data/business-profile';
 import type { BusinessProfile } from '@/data/records';
 import { stubMissingDomApis } from '@/test/dom-stubs';
-import { LineItemsEditor } from './line-items-editor';
 import { newLineItem, type EditableLineItem } from './line-items';
+import { LineItemsEditor } from './line-items-editor';
 import { productOptionsQueryKey, type ProductOption } from './product-options';
 
 notifyManager.setScheduler((notify) => notify());

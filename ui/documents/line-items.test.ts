@@ -1,6 +1,7 @@
 import { describe, expect, test } from 'vitest';
 import { executeSql, selectRows } from '@/data/database';
 import type { LineItem } from '@/data/records';
+import { useRealDatabase } from '@/test/sql-bridge';
 import {
   calculateDocumentTotals,
   lineGrossAmount,
@@ -15,7 +16,6 @@ import {
   toLineValues,
   type EditableLineItem,
 } from './line-items';
-import { useRealDatabase } from '@/test/sql-bridge';
 
 useRealDatabase();
 

@@ -16,10 +16,10 @@ function percentCell(value: number) {
   return value > 0 ? `${value}%` : <span className="text-muted-foreground">—</span>;
 }
 
-/** The invoice's lines, read-only, in their stored order. */
-export function InvoiceDetailLines({ items, currency }: { items: readonly EditableLineItem[]; currency: string }) {
+/** A document's lines, read-only, in their stored order, as its detail screen shows them. */
+export function DocumentLinesTable({ items, currency }: { items: readonly EditableLineItem[]; currency: string }) {
   return (
-    <ListTable data-slot="invoice-lines">
+    <ListTable data-slot="document-lines">
       <ListTableHeader
         columns={columns}
         className="bg-muted"
@@ -27,7 +27,7 @@ export function InvoiceDetailLines({ items, currency }: { items: readonly Editab
       />
       <tbody>
         {items.map((item) => (
-          <tr key={item._key} data-slot="invoice-line" className="border-b even:bg-muted/30">
+          <tr key={item._key} data-slot="document-line" className="border-b even:bg-muted/30">
             <td className="px-3 py-2">{item.item_description}</td>
             <td className="px-3 py-2 text-right tabular-nums">
               {item.unit ? `${item.quantity} ${item.unit}` : item.quantity}

@@ -1,0 +1,94 @@
+// A database file the program cannot use: the window still draws its frame within a few seconds,
+// says why in the screen's place instead of showing empty lists, and leaves the file as it was.
+
+import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { dirname } from 'node:path';
+
+import { afterAll, beforeAll, describe, expect, test } from 'vitest';
+
+import { App, damageTable, databaseFile, openDisplay, prepareDatabase, type Display, type Home } from './harness';
+
+// Bounded waits of a few seconds: the frame must not wait for anything slower than one local read.
+const kFewSecondsMs = 8_000;
+
+let display: Display;
+
+beforeAll(async () => {
+  display = await openDisplay();
+});
+
+afterAll(async () => {
+  await display?.close();
+});
+
+function writeGarbage(home: Home): void {
+  const file = databaseFile(home.configHome);
+  mkdirSync(dirname(file), { recursive: true });
+  writeFileSync(file, Buffer.from(Array.from({ length: 16384 }, (_, index) => (index * 131 + 7) % 256)));
+}
+
+async function dropSettings(home: Home): Promise<void> {
+  await prepareDatabase(home.configHome, ['DROP TABLE app_settings']);
+}
+
+async function damageSettings(home: Home): Promise<void> {
+  await prepareDatabase(home.configHome);
+  await damageTable(home.configHome, 'app_settings');
+}
+
+/** Starts the program on a home made ready by `prepare`, with the database file's bytes as they were then. */
+async function startOn(prepare: (home: Home) => Promise<void> | void): Promise<{ app: App; bytes: Buffer }> {
+  let bytes = Buffer.alloc(0);
+  const app = await App.start(display, {
+    prepare: async (home) => {
+      await prepare(home);
+      bytes = readFileSync(databaseFile(home.configHome));
+    },
+  });
+  return { app, bytes };
+}
+
+const contentText = (app: App) =>
+  app.script<string>("return document.querySelector('[data-slot=content]')?.textContent ?? ''");
+
+describe('a database the program cannot read', () => {
+  test.each([
+    { file: 'garbage', prepare: writeGarbage, error: 'file is not a database' },
+    { file: 'a settings table whose first page is damaged', prepare: damageSettings, error: 'database disk image is malformed' },
+  ])('$file: the sidebar and the failure with its cause, and the file unchanged', async ({ prepare, error }) => {
+    const { app, bytes } = await startOn(prepare);
+    try {
+      await app.driver.wait(async () => (await contentText(app)).includes('The database could not be opened'),
+        kFewSecondsMs, 'the failure message').catch(() => {});
+      expect(await contentText(app)).toContain('The database could not be opened');
+      expect(await app.script<string>("return document.querySelector('[data-slot=sidebar]').textContent")).toContain('Invoices');
+      expect(await app.text(await app.bySlot('database-failure-error'))).toContain(error);
+      expect(await app.text(await app.bySlot('database-failure-file'))).toBe('~/.config/za.co.quorvex.app/brellin.db');
+
+      // Another screen shows the same failure, never an empty list.
+      await app.click(await app.byRole('link', 'Invoices'));
+      await app.driver.wait(async () => (await (await app.bySlot('page-header')).getText()) === 'Invoices', kFewSecondsMs);
+      expect(await contentText(app)).toContain('The database could not be opened');
+      expect(await contentText(app)).not.toContain('No invoices found');
+      expect(readFileSync(app.databaseFile).equals(bytes)).toBe(true);
+    } finally {
+      await app.stop();
+    }
+  });
+
+  test('without a settings table the screens draw with the default look, and the file is unchanged', async () => {
+    const { app, bytes } = await startOn(dropSettings);
+    try {
+      await app.driver.wait(async () => (await (await app.bySlot('page-header')).getText()) === 'Dashboard',
+        kFewSecondsMs, 'the dashboard');
+      expect(await app.script<boolean>("return document.documentElement.classList.contains('dark')")).toBe(true);
+      expect(await app.script<string>("return document.documentElement.style.getPropertyValue('--primary')"))
+        .toBe('211 100% 50%');
+      await app.click(await app.byRole('link', 'Invoices'));
+      await app.byText('No invoices found');
+      expect(readFileSync(app.databaseFile).equals(bytes)).toBe(true);
+    } finally {
+      await app.stop();
+    }
+  });
+});

@@ -1,0 +1,34 @@
+import { DatabaseIcon } from 'lucide-react';
+import { databaseFileLocation } from '@/data/database';
+import type { DatabaseFailure } from '@/data/database-failure';
+
+/** Stands where a screen would be while the database cannot be used, so no empty list looks like lost data. */
+export function DatabaseFailureMessage({ failure }: { failure: DatabaseFailure }) {
+  return (
+    <div data-slot="database-failure" role="alert" className="mx-auto flex max-w-2xl flex-col gap-4 py-10 text-sm">
+      <h2 className="flex items-center gap-2 text-lg font-semibold text-destructive">
+        <DatabaseIcon className="size-5 shrink-0" />
+        The database could not be opened
+      </h2>
+      <p className="text-muted-foreground">
+        No records can be shown until the database file can be read. Quit Quorvex before you move, replace or
+        restore the file.
+      </p>
+      <dl className="grid grid-cols-[auto_1fr] gap-x-4 gap-y-2">
+        <dt className="font-medium">Error</dt>
+        <dd data-slot="database-failure-error" className="break-words font-mono text-xs">
+          {failure.error}
+        </dd>
+        <dt className="font-medium">File</dt>
+        <dd>
+          <span data-slot="database-failure-file" className="font-mono text-xs">
+            {databaseFileLocation.usual}
+          </span>
+          <span className="block text-xs text-muted-foreground">
+            or {databaseFileLocation.configured} when XDG_CONFIG_HOME is set
+          </span>
+        </dd>
+      </dl>
+    </div>
+  );
+}

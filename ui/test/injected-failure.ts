@@ -1,0 +1,46 @@
+// Makes one statement fail as the database would, on the real SQL command set: one step of a write, or a read.
+import { setInvokeTransport } from '@/data/bridge';
+import type { RealDatabase } from './sql-bridge';
+
+export const injectedFailure = 'error returned from database: (code: 10) disk I/O error';
+
+/**
+ * The first SQL command whose text matches `statement` is refused with `error` and never
+ * reaches the database; every other command does. Answers whether the failure was met yet. Put the
+ * plain bridge back with `passThrough` after the test.
+ */
+export function failFirstStatement(database: RealDatabase, statement: RegExp, error = injectedFailure): () => boolean {
+  let met = false;
+  setInvokeTransport((command, args) => {
+    const query = args && 'query' in args ? args.query : undefined;
+    if (!met && typeof query === 'string' && statement.test(query)) {
+      met = true;
+      return Promise.reject(error);
+    }
+    return database.bridge.invoke(command, args);
+  });
+  return () => met;
+}
+
+export function passThrough(database: RealDatabase): void {
+  setInvokeTransport(database.bridge.invoke);
+}
+
+/** The statements a document create sends, in order: a failure is injected at each in turn. */
+export function createSteps(table: string) {
+  return [
+    { step: 'inserting the document', statement: new RegExp(`^INSERT INTO ${table} `) },
+    { step: 'inserting its lines', statement: /^INSERT INTO line_items/ },
+    { step: 'advancing the counter', statement: /^UPDATE business_profile/ },
+  ];
+}
+
+/** The statements a document update sends, in order. */
+export function updateSteps(table: string, lineOwner: string) {
+  return [
+    { step: 'reading the stored document', statement: new RegExp(`^SELECT .* FROM ${table} WHERE id = \\?$`) },
+    { step: 'inserting the new lines', statement: /^INSERT INTO line_items/ },
+    { step: 'writing the header', statement: new RegExp(`^UPDATE ${table} SET`) },
+    { step: 'deleting the old lines', statement: new RegExp(`^DELETE FROM line_items WHERE ${lineOwner} = `) },
+  ];
+}
