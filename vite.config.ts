@@ -12,11 +12,23 @@ const productionRouter = [
   { find: /^react-router\/dom$/, replacement: `${routerBuild}dom-export.mjs` },
 ];
 
+// The PDF library carries what our documents never use: font files (only the built-in Helvetica is
+// drawn), images, hyphenation patterns and renderers for older React versions. Leaving them out
+// keeps the one script about 600 kB smaller. The renderer kept is the one for React 19.2 and later.
+const pdfLibraryStubs = fileURLToPath(new URL('./tools/pdf-library/', import.meta.url));
+const pdfReconciler = fileURLToPath(new URL('./node_modules/@react-pdf/reconciler/lib/reconciler-33.js', import.meta.url));
+export const pdfLibraryAliases = [
+  { find: /^@react-pdf\/reconciler$/, replacement: pdfReconciler },
+  { find: /^fontkit$/, replacement: `${pdfLibraryStubs}no-fonts.js` },
+  { find: /^(@react-pdf\/image|png-js)$/, replacement: `${pdfLibraryStubs}no-images.js` },
+  { find: /^@react-pdf\/hyphenate\/en-us$/, replacement: `${pdfLibraryStubs}no-hyphenation.js` },
+];
+
 export default defineConfig(({ command }) => ({
   root: uiRoot,
   plugins: [react(), tailwindcss()],
   resolve: {
-    alias: [{ find: '@', replacement: uiRoot }, ...(command === 'build' ? productionRouter : [])],
+    alias: [{ find: '@', replacement: uiRoot }, ...pdfLibraryAliases, ...(command === 'build' ? productionRouter : [])],
   },
   build: {
     outDir: fileURLToPath(new URL('./dist', import.meta.url)),

@@ -1,4 +1,5 @@
 import type { RouteObject } from 'react-router';
+import { InvoicePreviewPage } from '@/documents/invoice-preview-page';
 import { InvoiceDetailPage } from '@/invoices/invoice-detail-page';
 import { InvoiceForm } from '@/invoices/invoice-form';
 import { InvoiceListPage } from '@/invoices/invoice-list-page';
@@ -46,6 +47,6 @@ const layoutChildren: RouteObject[] = [
  */
 export const appRoutes: RouteObject[] = [
   { path: '/', element: <AppLayout />, children: layoutChildren },
-  { path: '/invoices/:id/preview', element: <PlaceholderPage screen="InvoicePreviewPage" /> },
+  { path: '/invoices/:id/preview', element: <InvoicePreviewPage /> },
   { path: '/quotes/:id/preview', element: <PlaceholderPage screen="QuotePreviewPage" /> },
 ];
