@@ -2,7 +2,8 @@
 // runs under Xvfb, the program (its test target, automation off) against a bare WebKitGTK window
 // loading the same built page from a file:// folder, interleaved in one run; a third series runs
 // the program on a path without a route, which draws what the bare window draws (under file://
-// the interface finds no route), to show the shell's own share. Then the resident
+// the interface finds no route), to show the shell's own share, and a fourth the bare window on an
+// empty page, to show what the interface script itself costs. Then the resident
 // memory of the program and its helper processes once the interface has loaded its database.
 //
 //   QUORVEX_BUILD_DIR=<build> node bench/startup.bench.mjs
@@ -74,12 +75,19 @@ function freshHome() {
 }
 
 // The built page as a folder of files; its root-relative references made relative for file://.
+// Beside it, an empty page.
 function fileCopyOfDist() {
   const folder = mkdtempSync(join(tmpdir(), 'quorvex-bench-dist-'));
   cpSync(dist, folder, { recursive: true });
   const index = join(folder, 'index.html');
   writeFileSync(index, readFileSync(index, 'utf8').replaceAll('"/', '"./'));
-  return { url: pathToFileURL(index).href, remove: () => rmSync(folder, { recursive: true, force: true }) };
+  const empty = join(folder, 'empty.html');
+  writeFileSync(empty, '<!doctype html><html lang="en"><head><meta charset="UTF-8" /></head><body></body></html>\n');
+  return {
+    url: pathToFileURL(index).href,
+    emptyUrl: pathToFileURL(empty).href,
+    remove: () => rmSync(folder, { recursive: true, force: true }),
+  };
 }
 
 async function timeToFirstFrame(display, command, args) {
@@ -152,21 +160,26 @@ try {
   const shellTimes = [];
   const unroutedTimes = [];
   const bareTimes = [];
+  const emptyTimes = [];
   for (let run = 0; run < kRuns; ++run) {
     shellTimes.push(await timeToFirstFrame(display, program, ['--no-automation', '--close-after-first-frame']));
     bareTimes.push(await timeToFirstFrame(display, bare, [page.url]));
     // Under file:// the interface finds no route and draws its error page; so does this run.
     unroutedTimes.push(await timeToFirstFrame(display, program,
       ['--no-automation', '--close-after-first-frame', '--start-uri=quorvex://localhost/no/such/route']));
+    emptyTimes.push(await timeToFirstFrame(display, bare, [page.emptyUrl]));
   }
   const ratio = median(shellTimes) / median(bareTimes);
   console.log(`start-up to first frame, median of ${kRuns}: quorvex ${median(shellTimes).toFixed(1)} ms, ` +
     `bare WebKitGTK window ${median(bareTimes).toFixed(1)} ms, ratio ${ratio.toFixed(3)} (target <= ${kTarget})`);
   console.log(`  quorvex on a path without a route (the page the bare window draws): ` +
     `${median(unroutedTimes).toFixed(1)} ms, ratio ${(median(unroutedTimes) / median(bareTimes)).toFixed(3)}`);
+  console.log(`  bare WebKitGTK window on an empty page: ${median(emptyTimes).toFixed(1)} ms; quorvex against it ` +
+    `${(median(shellTimes) / median(emptyTimes)).toFixed(3)} (what the interface script itself costs)`);
   console.log(`  quorvex runs:   ${shellTimes.map((t) => t.toFixed(0)).join(' ')}`);
   console.log(`  bare runs:      ${bareTimes.map((t) => t.toFixed(0)).join(' ')}`);
   console.log(`  unrouted runs:  ${unroutedTimes.map((t) => t.toFixed(0)).join(' ')}`);
+  console.log(`  empty runs:     ${emptyTimes.map((t) => t.toFixed(0)).join(' ')}`);
   const memory = await memoryOnceLoaded(display);
   console.log('resident memory once the interface has loaded:');
   for (const { pid, name, kib } of memory)

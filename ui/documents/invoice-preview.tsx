@@ -37,7 +37,8 @@ const banking = {
   label: { ...smallCaps, fontSize: '6pt', fontWeight: 700, marginBottom: 4 },
   row: { display: 'flex', flexWrap: 'wrap', columnGap: 20 },
   field: { display: 'flex', gap: 6, marginBottom: 2 },
-  key: { fontSize: '7pt', color: pdfMutedColor, width: 62 },
+  // At least as wide as the PDF's key column; a key never wraps.
+  key: { fontSize: '7pt', color: pdfMutedColor, minWidth: 62, whiteSpace: 'nowrap' },
   value: { fontSize: '7pt', color: pdfBodyColor, fontWeight: 700 },
 } satisfies Record<string, CSSProperties>;
 
