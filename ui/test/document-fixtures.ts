@@ -2,6 +2,7 @@
 import type { BusinessProfile, LineItem } from '@/data/records';
 import type { InvoicePdfData } from '@/invoices/invoice-data';
 import type { QuotePdfData } from '@/quotes/quote-pdf-data';
+import { lineValues, workedLines } from './invoice-fixtures';
 
 export function businessProfile(fields: Partial<BusinessProfile> = {}): BusinessProfile {
   return {
@@ -43,6 +44,7 @@ export function businessProfile(fields: Partial<BusinessProfile> = {}): Business
 
 let lineSerial = 0;
 
+/** A stored invoice line; the values as the invoice fixtures give them. */
 export function storedLine(fields: Partial<LineItem> = {}): LineItem {
   lineSerial += 1;
   return {
@@ -50,26 +52,16 @@ export function storedLine(fields: Partial<LineItem> = {}): LineItem {
     invoice_id: 'invoice-1',
     quote_id: null,
     purchase_order_id: null,
-    product_id: null,
-    item_description: 'Item',
-    quantity: 1,
-    unit_price: 100,
-    unit: '',
-    tax_rate: 15,
-    is_tax_inclusive: 0,
-    discount_percent: 0,
+    ...lineValues(),
     sort_order: 0,
     created_at: '2026-03-05T10:00:00.000Z',
     ...fields,
   };
 }
 
-/** Lines A, B and C of the worked example: 430 net, 42 VAT; with 10 % off, a total of 424.80. */
-export const workedStoredLines = (): LineItem[] => [
-  storedLine({ item_description: 'A', quantity: 2, unit_price: 100, discount_percent: 10 }),
-  storedLine({ item_description: 'B', quantity: 1, unit_price: 115, is_tax_inclusive: 1 }),
-  storedLine({ item_description: 'C', quantity: 3, unit_price: 50, tax_rate: 0 }),
-];
+/** Lines A, B and C of the worked example, as stored. */
+export const workedStoredLines = (): LineItem[] =>
+  workedLines.map((line, position) => storedLine({ ...line, sort_order: position }));
 
 const customer = {
   contact_name: 'Parts, Tools & Co',
