@@ -1,4 +1,4 @@
-import { Document, Page, Text, View } from '@react-pdf/renderer';
+import { Document, Page, Text, View } from './pdf-primitives';
 import { invoiceContent, type InvoiceContent } from './document-content';
 import { documentAccentColor, documentPageSize } from './document-settings';
 import type { InvoiceTemplateProps } from './document-template-props';

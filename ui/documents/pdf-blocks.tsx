@@ -1,4 +1,4 @@
-import { Text, View } from '@react-pdf/renderer';
+import { Text, View } from './pdf-primitives';
 import type { ReactNode } from 'react';
 import type { DocumentContent } from './document-content';
 import { pdfDiscountColor, pdfMutedColor, pdfPaidColor, type StatusPill } from './pdf-palette';

@@ -1,4 +1,4 @@
-import { StyleSheet, type Styles } from '@react-pdf/renderer';
+import type { Styles } from '@react-pdf/renderer';
 import { pdfAccentColor, pdfBodyColor, pdfInkColor, pdfMutedColor, pdfPaperColor, pdfRuleColor } from './pdf-palette';
 
 // Lengths in points. A style without a font or colour inherits the page's Helvetica 10 in ink.
@@ -50,7 +50,7 @@ const sharedStyles = {
 
 export type SharedPdfStyles = Record<keyof typeof sharedStyles, Styles[string]>;
 
-export const invoicePdfStyles = StyleSheet.create({
+export const invoicePdfStyles = {
   ...sharedStyles,
   pgFooterBanking: { ...ruleAbove, paddingTop: 7, paddingBottom: 7 },
   pgFooterBankingLabel: { ...smallCaps, fontFamily: 'Helvetica-Bold', fontSize: 6, marginBottom: 4 },
@@ -59,12 +59,12 @@ export const invoicePdfStyles = StyleSheet.create({
   pgFooterBankingKey: { fontSize: 7, color: pdfMutedColor, width: 62 },
   pgFooterBankingVal: { fontFamily: 'Helvetica-Bold', fontSize: 7, color: pdfBodyColor },
   pgFooterPageRow: { ...ruleAbove, paddingTop: 7, ...spread },
-});
+} satisfies Styles;
 
 // The quote's footer has no banking block: it is itself the page row, so the content may run lower.
-export const quotePdfStyles = StyleSheet.create({
+export const quotePdfStyles = {
   ...sharedStyles,
   page: { ...sharedStyles.page, paddingBottom: 60 },
   pgFooter: { ...pageEdges, ...ruleAbove, paddingTop: 7, ...spread },
   subDate: { fontSize: 9, color: pdfMutedColor },
-});
+} satisfies Styles;

@@ -1,4 +1,4 @@
-import { Document, Page, Text, View } from '@react-pdf/renderer';
+import { Document, Page, Text, View } from './pdf-primitives';
 import { quoteContent } from './document-content';
 import { documentAccentColor, documentPageSize } from './document-settings';
 import type { QuoteTemplateProps } from './document-template-props';
