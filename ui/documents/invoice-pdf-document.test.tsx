@@ -1,4 +1,4 @@
-import { afterEach, describe, expect, test } from 'vitest';
+import { afterEach, describe, expect, test, vi } from 'vitest';
 import { setNumberSeparators } from '@/data/money';
 import type { LineItem } from '@/data/records';
 import { businessProfile, invoicePdfData, storedLine, workedStoredLines } from '@/test/document-fixtures';
@@ -8,6 +8,9 @@ import { InvoicePdfDocument } from './invoice-pdf-document';
 import { renderPdfBytes } from './render-pdf';
 
 // Each document is rendered to bytes as "Download PDF" does and read back with poppler.
+
+// Each test lays out whole documents; on a loaded machine the first one takes seconds.
+vi.setConfig({ testTimeout: 30_000 });
 
 async function savedInvoice(props: Partial<InvoiceTemplateProps> = {}) {
   const bytes = await renderPdfBytes(

@@ -1,9 +1,12 @@
-import { describe, expect, test } from 'vitest';
+import { describe, expect, test, vi } from 'vitest';
 import { businessProfile, quotePdfData, storedLine, workedStoredLines } from '@/test/document-fixtures';
 import { fragmentsInOrder, pdfFile, pdfInfo, pdfLines, pdfPixelsOfColour } from '@/test/poppler';
 import type { QuoteTemplateProps } from './document-template-props';
 import { QuotePdfDocument } from './quote-pdf-document';
 import { renderPdfBytes } from './render-pdf';
+
+// Each test lays out whole documents; on a loaded machine the first one takes seconds.
+vi.setConfig({ testTimeout: 30_000 });
 
 async function savedQuote(props: Partial<QuoteTemplateProps> = {}) {
   const bytes = await renderPdfBytes(
