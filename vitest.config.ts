@@ -1,12 +1,14 @@
 import { fileURLToPath } from 'node:url';
 import react from '@vitejs/plugin-react';
 import { defineConfig } from 'vitest/config';
+import { deferredPdfRenderer } from './tools/pdf-library/deferred-renderer';
+import { pdfLibraryAliases } from './vite.config';
 
 const uiRoot = fileURLToPath(new URL('./ui', import.meta.url));
 
 export default defineConfig({
-  plugins: [react()],
-  resolve: { alias: { '@': uiRoot } },
+  plugins: [react(), deferredPdfRenderer(pdfLibraryAliases)],
+  resolve: { alias: [{ find: '@', replacement: uiRoot }, ...pdfLibraryAliases] },
   test: {
     include: ['ui/**/*.test.{ts,tsx}'],
     environment: 'node',

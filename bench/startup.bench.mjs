@@ -2,7 +2,8 @@
 // runs under Xvfb, the program (its test target, automation off) against a bare WebKitGTK window
 // loading the same built page from a file:// folder, interleaved in one run; a third series runs
 // the program on a path without a route, which draws what the bare window draws (under file://
-// the interface finds no route), to show the shell's own share. Memory is bench/memory.bench.mjs.
+// the interface finds no route), to show the shell's own share, and a fourth the bare window on an
+// empty page, to show what the interface script itself costs. Memory is bench/memory.bench.mjs.
 //
 //   QUORVEX_BUILD_DIR=<build> node bench/startup.bench.mjs
 
@@ -39,21 +40,26 @@ try {
   const shellTimes = [];
   const unroutedTimes = [];
   const bareTimes = [];
+  const emptyTimes = [];
   for (let run = 0; run < kRuns; ++run) {
     shellTimes.push(await timeToFirstFrame(display, program, ['--no-automation', '--close-after-first-frame']));
     bareTimes.push(await timeToFirstFrame(display, bare, [page.url]));
     // Under file:// the interface finds no route and draws its error page; so does this run.
     unroutedTimes.push(await timeToFirstFrame(display, program,
       ['--no-automation', '--close-after-first-frame', '--start-uri=quorvex://localhost/no/such/route']));
+    emptyTimes.push(await timeToFirstFrame(display, bare, [page.emptyUrl]));
   }
   const ratio = median(shellTimes) / median(bareTimes);
   console.log(`start-up to first frame, median of ${kRuns}: quorvex ${median(shellTimes).toFixed(1)} ms, ` +
     `bare WebKitGTK window ${median(bareTimes).toFixed(1)} ms, ratio ${ratio.toFixed(3)} (target <= ${kTarget})`);
   console.log(`  quorvex on a path without a route (the page the bare window draws): ` +
     `${median(unroutedTimes).toFixed(1)} ms, ratio ${(median(unroutedTimes) / median(bareTimes)).toFixed(3)}`);
+  console.log(`  bare WebKitGTK window on an empty page: ${median(emptyTimes).toFixed(1)} ms; quorvex against it ` +
+    `${(median(shellTimes) / median(emptyTimes)).toFixed(3)} (what the interface script itself costs)`);
   console.log(`  quorvex runs:   ${shellTimes.map((t) => t.toFixed(0)).join(' ')}`);
   console.log(`  bare runs:      ${bareTimes.map((t) => t.toFixed(0)).join(' ')}`);
   console.log(`  unrouted runs:  ${unroutedTimes.map((t) => t.toFixed(0)).join(' ')}`);
+  console.log(`  empty runs:     ${emptyTimes.map((t) => t.toFixed(0)).join(' ')}`);
   if (ratio > kTarget) console.log(`  start-up ratio above target (${ratio.toFixed(3)} > ${kTarget})`);
 } finally {
   page.remove();

@@ -77,7 +77,14 @@ export function fileCopyOfDist() {
   cpSync(dist, folder, { recursive: true });
   const index = join(folder, 'index.html');
   writeFileSync(index, readFileSync(index, 'utf8').replaceAll('"/', '"./'));
-  return { url: pathToFileURL(index).href, remove: () => rmSync(folder, { recursive: true, force: true }) };
+  // Beside it, an empty page.
+  const empty = join(folder, 'empty.html');
+  writeFileSync(empty, '<!doctype html><html lang="en"><head><meta charset="UTF-8" /></head><body></body></html>\n');
+  return {
+    url: pathToFileURL(index).href,
+    emptyUrl: pathToFileURL(empty).href,
+    remove: () => rmSync(folder, { recursive: true, force: true }),
+  };
 }
 
 // `pid` and every process below it.

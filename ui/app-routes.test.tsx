@@ -75,12 +75,18 @@ describe('route table', () => {
   });
 
   test.each([
-    { path: '/invoices/abc/preview', screen: 'InvoicePreviewPage' },
     { path: '/quotes/abc/preview', screen: 'QuotePreviewPage' },
   ])('$path fills the window without the layout', ({ path, screen }) => {
     renderAt(path);
     expect(shownScreen()).toBe(screen);
     expect(given()).toEqual({ id: 'id: abc' });
+    expect(hasSidebar()).toBe(false);
+    expect(headerTitle()).toBeUndefined();
+  });
+
+  test('/invoices/abc/preview opens the invoice preview page without the layout', () => {
+    renderAt('/invoices/abc/preview');
+    expect(screen.getByText('Loading…')).toBeTruthy();
     expect(hasSidebar()).toBe(false);
     expect(headerTitle()).toBeUndefined();
   });

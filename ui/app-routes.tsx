@@ -1,4 +1,5 @@
 import type { RouteObject } from 'react-router';
+import { InvoicePreviewPage } from '@/documents/invoice-preview-page';
 import { InvoiceDetailPage } from '@/invoices/invoice-detail-page';
 import { InvoiceForm } from '@/invoices/invoice-form';
 import { InvoiceListPage } from '@/invoices/invoice-list-page';
@@ -59,6 +60,6 @@ function matchingCase(routes: RouteObject[]): RouteObject[] {
  */
 export const appRoutes: RouteObject[] = matchingCase([
   { path: '/', element: <AppLayout />, children: layoutChildren },
-  { path: '/invoices/:id/preview', element: <PlaceholderPage screen="InvoicePreviewPage" /> },
+  { path: '/invoices/:id/preview', element: <InvoicePreviewPage /> },
   { path: '/quotes/:id/preview', element: <PlaceholderPage screen="QuotePreviewPage" /> },
 ]);

@@ -1,7 +1,7 @@
 // Finding things in the page the way a person would: by role and name, by text, or by the kit's
 // data-slot attribute. Each search waits, bounded, for the element to appear.
 
-import { By, type WebDriver, type WebElement } from 'selenium-webdriver';
+import { By, error, type WebDriver, type WebElement } from 'selenium-webdriver';
 
 export const kFindMs = 10_000;
 
@@ -47,7 +47,16 @@ const findByTextScript = `
 `;
 
 async function waitForElement(driver: WebDriver, find: () => Promise<WebElement | null>, what: string) {
-  const found = await driver.wait(async () => (await find()) ?? false, kFindMs, `no ${what} within ${kFindMs} ms`);
+  // An element that a re-render replaces while it is being handed over is looked for again.
+  const findFresh = async () => {
+    try {
+      return (await find()) ?? false;
+    } catch (failure) {
+      if (failure instanceof error.StaleElementReferenceError) return false;
+      throw failure;
+    }
+  };
+  const found = await driver.wait(findFresh, kFindMs, `no ${what} within ${kFindMs} ms`);
   return found as WebElement;
 }
 

@@ -1,0 +1,152 @@
+// The invoice preview and "Download PDF" on the real program, as a user works them: from the invoice's
+// detail screen to its preview, then through the save panel into a file that poppler reads back.
+
+import { existsSync } from 'node:fs';
+import { join } from 'node:path';
+
+import { afterAll, beforeAll, describe, expect, test } from 'vitest';
+
+import { fragmentsInOrder, pdfFonts, pdfInfo, pdfLines, pdfPixelsOfColour } from '../../ui/test/poppler';
+import { App, openDisplay, waitUntil, type Display } from './harness';
+
+let display: Display;
+let app: App;
+
+const db = 'sqlite:brellin.db';
+const stamp = '2026-03-05T10:00:00.000Z';
+const kWaitMs = 20_000;
+
+async function execute(query: string, values: unknown[] = []): Promise<void> {
+  const outcome = await app.invoke('plugin:sql|execute', { db, query, values });
+  if (!outcome.ok) throw new Error(`seeding failed: ${String(outcome.error)}`);
+}
+
+type Line = [description: string, quantity: number, price: number, rate: number, inclusive: number, discount: number];
+
+async function seedInvoice(id: string, number: string, discount: number, lines: readonly Line[]): Promise<void> {
+  await execute(
+    'INSERT INTO invoices (id, number, status, issue_date, due_date, contact_id, discount_percent, po_number, created_at, updated_at) ' +
+      "VALUES (?, ?, 'sent', '2026-03-05', '2026-04-04', 'customer-tools', ?, 'PO-7', ?, ?)",
+    [id, number, discount, stamp, stamp],
+  );
+  for (const [position, [description, quantity, price, rate, inclusive, lineDiscount]] of lines.entries()) {
+    await execute(
+      'INSERT INTO line_items (id, invoice_id, item_description, quantity, unit_price, tax_rate, is_tax_inclusive, discount_percent, sort_order, created_at) ' +
+        'VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)',
+      [`${id}-${position}`, id, description, quantity, price, rate, inclusive, lineDiscount, position, stamp],
+    );
+  }
+}
+
+// Lines A, B and C of the worked example: with 10 % off, a total due of R 424.80.
+const workedLines: Line[] = [
+  ['Site visit', 2, 100, 15, 0, 10],
+  ['Support plan', 1, 115, 15, 1, 0],
+  ['Cable ties', 3, 50, 0, 0, 0],
+];
+
+beforeAll(async () => {
+  display = await openDisplay();
+  app = await App.start(display);
+  await app.waitForInterface();
+  await execute(
+    'INSERT INTO contacts (id, display_name, address_line1, city, province, vat_number, created_at, updated_at) ' +
+      "VALUES ('customer-tools', 'Parts, Tools & Co', '12 Main Road', 'Durban', 'KwaZulu-Natal', '4123456789', ?, ?)",
+    [stamp, stamp],
+  );
+  await execute(
+    "UPDATE business_profile SET name = 'Brellin Tools', website = 'brellin.co.za', phone = '021 555 0101', " +
+      "bank_name = 'FNB', bank_account_number = '62000000001', bank_branch_code = '250655', bank_account_type = 'Cheque'",
+  );
+  await seedInvoice('inv-worked', 'INV-0100', 10, workedLines);
+  const sixty = Array.from({ length: 60 }, (_, index): Line => [`Part ${index + 1}`, 1, 10, 15, 0, 0]);
+  await seedInvoice('inv-long', 'INV-0101', 0, sixty);
+});
+
+afterAll(async () => {
+  await app?.stop();
+  await display?.close();
+});
+
+const toasts = () => app.script<string[]>('return [...document.querySelectorAll("[data-sonner-toast]")].map((t) => t.textContent)');
+
+/** Opens the invoice from the list, then its preview with "Preview", as a user would. */
+async function openPreview(number: string): Promise<void> {
+  await app.driver.get('quorvex://localhost/');
+  await app.waitForInterface();
+  await app.click(await app.byRole('link', 'Invoices'));
+  await app.click(await app.byText(number));
+  await app.click(await app.byRole('button', 'Preview'));
+  await app.byText(`Invoice ${number} · A4`);
+  await app.bySlot('preview-sheet');
+}
+
+/** Presses "Download PDF" with the panel answering `answer`, and waits for the button to come back. */
+async function download(answer: string): Promise<void> {
+  app.setSaveAnswer(answer);
+  await app.click(await app.byRole('button', 'Download PDF'));
+  await waitUntil(async () => (await app.script<boolean>(
+    'const b = [...document.querySelectorAll("button")].find((b) => b.textContent === "Download PDF"); return b && !b.disabled',
+  )) || undefined, kWaitMs, 'the download to end');
+}
+
+describe('Download PDF', () => {
+  test('saves the invoice of three lines with 10 % off as an A4 document in Helvetica', async () => {
+    await openPreview('INV-0100');
+    const target = join(app.home.home, 'Downloads', 'Invoice for Parts, Tools & Co.pdf');
+    await download(target);
+    await app.byText('PDF saved — INV-0100.pdf');
+    expect(app.lastSaveRequest()).toMatchObject({ defaultPath: 'INV-0100.pdf', filters: [{ name: 'PDF', extensions: ['pdf'] }] });
+
+    expect(pdfInfo(target)).toMatchObject({ pages: 1, pageSize: '595.28 x 841.89', title: 'Invoice INV-0100' });
+    expect(pdfFonts(target)).toEqual([
+      { name: 'Helvetica', embedded: false },
+      { name: 'Helvetica-Bold', embedded: false },
+    ]);
+    const expected = [
+      'BrellinTools', 'brellin.co.za·0215550101', '#INV-0100', 'BILLEDTO', 'Parts,Tools&Co', 'Issued:05Mar2026',
+      '12MainRoad,Durban,KwaZulu-Natal', 'Due:04Apr2026', 'VAT:4123456789', 'PO:PO-7',
+      'Sitevisit2R100.0015%10%R207.00', 'Supportplan1R115.0015%—R115.00', 'Cableties3R50.00——R150.00',
+      'SubtotalR430.00', 'Less:Discount(10%)–R43.00', 'TaxableAmountR387.00', 'VAT(15%)R37.80', 'TotalDueR424.80',
+      'Sent', 'BANKINGDETAILS', 'BankFNBAccountNo.62000000001BranchCode250655AccountTypeCheque', 'BrellinToolsINV-0100Page1of1',
+    ];
+    expect(fragmentsInOrder(pdfLines(target), expected)).toEqual(expected);
+    // The stored accent colours the number and the rule: a layout that drew nothing would show none.
+    expect(pdfPixelsOfColour(target, 1, '#007AFF')).toBeGreaterThan(500);
+  });
+
+  test('sixty lines flow over several pages with the footer and banking details on each', async () => {
+    await openPreview('INV-0101');
+    const target = join(app.home.home, 'Downloads', 'INV-0101.pdf');
+    await download(target);
+    await app.byText('PDF saved — INV-0101.pdf');
+    const { pages } = pdfInfo(target);
+    expect(pages).toBeGreaterThanOrEqual(2);
+    for (let page = 1; page <= pages; page += 1) {
+      expect(pdfLines(target, page).slice(-3)).toEqual([
+        'BANKINGDETAILS',
+        'BankFNBAccountNo.62000000001BranchCode250655AccountTypeCheque',
+        `BrellinToolsINV-0101Page${page}of${pages}`,
+      ]);
+    }
+    expect(pdfLines(target, pages)).toContain('TotalDueR690.00');
+  });
+
+  test('a cancelled panel ends silently; a path the write refuses is told as "Failed to generate PDF"', async () => {
+    await openPreview('INV-0100');
+    await download('cancel');
+    expect(await toasts()).toEqual([]);
+    const refused = join(app.home.home, 'no-such-folder', 'INV-0100.pdf');
+    await download(refused);
+    await app.byText('Failed to generate PDF');
+    expect(existsSync(refused)).toBe(false);
+  });
+
+  test('"Back" returns to the invoice', async () => {
+    await openPreview('INV-0100');
+    await app.click(await app.byRole('button', 'Back'));
+    await app.byText('Invoice #');
+    expect(await app.driver.getCurrentUrl()).toBe('quorvex://localhost/invoices/inv-worked');
+  });
+});
+

@@ -1,0 +1,96 @@
+import type { CSSProperties } from 'react';
+import { invoiceContent, type InvoiceContent } from './document-content';
+import { documentAccentColor, documentPageSize } from './document-settings';
+import type { InvoiceTemplateProps } from './document-template-props';
+import { invoicePdfStatusPills, pdfBodyColor, pdfMutedColor, previewStatusChip } from './pdf-palette';
+import {
+  previewBodyRow,
+  PreviewCustomerAndDates,
+  previewDiscountRow,
+  PreviewHeader,
+  PreviewLineTable,
+  PreviewNotesAndTerms,
+  PreviewPageRow,
+  PreviewStatus,
+  PreviewTotalRow,
+  PreviewTotalsBox,
+  PreviewTotalsEnd,
+  ruleAbove,
+  smallCaps,
+  type PreviewColumn,
+} from './preview-blocks';
+import { PreviewStage } from './preview-stage';
+
+const greyCell = '#6B7280';
+
+const invoiceColumns: readonly PreviewColumn[] = [
+  { head: 'Description', cell: 'description' },
+  { head: 'Qty', cell: 'quantity', width: '10%' },
+  { head: 'Rate', cell: 'rate', width: '18%' },
+  { head: 'Tax', cell: 'tax', width: '8%', color: greyCell },
+  { head: 'Disc', cell: 'discount', width: '8%', color: greyCell },
+  { head: 'Amount', cell: 'amount', width: '18%' },
+];
+
+const banking = {
+  block: { ...ruleAbove, padding: '7px 0' },
+  label: { ...smallCaps, fontSize: '6pt', fontWeight: 700, marginBottom: 4 },
+  row: { display: 'flex', flexWrap: 'wrap', columnGap: 20 },
+  field: { display: 'flex', gap: 6, marginBottom: 2 },
+  // At least as wide as the PDF's key column; a key never wraps.
+  key: { fontSize: '7pt', color: pdfMutedColor, minWidth: 62, whiteSpace: 'nowrap' },
+  value: { fontSize: '7pt', color: pdfBodyColor, fontWeight: 700 },
+} satisfies Record<string, CSSProperties>;
+
+function PreviewBanking({ fields }: { fields: InvoiceContent['banking'] }) {
+  if (fields.length === 0) return null;
+  return (
+    <div data-slot="preview-banking" style={banking.block}>
+      <div style={banking.label}>Banking Details</div>
+      <div style={banking.row}>
+        {fields.map((field) => (
+          <div key={field.label} style={banking.field}>
+            <span style={banking.key}>{field.label}</span>
+            <span style={banking.value}>{field.value}</span>
+          </div>
+        ))}
+      </div>
+    </div>
+  );
+}
+
+/** The invoice on screen as one sheet of paper, as "Download PDF" will save it. */
+export function InvoicePreview(props: InvoiceTemplateProps) {
+  const content = invoiceContent(props);
+  const { totals, money } = content;
+  const footer = (
+    <>
+      <PreviewBanking fields={content.banking} />
+      <PreviewPageRow content={content} />
+    </>
+  );
+  return (
+    <PreviewStage pageSize={documentPageSize(props.pageSize)} footer={footer}>
+      <PreviewHeader content={content} label="Invoice" accentColor={documentAccentColor(props.accentColor)} />
+      <PreviewCustomerAndDates content={content} customerLabel="Billed To" />
+      <PreviewLineTable lines={content.lines} columns={invoiceColumns} />
+      <PreviewTotalsBox>
+        <PreviewTotalRow label="Subtotal" value={money(totals.subtotal)} style={previewBodyRow} />
+        {totals.docDiscount > 0 && (
+          <>
+            <PreviewTotalRow
+              label={`Less: Discount (${content.discountPercent}%)`}
+              value={`−${money(totals.docDiscount)}`}
+              style={previewDiscountRow}
+            />
+            <PreviewTotalRow label="Taxable Amount" value={money(totals.taxableAmount)} style={previewBodyRow} />
+          </>
+        )}
+        <PreviewTotalRow label={content.vatLabel} value={money(totals.taxTotal)} style={previewBodyRow} />
+        <PreviewTotalsEnd label="Total Due" value={money(totals.total)} />
+      </PreviewTotalsBox>
+      <PreviewStatus chip={previewStatusChip(invoicePdfStatusPills, content.status)} />
+      <PreviewNotesAndTerms content={content} />
+    </PreviewStage>
+  );
+}

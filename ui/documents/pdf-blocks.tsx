@@ -1,0 +1,172 @@
+import { Text, View } from './pdf-primitives';
+import type { ReactNode } from 'react';
+import type { DocumentContent } from './document-content';
+import { pdfDiscountColor, pdfMutedColor, pdfPaidColor, type StatusPill } from './pdf-palette';
+import type { SharedPdfStyles } from './pdf-styles';
+
+// The blocks that the invoice and quote documents share, top to bottom.
+
+interface BlockProps {
+  content: DocumentContent;
+  styles: SharedPdfStyles;
+}
+
+// The built-in fonts have no U+2212 minus sign and would drop it; the en dash has its width and place.
+const pdfMinus = '\u2013';
+
+export function PdfHeader({ content, styles, label, accentColor }: BlockProps & { label: string; accentColor: string }) {
+  return (
+    <>
+      <View style={styles.header}>
+        <View>
+          <Text style={styles.bizName}>{content.businessName}</Text>
+          {content.businessContact && <Text style={styles.bizSub}>{content.businessContact}</Text>}
+        </View>
+        <View style={{ alignItems: 'flex-end' }}>
+          <Text style={styles.invLabel}>{label}</Text>
+          <Text style={[styles.invNumber, { color: accentColor }]}>#{content.number}</Text>
+        </View>
+      </View>
+      <View style={[styles.rule, { borderBottomColor: accentColor }]} />
+    </>
+  );
+}
+
+export function PdfCustomerAndDates({ content, styles, customerLabel }: BlockProps & { customerLabel: string }) {
+  const { until, paid, reference } = content;
+  return (
+    <View style={styles.meta}>
+      <View style={{ flex: 1, paddingRight: 20 }}>
+        <Text style={styles.metaLabel}>{customerLabel}</Text>
+        <Text style={styles.billName}>{content.customerName}</Text>
+        {content.customerAddress && <Text style={styles.billLine}>{content.customerAddress}</Text>}
+        {content.customerVat && <Text style={[styles.billLine, { color: pdfMutedColor }]}>VAT: {content.customerVat}</Text>}
+      </View>
+      <View style={{ alignItems: 'flex-end' }}>
+        <Text style={styles.metaLabel}>Dates</Text>
+        <Text style={styles.dateRow}>Issued: {content.issued}</Text>
+        <Text style={styles.dateRow}>
+          {until.label}
+          {until.value}
+        </Text>
+        {paid && <Text style={[styles.dateRow, { color: pdfPaidColor }]}>Paid: {paid}</Text>}
+        {reference && (
+          <Text style={[styles.dateRow, { fontSize: 9, color: pdfMutedColor }]}>
+            {reference.label}
+            {reference.value}
+          </Text>
+        )}
+      </View>
+    </View>
+  );
+}
+
+const columns = [
+  { head: 'Description', cell: 'description', flex: 2.5 },
+  { head: 'QTY', cell: 'quantity', flex: 0.7 },
+  { head: 'Rate', cell: 'rate', flex: 1.5 },
+  { head: 'Tax', cell: 'tax', flex: 0.8 },
+  { head: 'Disc', cell: 'discount', flex: 0.8 },
+  { head: 'Amount', cell: 'amount', flex: 1.5 },
+] as const;
+
+const columnStyle = (flex: number, index: number) => ({ flex, textAlign: index === 0 ? 'left' : 'right' }) as const;
+
+export function PdfLineTable({ content, styles }: BlockProps) {
+  return (
+    <View>
+      <View style={styles.tableHead}>
+        {columns.map((column, index) => (
+          <Text key={column.head} style={[styles.thCell, columnStyle(column.flex, index)]}>
+            {column.head}
+          </Text>
+        ))}
+      </View>
+      {content.lines.map((line) => (
+        // A row is never split across pages, so a description stays beside its figures.
+        <View key={line.key} style={styles.tableRow} wrap={false}>
+          {columns.map((column, index) => (
+            <Text key={column.head} style={[styles.tdCell, columnStyle(column.flex, index)]}>
+              {line[column.cell]}
+            </Text>
+          ))}
+        </View>
+      ))}
+    </View>
+  );
+}
+
+function TotalRow({ label, value, styles, color }: { label: string; value: string; styles: SharedPdfStyles; color?: string }) {
+  const colour = color ? { color } : {};
+  return (
+    <View style={styles.totRow}>
+      <Text style={[styles.totLabel, colour]}>{label}</Text>
+      <Text style={[styles.totValue, colour]}>{value}</Text>
+    </View>
+  );
+}
+
+export function PdfTotals({ content, styles, totalLabel }: BlockProps & { totalLabel: string }) {
+  const { totals, money } = content;
+  return (
+    // Kept together, so the total due never stands alone at the top of a page.
+    <View style={styles.totalsWrap} wrap={false}>
+      <View style={styles.totalsBox}>
+        <TotalRow styles={styles} label="Subtotal" value={money(totals.subtotal)} />
+        {totals.docDiscount > 0 && (
+          <>
+            <TotalRow
+              styles={styles}
+              label={`Less: Discount (${content.discountPercent}%)`}
+              value={`${pdfMinus}${money(totals.docDiscount)}`}
+              color={pdfDiscountColor}
+            />
+            <TotalRow styles={styles} label="Taxable Amount" value={money(totals.taxableAmount)} />
+          </>
+        )}
+        <TotalRow styles={styles} label={content.vatLabel} value={money(totals.taxTotal)} />
+        <View style={styles.totDivider} />
+        <View style={styles.totRow}>
+          <Text style={styles.grandLabel}>{totalLabel}</Text>
+          <Text style={styles.grandValue}>{money(totals.total)}</Text>
+        </View>
+      </View>
+    </View>
+  );
+}
+
+export function PdfStatusBar({ pill, styles, children }: { pill: StatusPill; styles: SharedPdfStyles; children?: ReactNode }) {
+  return (
+    <View style={styles.statusBar}>
+      <View style={[styles.pill, { backgroundColor: pill.bg }]}>
+        <View style={[styles.dot, { backgroundColor: pill.dot }]} />
+        <Text style={[styles.pillText, { color: pill.fg }]}>{pill.label}</Text>
+      </View>
+      {children}
+    </View>
+  );
+}
+
+export function PdfNotesAndTerms({ content, styles }: BlockProps) {
+  const blocks = [
+    { title: 'Notes', body: content.notes },
+    { title: 'Terms & Conditions', body: content.terms },
+  ].filter((block) => block.body);
+  return blocks.map((block) => (
+    <View key={block.title}>
+      <Text style={styles.extraTitle}>{block.title}</Text>
+      <Text style={styles.extraBody}>{block.body}</Text>
+    </View>
+  ));
+}
+
+/** The page row's three texts: the business, the number and "Page N of M", filled in per page. */
+export function PdfPageRowTexts({ content, styles }: BlockProps) {
+  return (
+    <>
+      <Text style={styles.pgFooterText}>{content.footerName}</Text>
+      <Text style={styles.pgFooterText}>{content.number}</Text>
+      <Text style={styles.pgFooterText} render={({ pageNumber, totalPages }) => `Page ${pageNumber} of ${totalPages}`} />
+    </>
+  );
+}

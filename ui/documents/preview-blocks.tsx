@@ -1,0 +1,184 @@
+import type { CSSProperties, ReactNode } from 'react';
+import type { DocumentContent, DocumentLineCells } from './document-content';
+import { pdfBodyColor, pdfDiscountColor, pdfInkColor, pdfMutedColor, pdfPaidColor, pdfRuleColor, type StatusPill } from './pdf-palette';
+
+// The blocks that the invoice and quote previews share: font sizes in points, every other length in pixels.
+
+export const smallCaps: CSSProperties = { fontSize: '7pt', color: pdfMutedColor, textTransform: 'uppercase', letterSpacing: '0.1em' };
+export const ruleAbove: CSSProperties = { borderTop: `1px solid ${pdfRuleColor}` };
+const spread: CSSProperties = { display: 'flex', justifyContent: 'space-between' };
+
+export function PreviewHeader({ content, label, accentColor }: { content: DocumentContent; label: string; accentColor: string }) {
+  return (
+    <>
+      <div style={{ ...spread, alignItems: 'flex-start', marginBottom: 16 }}>
+        <div>
+          <div style={{ fontSize: '18pt', fontWeight: 700 }}>{content.businessName}</div>
+          {content.businessContact && (
+            <div style={{ fontSize: '9pt', color: pdfMutedColor, marginTop: 3 }}>{content.businessContact}</div>
+          )}
+        </div>
+        <div style={{ textAlign: 'right' }}>
+          {/* The negative margin ends the spaced capitals flush with the number. */}
+          <div style={{ ...smallCaps, fontSize: '8pt', marginRight: '-0.1em' }}>{label}</div>
+          <div data-slot="preview-number" style={{ fontSize: '22pt', fontWeight: 700, color: accentColor }}>
+            #{content.number}
+          </div>
+        </div>
+      </div>
+      <div data-slot="preview-rule" style={{ borderBottom: `1.5px solid ${accentColor}`, marginBottom: 26 }} />
+    </>
+  );
+}
+
+const dateRow: CSSProperties = { fontSize: '11pt', fontWeight: 700, marginTop: 2 };
+
+export function PreviewCustomerAndDates({ content, customerLabel }: { content: DocumentContent; customerLabel: string }) {
+  const { until, paid, reference } = content;
+  return (
+    <div style={{ ...spread, marginBottom: 32 }}>
+      <div>
+        <div style={{ ...smallCaps, marginBottom: 6 }}>{customerLabel}</div>
+        <div style={{ fontSize: '13pt', fontWeight: 700 }}>{content.customerName}</div>
+        {content.customerAddress && <div style={{ fontSize: '10pt', color: pdfBodyColor, marginTop: 2 }}>{content.customerAddress}</div>}
+        {content.customerVat && <div style={{ fontSize: '9pt', color: pdfMutedColor, marginTop: 2 }}>VAT: {content.customerVat}</div>}
+      </div>
+      <div style={{ textAlign: 'right' }}>
+        <div style={{ ...smallCaps, marginBottom: 6 }}>Dates</div>
+        <div style={{ ...dateRow, marginTop: 0 }}>Issued: {content.issued}</div>
+        <div style={dateRow}>
+          {until.label}
+          {until.value}
+        </div>
+        {paid && <div style={{ ...dateRow, color: pdfPaidColor }}>Paid: {paid}</div>}
+        {reference && (
+          <div style={{ fontSize: '9pt', color: pdfMutedColor, marginTop: 2 }}>
+            {reference.label}
+            {reference.value}
+          </div>
+        )}
+      </div>
+    </div>
+  );
+}
+
+export interface PreviewColumn {
+  head: string;
+  cell: keyof Omit<DocumentLineCells, 'key'>;
+  /** A share of the table's width; the description takes the rest. */
+  width?: string;
+  color?: string;
+}
+
+export function PreviewLineTable({ lines, columns }: { lines: DocumentLineCells[]; columns: readonly PreviewColumn[] }) {
+  const align = (index: number) => (index === 0 ? 'left' : 'right');
+  return (
+    <table style={{ width: '100%', borderCollapse: 'collapse', fontSize: '10pt' }}>
+      <thead>
+        <tr style={{ borderBottom: `1px solid ${pdfRuleColor}` }}>
+          {columns.map((column, index) => (
+            <th
+              key={column.head}
+              style={{ ...smallCaps, letterSpacing: '0.08em', fontWeight: 400, paddingBottom: 8, width: column.width, textAlign: align(index) }}
+            >
+              {column.head}
+            </th>
+          ))}
+        </tr>
+      </thead>
+      <tbody>
+        {lines.map((line) => (
+          <tr key={line.key} data-slot="preview-line" style={{ borderBottom: `1px solid ${pdfRuleColor}` }}>
+            {columns.map((column, index) => (
+              <td
+                key={column.head}
+                style={{ padding: '11px 0', textAlign: align(index), verticalAlign: 'top', color: column.color ?? pdfInkColor }}
+              >
+                {line[column.cell]}
+              </td>
+            ))}
+          </tr>
+        ))}
+      </tbody>
+    </table>
+  );
+}
+
+export function PreviewTotalRow({ label, value, style }: { label: string; value: string; style?: CSSProperties }) {
+  return (
+    <div data-slot="preview-total" style={{ ...spread, padding: '4px 0', ...style }}>
+      <span>{label}</span>
+      <span>{value}</span>
+    </div>
+  );
+}
+
+export const previewBodyRow: CSSProperties = { fontSize: '10pt', color: pdfBodyColor };
+export const previewDiscountRow: CSSProperties = { fontSize: '10pt', color: pdfDiscountColor };
+
+/** The divider and the grand total that end the totals box. */
+export function PreviewTotalsEnd({ label, value }: { label: string; value: string }) {
+  return (
+    <>
+      <div style={{ borderBottom: `2px solid ${pdfInkColor}`, margin: '6px 0' }} />
+      <div data-slot="preview-total" style={{ ...spread, padding: '4px 0', fontWeight: 700 }}>
+        <span style={{ fontSize: '13pt' }}>{label}</span>
+        <span style={{ fontSize: '16pt' }}>{value}</span>
+      </div>
+    </>
+  );
+}
+
+export function PreviewTotalsBox({ children }: { children: ReactNode }) {
+  return (
+    <div style={{ display: 'flex', justifyContent: 'flex-end', marginTop: 14, marginBottom: 28 }}>
+      <div style={{ width: 230 }}>{children}</div>
+    </div>
+  );
+}
+
+export function PreviewStatus({ chip, children }: { chip: StatusPill; children?: ReactNode }) {
+  return (
+    <div style={{ marginBottom: 24 }}>
+      <span
+        data-slot="preview-status"
+        style={{
+          display: 'inline-flex',
+          alignItems: 'center',
+          padding: '5px 10px',
+          borderRadius: 20,
+          fontSize: '9pt',
+          fontWeight: 700,
+          backgroundColor: chip.bg,
+          color: chip.fg,
+        }}
+      >
+        {chip.label}
+      </span>
+      {children}
+    </div>
+  );
+}
+
+export function PreviewNotesAndTerms({ content }: { content: DocumentContent }) {
+  const blocks = [
+    { title: 'Notes', body: content.notes },
+    { title: 'Terms & Conditions', body: content.terms },
+  ].filter((block) => block.body);
+  return blocks.map((block) => (
+    <div key={block.title} style={{ marginBottom: 16 }}>
+      <div style={{ ...smallCaps, marginBottom: 5 }}>{block.title}</div>
+      <div style={{ fontSize: '9pt', color: pdfBodyColor, lineHeight: 1.5, whiteSpace: 'pre-wrap' }}>{block.body}</div>
+    </div>
+  ));
+}
+
+export function PreviewPageRow({ content }: { content: DocumentContent }) {
+  return (
+    <div data-slot="preview-page-row" style={{ ...spread, ...ruleAbove, paddingTop: 7, fontSize: '7pt', color: pdfMutedColor }}>
+      <span>{content.footerName}</span>
+      <span>{content.number}</span>
+      <span>Page 1 of 1</span>
+    </div>
+  );
+}

@@ -1,0 +1,83 @@
+// Reads a PDF file the way a person's PDF viewer would, with poppler's command-line tools.
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+
+const run = (tool: string, args: string[]) => execFileSync(tool, args, { maxBuffer: 64 * 1024 * 1024 });
+
+/** Writes the bytes to a file of their own in a fresh temporary folder and answers its path. */
+export function pdfFile(bytes: Uint8Array): string {
+  const file = path.join(mkdtempSync(path.join(tmpdir(), 'quorvex-pdf-')), 'document.pdf');
+  writeFileSync(file, bytes);
+  return file;
+}
+
+/** The page's text lines without blanks: letter-spaced labels read whole ("BILLEDTO"). */
+export function pdfLines(file: string, page?: number): string[] {
+  return pdfText(file, page).split('\n').map((line) => line.replace(/\s+/g, '')).filter(Boolean);
+}
+
+/**
+ * The fragments that appear in this order, each on the line of the one before or below it; compare
+ * with the list itself, so a missing or misplaced fragment is named in the failure.
+ */
+export function fragmentsInOrder(lines: readonly string[], fragments: readonly string[]): string[] {
+  let from = 0;
+  return fragments.filter((fragment) => {
+    const at = lines.findIndex((line, index) => index >= from && line.includes(fragment));
+    if (at >= 0) from = at;
+    return at >= 0;
+  });
+}
+
+export interface PdfInfo {
+  pages: number;
+  /** Width and height of the first page in points, as pdfinfo prints them ("595.28 x 841.89"). */
+  pageSize: string;
+  title: string;
+}
+
+export function pdfInfo(file: string): PdfInfo {
+  const lines = new Map(
+    run('pdfinfo', [file]).toString().split('\n').map((line) => {
+      const colon = line.indexOf(':');
+      return [line.slice(0, colon), line.slice(colon + 1).trim()] as const;
+    }),
+  );
+  return {
+    pages: Number(lines.get('Pages')),
+    pageSize: /^([\d.]+ x [\d.]+) pts/.exec(lines.get('Page size') ?? '')?.[1] ?? '',
+    title: lines.get('Title') ?? '',
+  };
+}
+
+/** Each font's name and whether it is embedded, by name. */
+export function pdfFonts(file: string): { name: string; embedded: boolean }[] {
+  const rows = run('pdffonts', [file]).toString().trim().split('\n').slice(2);
+  return rows.map((row) => {
+    const [name, ...rest] = row.trim().split(/\s+/);
+    // The columns after the name and type: encoding, emb, sub, uni, object, generation.
+    return { name, embedded: rest[rest.length - 5] === 'yes' };
+  }).sort((a, b) => a.name.localeCompare(b.name));
+}
+
+/** The text of one page (or all of them) in its printed layout. */
+export function pdfText(file: string, page?: number): string {
+  const pages = page === undefined ? [] : ['-f', String(page), '-l', String(page)];
+  return run('pdftotext', ['-layout', ...pages, file, '-']).toString();
+}
+
+/** How many pixels of the page, drawn at 72 dpi, have the colour "#RRGGBB" (within a small tolerance). */
+export function pdfPixelsOfColour(file: string, page: number, colour: string): number {
+  const ppm = run('pdftoppm', ['-r', '72', '-f', String(page), '-l', String(page), file]);
+  // Binary PPM: "P6", width, height, maximum, one whitespace, then RGB triplets.
+  const header = /^P6\s+(\d+)\s+(\d+)\s+(\d+)\s/.exec(ppm.subarray(0, 64).toString('latin1'));
+  if (!header) throw new Error('pdftoppm wrote no PPM image');
+  const wanted = [1, 3, 5].map((at) => parseInt(colour.slice(at, at + 2), 16));
+  let count = 0;
+  for (let at = header[0].length; at + 2 < ppm.length; at += 3) {
+    if (wanted.every((value, channel) => Math.abs(ppm[at + channel] - value) <= 8)) count += 1;
+  }
+  return count;
+}
