@@ -36,7 +36,7 @@ function choose(id: string, label: string) {
 function answerReads(answer: () => Promise<unknown>) {
   setInvokeTransport((command, args) => (command === 'plugin:sql|select' ? answer() : database.bridge.invoke(command, args)));
 }
-const unreadable = () => Promise.reject('error returned from database: (code: 11) database disk image is malformed');
+const unreadable = () => Promise.reject('error returned from database: (code: 1) no such table: business_profile');
 const noRow = () => Promise.resolve([]);
 
 const screens = [
