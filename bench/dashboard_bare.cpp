@@ -14,6 +14,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "read_row.h"
+
 namespace {
 
 using Json = nlohmann::json;
@@ -45,16 +47,7 @@ std::size_t run(sqlite3* db, const Json& statements) {
     int index = 1;
     for (const Json& value : entry.at("values")) bind(statement, index++, value, db);
     int rc;
-    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
-      for (int column = 0; column < sqlite3_column_count(statement); ++column) {
-        switch (sqlite3_column_type(statement, column)) {
-          case SQLITE_INTEGER: sink += static_cast<std::size_t>(sqlite3_column_int64(statement, column)); break;
-          case SQLITE_FLOAT: sink += static_cast<std::size_t>(sqlite3_column_double(statement, column)); break;
-          case SQLITE_TEXT: sink += static_cast<std::size_t>(sqlite3_column_bytes(statement, column)); break;
-          default: break;
-        }
-      }
-    }
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) sink += readRow(statement);
     if (rc != SQLITE_DONE) fail(sql, db);
     sqlite3_finalize(statement);
   }

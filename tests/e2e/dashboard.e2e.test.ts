@@ -2,31 +2,22 @@
 // and marked paid, with the figures following each step at once (no waiting for them to age out).
 
 import { By, Key, type WebElement } from 'selenium-webdriver';
-import { afterAll, beforeAll, expect, test } from 'vitest';
+import { beforeAll, expect, test } from 'vitest';
 
-import { App, openDisplay, type Display } from './harness';
+import type { App } from './harness';
+import { useSession } from './harness/session';
 
 const kWaitMs = 10_000;
 
-let display: Display;
+const session = useSession();
 let app: App;
-
 beforeAll(async () => {
-  display = await openDisplay();
-  app = await App.start(display);
-  await app.waitForInterface();
+  app = session.app;
   const now = new Date().toISOString();
-  const added = await app.invoke('plugin:sql|execute', {
-    db: 'sqlite:brellin.db',
-    query: "INSERT INTO contacts (id, display_name, role, created_at, updated_at) VALUES ('c-thandi', 'Thandi Mokoena', 'client', ?, ?)",
-    values: [now, now],
-  });
-  expect(added.ok).toBe(true);
-});
-
-afterAll(async () => {
-  await app?.stop();
-  await display?.close();
+  await session.execute(
+    "INSERT INTO contacts (id, display_name, role, created_at, updated_at) VALUES ('c-thandi', 'Thandi Mokoena', 'client', ?, ?)",
+    [now, now],
+  );
 });
 
 const pageTexts = (selector: string) =>

@@ -2,31 +2,17 @@
 // another program writes, filtered by tab and search, and opening the placeholder detail screens.
 
 import { By } from 'selenium-webdriver';
-import { afterAll, beforeAll, describe, expect, test } from 'vitest';
+import { beforeAll, describe, expect, test } from 'vitest';
 
-import { App, openDisplay, type Display } from './harness';
+import type { App } from './harness';
+import { useSession } from './harness/session';
 
-const db = 'sqlite:brellin.db';
 const kWaitMs = 10_000;
 
-let display: Display;
+const session = useSession();
+const { execute } = session;
 let app: App;
-
-async function execute(query: string, values: unknown[] = []): Promise<void> {
-  const outcome = await app.invoke('plugin:sql|execute', { db, query, values });
-  expect(outcome.ok, JSON.stringify(outcome)).toBe(true);
-}
-
-beforeAll(async () => {
-  display = await openDisplay();
-  app = await App.start(display);
-  await app.waitForInterface();
-});
-
-afterAll(async () => {
-  await app?.stop();
-  await display?.close();
-});
+beforeAll(() => void (app = session.app));
 
 const pageTexts = (selector: string) =>
   app.script<string[]>('return [...document.querySelectorAll(arguments[0])].map((element) => element.textContent.trim())', selector);

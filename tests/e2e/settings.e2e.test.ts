@@ -3,31 +3,17 @@
 // following saved settings after the reset.
 
 import { By, Key } from 'selenium-webdriver';
-import { afterAll, beforeAll, describe, expect, test } from 'vitest';
+import { beforeAll, describe, expect, test } from 'vitest';
 
-import { App, openDisplay, type Display } from './harness';
+import type { App } from './harness';
+import { useSession } from './harness/session';
 
-const db = 'sqlite:brellin.db';
 const kWaitMs = 10_000;
 
-let display: Display;
+const session = useSession();
+const { execute } = session;
 let app: App;
-
-async function execute(query: string, values: unknown[] = []): Promise<void> {
-  const outcome = await app.invoke('plugin:sql|execute', { db, query, values });
-  expect(outcome.ok, JSON.stringify(outcome)).toBe(true);
-}
-
-beforeAll(async () => {
-  display = await openDisplay();
-  app = await App.start(display);
-  await app.waitForInterface();
-});
-
-afterAll(async () => {
-  await app?.stop();
-  await display?.close();
-});
+beforeAll(() => void (app = session.app));
 
 const byId = (id: string) => app.driver.wait(async () => (await app.driver.findElements(By.id(id)))[0] ?? false, kWaitMs);
 const valueOf = (id: string) => app.script<string>('return document.getElementById(arguments[0]).value', id);

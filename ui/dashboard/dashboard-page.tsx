@@ -2,6 +2,7 @@ import { PlusIcon } from 'lucide-react';
 import { useNavigate } from 'react-router';
 import { Badge } from '@/components/badge';
 import { Button } from '@/components/button';
+import { ListRow } from '@/components/list-row';
 import { ListTable, ListTableHeader } from '@/components/list-table';
 import { useBusinessProfile } from '@/data/business-profile';
 import { formatCurrency } from '@/data/money';
@@ -92,13 +93,7 @@ function RecentInvoices({ onOpen }: { onOpen(id: string): void }) {
 
 function RecentInvoiceLine({ row, onOpen }: { row: RecentInvoiceRow; onOpen(): void }) {
   return (
-    <tr
-      data-slot="recent-invoice-row"
-      tabIndex={0}
-      className="cursor-pointer border-b last:border-b-0 even:bg-muted/30 hover:bg-muted/60"
-      onClick={onOpen}
-      onKeyDown={(event) => event.key === 'Enter' && onOpen()}
-    >
+    <ListRow data-slot="recent-invoice-row" className="last:border-b-0 hover:bg-muted/60" onOpen={onOpen}>
       <td className="px-4 py-2 font-mono font-semibold">{row.number}</td>
       <td className="px-4 py-2 font-medium">{row.display_name}</td>
       <td className="px-4 py-2 text-muted-foreground">{row.due_date}</td>
@@ -108,6 +103,6 @@ function RecentInvoiceLine({ row, onOpen }: { row: RecentInvoiceRow; onOpen(): v
         </Badge>
       </td>
       <td className="px-4 py-2 text-right font-medium tabular-nums">{formatCurrency(row.total_amount, row.currency)}</td>
-    </tr>
+    </ListRow>
   );
 }

@@ -1,10 +1,11 @@
 import { useNavigate } from 'react-router';
 import { Badge } from '@/components/badge';
+import { ListRow } from '@/components/list-row';
 import { useBusinessProfile } from '@/data/business-profile';
 import { formatCurrency } from '@/data/money';
 import type { ExpenseStatus } from '@/data/records';
 import { useExpenses, type ExpenseListRow } from './expense-data';
-import { PurchasingList, PurchasingRow, purchasingPageSize, usePurchasingListState } from './purchasing-list';
+import { PurchasingList, purchasingPageSize, purchasingRowClassName, usePurchasingListState } from './purchasing-list';
 import { expenseStatusTabs, expenseStatusVariant, statusWord } from './purchasing-status';
 
 const columns = [
@@ -34,7 +35,7 @@ export function ExpenseListPage() {
       columns={columns}
       emptyText="No expenses found"
       renderRow={(row: ExpenseListRow) => (
-        <PurchasingRow key={row.id} slot="expense-row" onOpen={() => navigate(`/expenses/${row.id}`)}>
+        <ListRow key={row.id} data-slot="expense-row" className={purchasingRowClassName} onOpen={() => navigate(`/expenses/${row.id}`)}>
           <td className="px-3 py-2 text-muted-foreground">{row.date}</td>
           <td className="px-3 py-2 font-medium">{row.vendor_name ?? '—'}</td>
           <td className="px-3 py-2 text-muted-foreground">
@@ -48,7 +49,7 @@ export function ExpenseListPage() {
           </td>
           <td className="px-3 py-2 text-right font-medium tabular-nums">{formatCurrency(row.amount, currency)}</td>
           <td className="px-3 py-2 text-right text-muted-foreground tabular-nums">{formatCurrency(row.tax_amount, currency)}</td>
-        </PurchasingRow>
+        </ListRow>
       )}
     />
   );

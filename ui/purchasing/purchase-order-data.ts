@@ -1,9 +1,8 @@
 import { useQuery } from '@tanstack/react-query';
-import { selectFirstRow, selectRows } from '@/data/database';
 import type { PurchaseOrderStatus } from '@/data/records';
 import { sqlDocumentTotal } from '@/invoices/line-items';
-import { pageLimitOffset, type ListQueryParams, type PagedResult } from '@/shell/paging';
-import { listConditions } from './list-conditions';
+import type { ListQueryParams, PagedResult } from '@/shell/paging';
+import { listConditions, selectPagedList } from './paged-list';
 import type { PurchaseOrderStatusFilter } from './purchasing-status';
 
 export type PurchaseOrderListParams = ListQueryParams<{ status: PurchaseOrderStatusFilter }>;
@@ -22,17 +21,18 @@ export interface PurchaseOrderListRow {
 
 const fromClause = 'FROM purchase_orders po LEFT JOIN contacts c ON c.id = po.vendor_id';
 
-export async function listPurchaseOrders(params: PurchaseOrderListParams): Promise<PagedResult<PurchaseOrderListRow>> {
-  const { limit, offset } = pageLimitOffset(params);
-  const conditions = listConditions('po.status', params.status, ['po.number', 'c.display_name'], params.search);
-  const data = await selectRows<PurchaseOrderListRow>(
-    'SELECT po.id, po.number, c.display_name as vendor_name, po.issue_date, po.expected_delivery_date, po.status, po.currency, ' +
-      `${sqlDocumentTotal('purchase_order_id', 'po.id')} as total ` +
-      `${fromClause}${conditions.sql} ORDER BY po.issue_date DESC LIMIT ? OFFSET ?`,
-    [...conditions.params, limit, offset],
+export function listPurchaseOrders(params: PurchaseOrderListParams): Promise<PagedResult<PurchaseOrderListRow>> {
+  return selectPagedList(
+    {
+      select:
+        'SELECT po.id, po.number, c.display_name as vendor_name, po.issue_date, po.expected_delivery_date, po.status, po.currency, ' +
+        `${sqlDocumentTotal('purchase_order_id', 'po.id')} as total ${fromClause}`,
+      countFrom: fromClause,
+      orderBy: 'po.issue_date DESC',
+      conditions: listConditions('po.status', params.status, ['po.number', 'c.display_name'], params.search),
+    },
+    params,
   );
-  const count = await selectFirstRow<{ total: number }>(`SELECT COUNT(*) as total ${fromClause}${conditions.sql}`, conditions.params);
-  return { data, total: count?.total ?? 0 };
 }
 
 export function usePurchaseOrders(status: PurchaseOrderStatusFilter, page: number, pageSize: number, search?: string) {

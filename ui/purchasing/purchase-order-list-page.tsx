@@ -1,9 +1,10 @@
 import { useNavigate } from 'react-router';
 import { Badge } from '@/components/badge';
+import { ListRow } from '@/components/list-row';
 import { formatCurrency } from '@/data/money';
 import type { PurchaseOrderStatus } from '@/data/records';
 import { usePurchaseOrders, type PurchaseOrderListRow } from './purchase-order-data';
-import { PurchasingList, PurchasingRow, purchasingPageSize, usePurchasingListState } from './purchasing-list';
+import { PurchasingList, purchasingPageSize, purchasingRowClassName, usePurchasingListState } from './purchasing-list';
 import { purchaseOrderStatusTabs, purchaseOrderStatusVariant, statusWord } from './purchasing-status';
 
 const columns = [
@@ -30,7 +31,7 @@ export function PurchaseOrderListPage() {
       columns={columns}
       emptyText="No purchase orders found"
       renderRow={(row: PurchaseOrderListRow) => (
-        <PurchasingRow key={row.id} slot="purchase-order-row" onOpen={() => navigate(`/purchase-orders/${row.id}`)}>
+        <ListRow key={row.id} data-slot="purchase-order-row" className={purchasingRowClassName} onOpen={() => navigate(`/purchase-orders/${row.id}`)}>
           <td className="px-3 py-2 font-mono font-semibold">{row.number}</td>
           <td className="px-3 py-2 font-medium">{row.vendor_name}</td>
           <td className="px-3 py-2 text-muted-foreground">{row.issue_date}</td>
@@ -41,7 +42,7 @@ export function PurchaseOrderListPage() {
             </Badge>
           </td>
           <td className="px-3 py-2 text-right font-medium tabular-nums">{formatCurrency(row.total, row.currency)}</td>
-        </PurchasingRow>
+        </ListRow>
       )}
     />
   );

@@ -10,6 +10,9 @@ import { statusWord } from './purchasing-status';
 
 export const purchasingPageSize = 25;
 
+// Rows highlight in the muted colour, and the last one has no rule under it.
+export const purchasingRowClassName = 'last:border-b-0 hover:bg-muted/60';
+
 /** Status tab, search text and page of one list screen; both a new search and a new tab go to page 1. */
 export function usePurchasingListState<Filter extends string>() {
   const [status, setStatus] = useState<Filter | 'all'>('all');
@@ -100,20 +103,5 @@ export function PurchasingList<Filter extends string, Row>(props: PurchasingList
         <PaginationBar page={page} totalPages={totalPages} total={total} onPageChange={setPage} />
       </div>
     </div>
-  );
-}
-
-/** A clickable list row: faint stripes, a muted hover, and Enter opens it like a click. */
-export function PurchasingRow({ slot, onOpen, children }: { slot: string; onOpen(): void; children: ReactNode }) {
-  return (
-    <tr
-      data-slot={slot}
-      tabIndex={0}
-      className="cursor-pointer border-b last:border-b-0 even:bg-muted/30 hover:bg-muted/60"
-      onClick={onOpen}
-      onKeyDown={(event) => event.key === 'Enter' && onOpen()}
-    >
-      {children}
-    </tr>
   );
 }

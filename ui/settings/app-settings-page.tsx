@@ -19,7 +19,7 @@ import {
 } from './app-settings-values';
 import { ChoiceSelect, type Choice } from './choice-select';
 import { ResetDataDialog } from './reset-data-dialog';
-import { SettingsFormFrame, SettingsLoader, SettingsSection, useSingleSave } from './settings-layout';
+import { SettingsFormFrame, SettingsLoader, SettingsSection, useSettingsSave } from './settings-layout';
 import { useFirstLoaded } from './use-first-loaded';
 
 export function AppSettingsPage() {
@@ -33,15 +33,10 @@ function AppSettingsForm({ settings }: { settings: AppSettings }) {
   const form = useForm<AppSettings>({ defaultValues: appSettingsFormValues(settings) });
   const saveSettings = useSaveAppSettings();
   const [resetOpen, setResetOpen] = useState(false);
-  const { saving, run } = useSingleSave(async (values: AppSettings) => {
-    try {
-      await saveSettings.mutateAsync(values);
-      toast.success('Settings saved');
-    } catch (error) {
-      console.error('Failed to save settings:', error);
-      const { title, description } = saveFailureToast(error);
-      toast.error(title, { description });
-    }
+  const { saving, run } = useSettingsSave(saveSettings.mutateAsync, 'Settings saved', (error) => {
+    console.error('Failed to save settings:', error);
+    const { title, description } = saveFailureToast(error);
+    toast.error(title, { description });
   });
   const { control, register } = form;
 

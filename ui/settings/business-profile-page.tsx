@@ -7,7 +7,7 @@ import { currencies } from '@/data/money';
 import type { BusinessProfile } from '@/data/records';
 import { FormField } from '@/invoices/form-field';
 import { ChoiceSelect } from './choice-select';
-import { SettingsFormFrame, SettingsLoader, SettingsSection, useSingleSave } from './settings-layout';
+import { SettingsFormFrame, SettingsLoader, SettingsSection, useSettingsSave } from './settings-layout';
 import { useFirstLoaded } from './use-first-loaded';
 
 export function BusinessProfilePage() {
@@ -77,14 +77,9 @@ const fieldId = (column: string) => `business-${column}`;
 function BusinessProfileForm({ profile }: { profile: BusinessProfile }) {
   const form = useForm<BusinessProfile>({ defaultValues: profile });
   const saveProfile = useSaveBusinessProfile();
-  const { saving, run } = useSingleSave(async (values: BusinessProfile) => {
-    try {
-      await saveProfile.mutateAsync(values);
-      toast.success('Business profile saved');
-    } catch (error) {
-      console.error(error);
-      toast.error('Failed to save profile');
-    }
+  const { saving, run } = useSettingsSave(saveProfile.mutateAsync, 'Business profile saved', (error) => {
+    console.error(error);
+    toast.error('Failed to save profile');
   });
   const textFields = (fields: TextField[]) =>
     fields.map((field) => <ProfileTextField key={field.column} field={field} register={form.register} />);

@@ -1,5 +1,6 @@
 import { LoaderCircleIcon, SaveIcon } from 'lucide-react';
 import { useRef, useState, type FormEventHandler, type ReactNode } from 'react';
+import { toast } from 'sonner';
 import { Button } from '@/components/button';
 import { mergeClassNames } from '@/components/merge-class-names';
 
@@ -62,10 +63,15 @@ export function SettingsSection({ title, gridClassName, titleClassName, children
 }
 
 /**
- * Runs one save at a time: Enter in a field can submit again before the disabled button is drawn.
- * `saving` is true while it runs.
+ * Saves the form's values one save at a time (Enter in a field can submit again before the disabled
+ * button is drawn), with the success toast or the screen's own failure report; `saving` is true
+ * while a save runs. The form keeps its input either way.
  */
-export function useSingleSave<Values>(save: (values: Values) => Promise<void>) {
+export function useSettingsSave<Values>(
+  save: (values: Values) => Promise<void>,
+  successText: string,
+  reportFailure: (error: unknown) => void,
+) {
   const running = useRef(false);
   const [saving, setSaving] = useState(false);
   const run = async (values: Values) => {
@@ -74,6 +80,9 @@ export function useSingleSave<Values>(save: (values: Values) => Promise<void>) {
     setSaving(true);
     try {
       await save(values);
+      toast.success(successText);
+    } catch (error) {
+      reportFailure(error);
     } finally {
       running.current = false;
       setSaving(false);
