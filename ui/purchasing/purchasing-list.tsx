@@ -89,7 +89,7 @@ export function PurchasingList<Filter extends string, Row>(props: PurchasingList
         <ListTableHeader
           columns={props.columns}
           className="bg-muted"
-          titleClassName="px-3 py-2 text-[10px] font-semibold uppercase tracking-wider text-muted-foreground"
+          titleClassName="px-3 py-2 text-[10px] font-semibold uppercase tracking-wide text-muted-foreground"
         />
         <ListTableBody
           loading={query.isPending}
