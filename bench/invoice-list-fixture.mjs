@@ -1,14 +1,16 @@
-// The invoice list's benchmark database: 100,000 invoices with 300,000 lines over 1,000 customers,
-// written by the real SQL command set (so the migration is applied and recorded) in three
-// statements, each its own transaction. Built once per build directory and copied for every run.
+// The benchmark database of the invoice list and the dashboard: 100,000 invoices with 300,000 lines
+// over 1,000 customers, and 20,000 quotes, written by the real SQL command set (so the migration is
+// applied and recorded) in four statements, each its own transaction. Built once per build
+// directory and copied for every run.
 import { spawn } from 'node:child_process';
 import { copyFileSync, existsSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { createInterface } from 'node:readline';
 
-export const fixtureVersion = 'invoice-list-v1';
+export const fixtureVersion = 'invoice-list-v2';
 export const invoiceCount = 100_000;
 export const lineCount = 300_000;
+export const quoteCount = 20_000;
 export const searchLetter = 'a';
 const applicationId = 'za.co.quorvex.app';
 const stamp = "'2026-01-01T00:00:00.000Z'";
@@ -25,20 +27,31 @@ const statements = [
      (CASE n % 8 ${customerNames.map((name, index) => `WHEN ${index} THEN '${name}'`).join(' ')} END) || ' ' || n,
      'c' || n || '@example.co.za', ${stamp}, ${stamp}
    FROM seq`,
-  // About 33 invoices share each issue date, as in a busy year; one in ten is void.
+  // About 33 invoices share each issue date, as in a busy year; one in ten is void. Paid invoices
+  // were paid over the 120 days before the fixture was built, so some fall in the current month.
   `WITH RECURSIVE seq(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM seq WHERE n < ${invoiceCount})
-   INSERT INTO invoices (id, number, status, issue_date, due_date, contact_id, discount_percent, created_at, updated_at)
+   INSERT INTO invoices (id, number, status, issue_date, due_date, paid_at, contact_id, discount_percent, created_at, updated_at)
    SELECT 'bench-invoice-' || n, 'INV-' || printf('%06d', n),
      CASE n % 10 WHEN 0 THEN 'void' WHEN 1 THEN 'paid' WHEN 2 THEN 'draft' WHEN 3 THEN 'overdue'
        WHEN 4 THEN 'partiallyPaid' ELSE 'sent' END,
      date('2018-01-01', '+' || (n % 3000) || ' days'), date('2018-01-31', '+' || (n % 3000) || ' days'),
-     'bench-contact-' || (1 + n % 1000), (n % 3) * 5, ${stamp}, ${stamp}
+     CASE n % 10 WHEN 1 THEN strftime('%Y-%m-%dT%H:%M:%fZ', 'now', '-' || (n % 120) || ' days') END,
+     'bench-contact-' || (1 + n % 1000), (n % 3) * 5,
+     strftime('%Y-%m-%dT%H:%M:%fZ', '2018-01-01', '+' || n || ' minutes'), ${stamp}
    FROM seq`,
   `WITH RECURSIVE seq(n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM seq WHERE n < ${lineCount - 1})
    INSERT INTO line_items (id, invoice_id, item_description, quantity, unit_price, tax_rate, is_tax_inclusive,
      discount_percent, sort_order, created_at)
    SELECT 'bench-line-' || n, 'bench-invoice-' || (1 + n / 3), 'Line ' || n, 1 + n % 5, 10 + n % 97, 15, n % 2,
      (n % 4) * 2.5, n % 3, ${stamp}
+   FROM seq`,
+  `WITH RECURSIVE seq(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM seq WHERE n < ${quoteCount})
+   INSERT INTO quotes (id, number, status, issue_date, expiry_date, contact_id, created_at, updated_at)
+   SELECT 'bench-quote-' || n, 'QUO-' || printf('%06d', n),
+     CASE n % 6 WHEN 0 THEN 'draft' WHEN 1 THEN 'sent' WHEN 2 THEN 'accepted' WHEN 3 THEN 'declined'
+       WHEN 4 THEN 'expired' ELSE 'invoiced' END,
+     date('2018-01-01', '+' || (n % 3000) || ' days'), date('2018-01-31', '+' || (n % 3000) || ' days'),
+     'bench-contact-' || (1 + n % 1000), ${stamp}, ${stamp}
    FROM seq`,
 ];
 

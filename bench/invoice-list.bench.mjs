@@ -86,6 +86,8 @@ try {
     // A fresh page each time, so the list is read from the database and not from the query cache.
     await app.driver.get('quorvex://localhost/');
     await app.waitForInterface();
+    // The start screen is the dashboard: its figures over the whole book come first.
+    await app.driver.wait(() => app.script('return !!document.querySelector("[data-slot=dashboard-figures][data-state=loaded]")'), kActionMs);
     await sleep(300); // let the first screen's own queries settle
     times.open.push(await measure(app, 'open', totals.all, 1));
     times.search.push(await measure(app, 'search', totals.search, 1));

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "migrations.h"
+#include "read_row.h"
 #include "schema/sql_command_set.h"
 
 namespace {
@@ -211,16 +212,7 @@ std::size_t runBare(sqlite3* db, const std::string& sql, bool search, bool paged
     sqlite3_bind_double(statement, index++, 0.0);
   }
   std::size_t sink = 0;
-  while (sqlite3_step(statement) == SQLITE_ROW) {
-    for (int column = 0; column < sqlite3_column_count(statement); ++column) {
-      switch (sqlite3_column_type(statement, column)) {
-        case SQLITE_INTEGER: sink += static_cast<std::size_t>(sqlite3_column_int64(statement, column)); break;
-        case SQLITE_FLOAT: sink += static_cast<std::size_t>(sqlite3_column_double(statement, column)); break;
-        case SQLITE_TEXT: sink += static_cast<std::size_t>(sqlite3_column_bytes(statement, column)); break;
-        default: break;
-      }
-    }
-  }
+  while (sqlite3_step(statement) == SQLITE_ROW) sink += readRow(statement);
   sqlite3_finalize(statement);
   return sink;
 }

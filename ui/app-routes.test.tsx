@@ -23,6 +23,8 @@ function renderAt(path: string, showAdvancedFeatures = 0) {
 }
 
 const shownScreen = () => document.querySelector('[data-slot=placeholder-page]')?.getAttribute('data-screen');
+// A built screen is known by the data-slot of its outermost element.
+const contentSlot = () => document.querySelector('[data-slot=content] > *')?.getAttribute('data-slot');
 const hasSidebar = () => document.querySelector('[data-slot=sidebar]') !== null;
 const headerTitle = () => document.querySelector('[data-slot=page-header] h1')?.textContent;
 const given = () =>
@@ -40,18 +42,29 @@ afterAll(() => setInvokeTransport(null));
 
 describe('route table', () => {
   test.each([
-    { path: '/', screen: 'DashboardPage', title: 'Dashboard', given: {} },
     { path: '/quotes/q1', screen: 'QuoteDetailPage', title: 'Quotes', given: { id: 'id: q1' } },
     { path: '/quotes/new', screen: 'QuoteForm', title: 'New — Quotes', given: {} },
-    { path: '/purchase-orders/po1', screen: 'PurchaseOrderDetailPage', title: 'Purchase Orders', given: { id: 'id: po1' } },
-    { path: '/expenses', screen: 'ExpenseListPage', title: 'Expenses', given: {} },
-    { path: '/settings/app', screen: 'AppSettingsPage', title: 'App Settings', given: {} },
   ])('$path opens $screen inside the layout', ({ path, screen, title, given: values }) => {
     renderAt(path);
     expect(shownScreen()).toBe(screen);
     expect(hasSidebar()).toBe(true);
     expect(headerTitle()).toBe(title);
     expect(given()).toEqual(values);
+  });
+
+  test.each([
+    { path: '/', slot: 'dashboard', title: 'Dashboard' },
+    { path: '/purchase-orders', slot: 'purchase-order-list', title: 'Purchase Orders' },
+    { path: '/purchase-orders/po1', slot: 'coming-soon', title: 'Purchase Orders' },
+    { path: '/expenses', slot: 'expense-list', title: 'Expenses' },
+    { path: '/expenses/e1', slot: 'coming-soon', title: 'Expenses' },
+    { path: '/settings/business-profile', slot: 'settings-loader', title: 'Business Profile' },
+    { path: '/settings/app', slot: 'app-settings-form', title: 'App Settings' },
+  ])('$path opens its screen inside the layout', ({ path, slot, title }) => {
+    renderAt(path);
+    expect(contentSlot()).toBe(slot);
+    expect(hasSidebar()).toBe(true);
+    expect(headerTitle()).toBe(title);
   });
 
   test.each([

@@ -10,12 +10,18 @@ import { CategoryListPage } from '@/products/category-list-page';
 import { ProductDetailPage } from '@/products/product-detail-page';
 import { ProductForm } from '@/products/product-form';
 import { ProductListPage } from '@/products/product-list-page';
+import { DashboardPage } from '@/dashboard/dashboard-page';
+import { ExpenseListPage } from '@/purchasing/expense-list-page';
+import { PurchaseOrderListPage } from '@/purchasing/purchase-order-list-page';
+import { ExpenseDetailPage, PurchaseOrderDetailPage } from '@/purchasing/purchasing-detail-pages';
+import { AppSettingsPage } from '@/settings/app-settings-page';
+import { BusinessProfilePage } from '@/settings/business-profile-page';
 import { AppLayout } from '@/shell/app-layout';
 import { PlaceholderPage } from '@/shell/placeholder-page';
 
 // Screens that are not built yet stand as placeholders; each area replaces its own entries.
 const layoutChildren: RouteObject[] = [
-  { index: true, element: <PlaceholderPage screen="DashboardPage" /> },
+  { index: true, element: <DashboardPage /> },
   { path: 'customers', element: <ContactListPage role="client" /> },
   { path: 'customers/new', element: <ContactForm defaultRole="client" /> },
   { path: 'customers/:id', element: <ContactDetailPage /> },
@@ -32,17 +38,17 @@ const layoutChildren: RouteObject[] = [
   { path: 'quotes/new', element: <PlaceholderPage screen="QuoteForm" /> },
   { path: 'quotes/:id', element: <PlaceholderPage screen="QuoteDetailPage" /> },
   { path: 'quotes/:id/edit', element: <PlaceholderPage screen="QuoteForm" /> },
-  { path: 'purchase-orders', element: <PlaceholderPage screen="PurchaseOrderListPage" /> },
-  { path: 'purchase-orders/:id', element: <PlaceholderPage screen="PurchaseOrderDetailPage" /> },
-  { path: 'expenses', element: <PlaceholderPage screen="ExpenseListPage" /> },
-  { path: 'expenses/:id', element: <PlaceholderPage screen="ExpenseDetailPage" /> },
+  { path: 'purchase-orders', element: <PurchaseOrderListPage /> },
+  { path: 'purchase-orders/:id', element: <PurchaseOrderDetailPage /> },
+  { path: 'expenses', element: <ExpenseListPage /> },
+  { path: 'expenses/:id', element: <ExpenseDetailPage /> },
   { path: 'products', element: <ProductListPage /> },
   { path: 'products/new', element: <ProductForm /> },
   { path: 'products/:id', element: <ProductDetailPage /> },
   { path: 'products/:id/edit', element: <ProductForm /> },
   { path: 'categories', element: <CategoryListPage /> },
-  { path: 'settings/business-profile', element: <PlaceholderPage screen="BusinessProfilePage" /> },
-  { path: 'settings/app', element: <PlaceholderPage screen="AppSettingsPage" /> },
+  { path: 'settings/business-profile', element: <BusinessProfilePage /> },
+  { path: 'settings/app', element: <AppSettingsPage /> },
 ];
 
 // Paths match with regard to case: "/Invoices/New" is a location without a route like any other.

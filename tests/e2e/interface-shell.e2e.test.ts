@@ -248,7 +248,8 @@ describe('number separators', () => {
     await storeSettings({ thousand_separator: thousands, decimal_separator: decimal });
     await openAfresh('/');
     await app.click(await app.byRole('link', 'Invoices'));
-    await app.byText('INV-0042');
+    // The dashboard lists the invoice too: wait for the invoice list's own row.
+    await app.bySlot('invoice-row');
     // Total and outstanding: nothing is paid.
     expect(await pageTexts('[data-slot=invoice-row] td:nth-last-child(-n+2)')).toEqual([shown, shown]);
   });

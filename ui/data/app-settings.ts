@@ -1,5 +1,6 @@
-import { useMutation, useQuery, useQueryClient } from '@tanstack/react-query';
+import { keepPreviousData, useMutation, useQuery, useQueryClient } from '@tanstack/react-query';
 import { executeSql, selectFirstRow, type SqlValue } from './database';
+import { useFollowAfterClear } from './follow-after-clear';
 import type { AppSettings } from './records';
 
 export const appSettingsId = 'app-settings-singleton';
@@ -52,9 +53,14 @@ export async function saveAppSettings(changes: AppSettingsChanges): Promise<void
   );
 }
 
-/** `select` derives what the caller sees from the cached row (the sidebar asks for one flag). */
+/**
+ * `select` derives what the caller sees from the cached row (the sidebar asks for one flag). Readers
+ * keep following the row after the whole cache is cleared, and until the row is read again they keep
+ * what they had, so the theme does not fall back for a moment.
+ */
 export function useAppSettings<Selected = AppSettings | null>(select?: (settings: AppSettings | null) => Selected) {
-  return useQuery({ queryKey: appSettingsQueryKey, queryFn: getAppSettings, select });
+  useFollowAfterClear(appSettingsQueryKey);
+  return useQuery({ queryKey: appSettingsQueryKey, queryFn: getAppSettings, select, placeholderData: keepPreviousData });
 }
 
 export function useSaveAppSettings() {

@@ -1,0 +1,116 @@
+// Dashboard benchmark (not a test): with 100,000 invoices, 300,000 lines and 20,000 quotes in the
+// database, the time from a click on "Dashboard" in the sidebar until the real program's page has
+// drawn its four figures and the recent invoices, median of ten, against the same five statements
+// one after another on the bare SQLite API over the same file, in one run. It also shows when the
+// recent invoices appear on their own: the rest of the screen does not wait for the figures.
+//
+//   QUORVEX_BUILD_DIR=<build> node bench/dashboard.bench.mjs
+
+import { spawnSync } from 'node:child_process';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+import { createServer } from 'vite';
+
+import { databaseFile, installFixture } from './invoice-list-fixture.mjs';
+
+const kRuns = 10;
+const kTargetRatio = 1.25;
+const kActionMs = 20_000;
+const root = fileURLToPath(new URL('..', import.meta.url));
+
+// Runs in the page: clicks "Dashboard", then answers the time from the click to the animation frame
+// that draws the recent invoices, and to the one that draws the figures with them.
+const measureScript = `
+  const [limitMs, done] = arguments;
+  const recentShown = () => document.querySelectorAll('[data-slot=recent-invoice-row]').length === 8;
+  const figuresShown = () => document.querySelector('[data-slot=dashboard-figures][data-state=loaded]') !== null;
+  const times = {};
+  const started = performance.now();
+  const observer = new MutationObserver(check);
+  const timer = setTimeout(() => finish({ error: 'the dashboard did not show within ' + limitMs + ' ms' }), limitMs);
+  function finish(answer) {
+    observer.disconnect();
+    clearTimeout(timer);
+    done(answer);
+  }
+  function frameAfter(name) {
+    times[name] = 'pending';
+    requestAnimationFrame(() => {
+      times[name] = performance.now() - started;
+      if (typeof times.recent === 'number' && typeof times.both === 'number') finish(times);
+    });
+  }
+  function check() {
+    if (times.recent === undefined && recentShown()) frameAfter('recent');
+    if (times.both === undefined && recentShown() && figuresShown()) frameAfter('both');
+  }
+  observer.observe(document.body, { subtree: true, childList: true, characterData: true, attributes: true });
+  [...document.querySelectorAll('[data-slot=sidebar-item]')].find((a) => a.textContent === 'Dashboard').click();
+  check();
+`;
+
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+
+/** One run of the statements on the bare API (after a warm-up of its own), in milliseconds. */
+function bareRun(buildDir, file, statements) {
+  const helper = path.join(buildDir, 'bench', 'dashboard-bare-sql');
+  const run = spawnSync(helper, [file, '1'], { input: JSON.stringify(statements), encoding: 'utf8' });
+  if (run.status !== 0) throw new Error(`${helper}: ${run.stderr || run.error}`);
+  return JSON.parse(run.stdout).runs_ms[0];
+}
+
+const vite = await createServer({
+  root,
+  configFile: false,
+  logLevel: 'error',
+  appType: 'custom',
+  resolve: { alias: { '@': path.join(root, 'ui') } },
+  server: { middlewareMode: true, hmr: false, ws: false },
+  optimizeDeps: { noDiscovery: true, include: [] },
+});
+const { App, buildDir, openDisplay, sleep } = await vite.ssrLoadModule('/tests/e2e/harness/index.ts');
+const { dashboardDates, dashboardStatements } = await vite.ssrLoadModule('/ui/dashboard/dashboard-data.ts');
+const display = await openDisplay();
+let app;
+try {
+  // The database must be in place before the interface's first load.
+  app = await App.start(display, { args: ['--start-uri=about:blank'] });
+  await installFixture(buildDir, app.home.configHome);
+  const { today, monthStart } = dashboardDates(new Date());
+  const statements = [
+    { sql: dashboardStatements.outstanding, values: [] },
+    { sql: dashboardStatements.overdueCount, values: [today] },
+    { sql: dashboardStatements.monthRevenue, values: [monthStart] },
+    { sql: dashboardStatements.pendingQuotes, values: [] },
+    { sql: dashboardStatements.recentInvoices, values: [] },
+  ];
+  const file = databaseFile(app.home.configHome);
+  const times = { recent: [], both: [], bare: [] };
+  // Interleaved, so that both sides meet the same load on a shared machine.
+  for (let run = 0; run < kRuns; ++run) {
+    times.bare.push(bareRun(buildDir, file, statements));
+    // A fresh page each time, on a screen that reads next to nothing, so the dashboard reads the
+    // database and not the query cache.
+    await app.driver.get('quorvex://localhost/expenses');
+    await app.waitForInterface();
+    await sleep(300); // let the first screen's own queries settle
+    const answer = await app.driver.executeAsyncScript(measureScript, kActionMs);
+    if (answer.error) throw new Error(answer.error);
+    times.recent.push(answer.recent);
+    times.both.push(answer.both);
+  }
+  const bare = times.bare;
+  const ratio = median(times.both) / median(bare);
+  console.log(`dashboard with 100,000 invoices, 300,000 lines and 20,000 quotes, median of ${kRuns}:`);
+  console.log(`  the five statements on the bare SQLite API  ${median(bare).toFixed(1).padStart(7)} ms`);
+  console.log(`    runs: ${bare.map((ms) => ms.toFixed(0)).join(' ')}`);
+  console.log(`  figures and recent invoices in the program  ${median(times.both).toFixed(1).padStart(7)} ms  ` +
+    `${ratio.toFixed(2)}x (target <= ${kTargetRatio}x) ${ratio <= kTargetRatio ? 'ok' : 'ABOVE TARGET'}`);
+  console.log(`    runs: ${times.both.map((ms) => ms.toFixed(0)).join(' ')}`);
+  console.log(`  recent invoices alone                       ${median(times.recent).toFixed(1).padStart(7)} ms`);
+} finally {
+  await app?.stop();
+  await display.close();
+  await vite.close();
+}

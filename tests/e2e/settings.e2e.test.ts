@@ -1,0 +1,129 @@
+// The settings screens on the real program: the business profile saved and used by the next invoice,
+// the reset dialog that wants "RESET" typed exactly and then empties the book, and the theme still
+// following saved settings after the reset.
+
+import { By, Key } from 'selenium-webdriver';
+import { beforeAll, describe, expect, test } from 'vitest';
+
+import type { App } from './harness';
+import { useSession } from './harness/session';
+
+const kWaitMs = 10_000;
+
+const session = useSession();
+const { execute } = session;
+let app: App;
+beforeAll(() => void (app = session.app));
+
+const byId = (id: string) => app.driver.wait(async () => (await app.driver.findElements(By.id(id)))[0] ?? false, kWaitMs);
+const valueOf = (id: string) => app.script<string>('return document.getElementById(arguments[0]).value', id);
+const isDark = () => app.script<boolean>('return document.documentElement.classList.contains("dark")');
+
+async function replaceText(id: string, text: string): Promise<void> {
+  const field = await byId(id);
+  await field.click();
+  await field.sendKeys(Key.chord(Key.CONTROL, 'a'));
+  await field.sendKeys(text === '' ? Key.BACK_SPACE : text);
+}
+
+/** Clicks a button after scrolling it to the middle, clear of the toasts in the bottom corner. */
+async function pressButton(name: string): Promise<void> {
+  const button = await app.byRole('button', name);
+  await app.script('arguments[0].scrollIntoView({ block: "center" })', button);
+  await app.click(button);
+}
+
+async function openFromSidebar(label: string, firstField: string): Promise<void> {
+  await app.click(await app.byRole('link', label));
+  await byId(firstField);
+}
+
+const tableCounts = async () =>
+  (await app.select(
+    'SELECT (SELECT COUNT(*) FROM contacts) AS contacts, (SELECT COUNT(*) FROM invoices) AS invoices, (SELECT COUNT(*) FROM quotes) AS quotes, ' +
+      '(SELECT COUNT(*) FROM line_items) AS lines, (SELECT COUNT(*) FROM payments) AS payments, (SELECT COUNT(*) FROM categories) AS categories',
+  ))[0];
+
+describe('business profile', () => {
+  test('saves the form, and the next invoice is numbered with the new prefix', async () => {
+    await openFromSidebar('Business Profile', 'business-name');
+    await replaceText('business-name', 'Karoo Kitchens');
+    await replaceText('business-invoice_prefix', 'BILL-');
+    await app.click(await app.byRole('button', 'Save Changes'));
+    await app.byText('Business profile saved');
+    expect(await valueOf('business-name')).toBe('Karoo Kitchens');
+    expect(await app.select('SELECT name, invoice_prefix, invoice_next_number FROM business_profile')).toEqual([
+      { name: 'Karoo Kitchens', invoice_prefix: 'BILL-', invoice_next_number: 1 },
+    ]);
+
+    await app.click(await app.byRole('link', 'Invoices'));
+    await app.click(await app.byRole('button', 'New Invoice'));
+    await app.driver.wait(async () => (await valueOf('invoice-number').catch(() => '')) === 'BILL-0001', kWaitMs);
+  });
+
+  test('an e-mail address that is not one keeps the form from being submitted', async () => {
+    await openFromSidebar('Business Profile', 'business-email');
+    await replaceText('business-email', 'abc');
+    await app.click(await app.byRole('button', 'Save Changes'));
+    expect(await app.script('return document.getElementById("business-email").matches(":invalid")')).toBe(true);
+    expect(await app.select('SELECT email FROM business_profile')).toEqual([{ email: '' }]);
+  });
+});
+
+describe('the data reset', () => {
+  const confirmButton = () => app.byRole('button', 'Yes, delete everything');
+  const confirmEnabled = async () => (await confirmButton()).isEnabled();
+
+  test('wants "RESET" exactly, then empties the book and opens the dashboard', async () => {
+    const now = new Date().toISOString();
+    await execute("INSERT INTO contacts (id, display_name, role, created_at, updated_at) VALUES ('c-1', 'Thandi Mokoena', 'client', ?, ?), ('s-1', 'Parts Supplier', 'supplier', ?, ?)", [now, now, now, now]);
+    await execute("INSERT INTO invoices (id, number, issue_date, due_date, contact_id, created_at, updated_at) VALUES ('i-1', 'BILL-0001', '2026-03-05', '2026-04-04', 'c-1', ?, ?)", [now, now]);
+    await execute("INSERT INTO line_items (id, invoice_id, item_description, created_at) VALUES ('l-1', 'i-1', 'Work', ?)", [now]);
+    await execute("INSERT INTO payments (id, invoice_id, amount, date, created_at) VALUES ('p-1', 'i-1', 10, '2026-03-06', ?)", [now]);
+    await execute("INSERT INTO quotes (id, number, issue_date, expiry_date, created_at, updated_at) VALUES ('q-1', 'QUO-0001', '2026-03-05', '2026-04-04', ?, ?)", [now, now]);
+    await execute('UPDATE business_profile SET invoice_next_number = 5, quote_next_number = 3');
+    // Stored behind the interface's back: the reset clears the cache, so the settings are read again.
+    await execute("UPDATE app_settings SET color_scheme = 'dark'");
+
+    await openFromSidebar('App Settings', 'app-date_format');
+    await pressButton('Reset Data');
+    await app.byText('Reset all application data?');
+    expect(await app.script('return document.activeElement.textContent')).toBe('Cancel');
+    const input = await app.driver.findElement(By.css('[data-slot=alert-dialog-content] input'));
+    for (const typed of ['reset', 'RESE', 'RESET ', ' RESET']) {
+      await input.sendKeys(Key.chord(Key.CONTROL, 'a'), Key.BACK_SPACE);
+      await input.sendKeys(typed);
+      expect(await confirmEnabled(), typed).toBe(false);
+    }
+    await input.sendKeys(Key.chord(Key.CONTROL, 'a'), Key.BACK_SPACE);
+    await input.sendKeys('RESET');
+    expect(await confirmEnabled()).toBe(true);
+
+    await app.click(await app.byRole('button', 'Cancel'));
+    await pressButton('Reset Data');
+    const reopened = await app.driver.findElement(By.css('[data-slot=alert-dialog-content] input'));
+    expect(await reopened.getAttribute('value')).toBe('');
+    expect(await confirmEnabled()).toBe(false);
+
+    await reopened.sendKeys('RESET');
+    await app.click(await confirmButton());
+    await app.byText('All data has been cleared');
+    await app.byText('No invoices yet');
+    expect(await app.script('return location.pathname')).toBe('/');
+    expect(await tableCounts()).toEqual({ contacts: 0, invoices: 0, quotes: 0, lines: 0, payments: 0, categories: 19 });
+    expect(await app.select('SELECT name, invoice_prefix, invoice_next_number, quote_next_number FROM business_profile')).toEqual([
+      { name: 'Karoo Kitchens', invoice_prefix: 'BILL-', invoice_next_number: 1, quote_next_number: 1 },
+    ]);
+  });
+
+  test('after the reset, the settings are read again and a saved colour scheme is applied at once', async () => {
+    await app.driver.wait(isDark, kWaitMs, 'the stored dark scheme to be applied');
+    await openFromSidebar('App Settings', 'app-color_scheme');
+    await app.click(await byId('app-color_scheme'));
+    await app.click(await app.byRole('option', 'Light'));
+    await app.click(await app.byRole('button', 'Save Settings'));
+    await app.byText('Settings saved');
+    await app.driver.wait(async () => !(await isDark()), kWaitMs, 'the interface to turn light');
+    expect(await app.select('SELECT color_scheme FROM app_settings')).toEqual([{ color_scheme: 'light' }]);
+  });
+});

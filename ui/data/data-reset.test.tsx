@@ -1,0 +1,98 @@
+// @vitest-environment jsdom
+import { QueryClient, QueryClientProvider } from '@tanstack/react-query';
+import { renderHook } from '@testing-library/react';
+import type { ReactNode } from 'react';
+import { beforeAll, describe, expect, test } from 'vitest';
+import { useRealDatabase } from '@/test/sql-bridge';
+import { setInvokeTransport } from './bridge';
+import { resetAllData, useResetAllData } from './data-reset';
+import { executeSql, selectRows } from './database';
+
+const database = useRealDatabase();
+
+const emptiedTables = ['payments', 'line_items', 'invoices', 'quotes', 'purchase_orders', 'expenses', 'contacts', 'products'];
+const keptTables = ['categories', 'business_profile', 'app_settings', 'schema_migrations'];
+
+// One row of every kind the reset deletes, lines under all three kinds of document included.
+const businessRows = [
+  "INSERT INTO contacts (id, display_name, role, created_at, updated_at) VALUES ('client-1', 'Thandi Mokoena', 'client', 'now', 'now')",
+  "INSERT INTO contacts (id, display_name, role, created_at, updated_at) VALUES ('supplier-1', 'Parts Supplier', 'supplier', 'now', 'now')",
+  "INSERT INTO products (id, name, category_id, created_at, updated_at) VALUES ('product-1', 'Support plan', 'cat-inc-01', 'now', 'now')",
+  "INSERT INTO invoices (id, number, issue_date, due_date, contact_id, created_at, updated_at) VALUES ('invoice-1', 'INV-0007', '2026-03-05', '2026-04-04', 'client-1', 'now', 'now')",
+  "INSERT INTO quotes (id, number, issue_date, expiry_date, contact_id, created_at, updated_at) VALUES ('quote-1', 'QUO-0003', '2026-03-05', '2026-04-04', 'client-1', 'now', 'now')",
+  "INSERT INTO purchase_orders (id, number, issue_date, vendor_id, created_at, updated_at) VALUES ('po-1', 'PO-0002', '2026-03-05', 'supplier-1', 'now', 'now')",
+  "INSERT INTO expenses (id, date, amount, vendor_id, category_id, linked_purchase_order_id, created_at, updated_at) VALUES ('expense-1', '2026-03-05', 99, 'supplier-1', 'cat-exp-01', 'po-1', 'now', 'now')",
+  "INSERT INTO payments (id, invoice_id, amount, date, created_at) VALUES ('payment-1', 'invoice-1', 50, '2026-03-06', 'now')",
+  ...['invoice_id', 'quote_id', 'purchase_order_id'].map(
+    (parent, index) =>
+      `INSERT INTO line_items (id, ${parent}, product_id, item_description, created_at) VALUES ('line-${index}', '${['invoice-1', 'quote-1', 'po-1'][index]}', 'product-1', 'Support', 'now')`,
+  ),
+  "UPDATE business_profile SET name = 'Karoo Kitchens', bank_name = 'FNB', invoice_prefix = 'BILL-', invoice_next_number = 8, quote_next_number = 4, purchase_order_next_number = 3, updated_at = 'before the reset'",
+  "UPDATE app_settings SET color_scheme = 'light', thousand_separator = '', show_advanced_features = 1",
+];
+
+const rowCount = async (table: string) => (await selectRows<{ n: number }>(`SELECT COUNT(*) as n FROM ${table}`))[0].n;
+const rowCounts = async (tables: string[]) => Object.fromEntries(await Promise.all(tables.map(async (table) => [table, await rowCount(table)])));
+const keptRows = async () => Object.fromEntries(await Promise.all(keptTables.map(async (table) => [table, await selectRows(`SELECT * FROM ${table} ORDER BY 1`)])));
+
+async function fillBook(): Promise<void> {
+  for (const statement of businessRows) await executeSql(statement);
+}
+
+function withCache(queryClient: QueryClient) {
+  return ({ children }: { children: ReactNode }) => <QueryClientProvider client={queryClient}>{children}</QueryClientProvider>;
+}
+
+describe('resetAllData', () => {
+  let keptBefore: Record<string, unknown[]>;
+  beforeAll(async () => {
+    await fillBook();
+    keptBefore = await keptRows();
+  });
+
+  test('a failing statement stops the sequence: earlier tables stay emptied, later ones keep their rows', async () => {
+    await executeSql("CREATE TRIGGER keep_quotes BEFORE DELETE ON quotes BEGIN SELECT RAISE(ABORT, 'quotes are locked'); END");
+    await expect(resetAllData()).rejects.toMatch(/quotes are locked/);
+    await executeSql('DROP TRIGGER keep_quotes');
+    expect(await rowCounts(emptiedTables)).toEqual({
+      payments: 0, line_items: 0, invoices: 0, quotes: 1, purchase_orders: 1, expenses: 1, contacts: 2, products: 1,
+    });
+    expect((await keptRows()).business_profile).toEqual(keptBefore.business_profile);
+  });
+
+  test('running it again empties every business table and restarts the counters, keeping everything else', async () => {
+    await resetAllData();
+    expect(await rowCounts(emptiedTables)).toEqual(Object.fromEntries(emptiedTables.map((table) => [table, 0])));
+    const kept = await keptRows();
+    expect(kept.categories).toHaveLength(19);
+    expect(kept.categories).toEqual(keptBefore.categories);
+    expect(kept.app_settings).toEqual(keptBefore.app_settings);
+    expect(kept.schema_migrations).toEqual(keptBefore.schema_migrations);
+    const [profileBefore] = keptBefore.business_profile as Record<string, unknown>[];
+    expect(kept.business_profile).toEqual([
+      { ...profileBefore, invoice_next_number: 1, quote_next_number: 1, purchase_order_next_number: 1 },
+    ]);
+  });
+
+  test('a reset of a book holding only the seeded rows succeeds', async () => {
+    await expect(resetAllData()).resolves.toBeUndefined();
+  });
+});
+
+describe('useResetAllData', () => {
+  test.each([
+    { what: 'a reset that fails keeps the cache', fails: true, cachedAfter: ['invoices', 'app-settings'] },
+    { what: 'a reset that succeeds drops every cached query', fails: false, cachedAfter: [] },
+  ])('$what', async ({ fails, cachedAfter }) => {
+    if (fails) setInvokeTransport(() => Promise.reject('error returned from database: (code: 8) attempt to write a readonly database'));
+    const queryClient = new QueryClient();
+    queryClient.setQueryData(['invoices', 'all', 1, 25, undefined], { data: [], total: 1 });
+    queryClient.setQueryData(['app-settings'], { color_scheme: 'light' });
+    const { result, unmount } = renderHook(useResetAllData, { wrapper: withCache(queryClient) });
+    const outcome = await result.current.mutateAsync().then(() => 'done', (error: unknown) => error);
+    unmount();
+    setInvokeTransport(database.bridge.invoke);
+    expect(outcome === 'done').toBe(!fails);
+    expect(queryClient.getQueryCache().getAll().map((query) => query.queryKey[0])).toEqual(cachedAfter);
+  });
+});

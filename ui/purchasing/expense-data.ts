@@ -1,0 +1,44 @@
+import { useQuery } from '@tanstack/react-query';
+import type { ExpenseStatus } from '@/data/records';
+import type { ListQueryParams, PagedResult } from '@/shell/paging';
+import { listConditions, selectPagedList } from './paged-list';
+import type { ExpenseStatusFilter } from './purchasing-status';
+
+export type ExpenseListParams = ListQueryParams<{ status: ExpenseStatusFilter }>;
+
+export interface ExpenseListRow {
+  id: string;
+  date: string;
+  amount: number;
+  tax_amount: number;
+  reference: string;
+  status: ExpenseStatus;
+  vendor_name: string | null;
+  category_name: string | null;
+  category_color: string | null;
+}
+
+// The count needs no categories: the search does not read them.
+const countFrom = 'FROM expenses e LEFT JOIN contacts c ON c.id = e.vendor_id';
+
+export function listExpenses(params: ExpenseListParams): Promise<PagedResult<ExpenseListRow>> {
+  return selectPagedList(
+    {
+      select:
+        'SELECT e.id, e.date, e.amount, e.tax_amount, e.reference, e.status, ' +
+        'c.display_name as vendor_name, cat.name as category_name, cat.color_hex as category_color ' +
+        `${countFrom} LEFT JOIN categories cat ON cat.id = e.category_id`,
+      countFrom,
+      orderBy: 'e.date DESC',
+      conditions: listConditions('e.status', params.status, ['e.reference', 'c.display_name', 'e.notes'], params.search),
+    },
+    params,
+  );
+}
+
+export function useExpenses(status: ExpenseStatusFilter, page: number, pageSize: number, search?: string) {
+  return useQuery({
+    queryKey: ['expenses', status, page, pageSize, search],
+    queryFn: () => listExpenses({ status, page, pageSize, search }),
+  });
+}

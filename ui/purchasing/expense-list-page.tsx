@@ -1,0 +1,66 @@
+import { useNavigate } from 'react-router';
+import { Badge } from '@/components/badge';
+import { ListRow } from '@/components/list-row';
+import { useBusinessProfile } from '@/data/business-profile';
+import { formatCurrency } from '@/data/money';
+import type { ExpenseStatus } from '@/data/records';
+import { useExpenses, type ExpenseListRow } from './expense-data';
+import { PurchasingList, purchasingPageSize, purchasingRowClassName, usePurchasingListState } from './purchasing-list';
+import { expenseStatusTabs, expenseStatusVariant, statusWord } from './purchasing-status';
+
+const columns = [
+  { label: 'Date', className: 'w-28' },
+  { label: 'Vendor' },
+  { label: 'Category' },
+  { label: 'Reference' },
+  { label: 'Status', className: 'w-24' },
+  { label: 'Amount', className: 'w-32 text-right' },
+  { label: 'VAT', className: 'w-28 text-right' },
+];
+
+export function ExpenseListPage() {
+  const navigate = useNavigate();
+  const state = usePurchasingListState<ExpenseStatus>();
+  const query = useExpenses(state.status, state.pagination.page, purchasingPageSize, state.search);
+  // Expenses carry no currency of their own.
+  const currency = useBusinessProfile().data?.default_currency || 'ZAR';
+  return (
+    <PurchasingList
+      slot="expense-list"
+      state={state}
+      query={query}
+      searchPlaceholder="Search expenses…"
+      tabs={expenseStatusTabs}
+      newLabel="New Expense"
+      columns={columns}
+      emptyText="No expenses found"
+      renderRow={(row: ExpenseListRow) => (
+        <ListRow key={row.id} data-slot="expense-row" className={purchasingRowClassName} onOpen={() => navigate(`/expenses/${row.id}`)}>
+          <td className="px-3 py-2 text-muted-foreground">{row.date}</td>
+          <td className="px-3 py-2 font-medium">{row.vendor_name ?? '—'}</td>
+          <td className="px-3 py-2 text-muted-foreground">
+            <ExpenseCategory name={row.category_name} color={row.category_color} />
+          </td>
+          <td className="px-3 py-2 text-muted-foreground">{row.reference}</td>
+          <td className="px-3 py-2">
+            <Badge variant={expenseStatusVariant(row.status)} className="text-[10px]">
+              {statusWord(row.status)}
+            </Badge>
+          </td>
+          <td className="px-3 py-2 text-right font-medium tabular-nums">{formatCurrency(row.amount, currency)}</td>
+          <td className="px-3 py-2 text-right text-muted-foreground tabular-nums">{formatCurrency(row.tax_amount, currency)}</td>
+        </ListRow>
+      )}
+    />
+  );
+}
+
+function ExpenseCategory({ name, color }: { name: string | null; color: string | null }) {
+  if (!name) return '—';
+  return (
+    <span className="flex items-center gap-1.5">
+      {color && <span data-slot="category-dot" className="size-2 shrink-0 rounded-full" style={{ backgroundColor: color }} />}
+      {name}
+    </span>
+  );
+}

@@ -1,0 +1,49 @@
+import { useNavigate } from 'react-router';
+import { Badge } from '@/components/badge';
+import { ListRow } from '@/components/list-row';
+import { formatCurrency } from '@/data/money';
+import type { PurchaseOrderStatus } from '@/data/records';
+import { usePurchaseOrders, type PurchaseOrderListRow } from './purchase-order-data';
+import { PurchasingList, purchasingPageSize, purchasingRowClassName, usePurchasingListState } from './purchasing-list';
+import { purchaseOrderStatusTabs, purchaseOrderStatusVariant, statusWord } from './purchasing-status';
+
+const columns = [
+  { label: 'Number', className: 'w-28' },
+  { label: 'Vendor' },
+  { label: 'Issued', className: 'w-28' },
+  { label: 'Expected', className: 'w-28' },
+  { label: 'Status', className: 'w-24' },
+  { label: 'Total', className: 'w-32 text-right' },
+];
+
+export function PurchaseOrderListPage() {
+  const navigate = useNavigate();
+  const state = usePurchasingListState<PurchaseOrderStatus>();
+  const query = usePurchaseOrders(state.status, state.pagination.page, purchasingPageSize, state.search);
+  return (
+    <PurchasingList
+      slot="purchase-order-list"
+      state={state}
+      query={query}
+      searchPlaceholder="Search purchase orders…"
+      tabs={purchaseOrderStatusTabs}
+      newLabel="New PO"
+      columns={columns}
+      emptyText="No purchase orders found"
+      renderRow={(row: PurchaseOrderListRow) => (
+        <ListRow key={row.id} data-slot="purchase-order-row" className={purchasingRowClassName} onOpen={() => navigate(`/purchase-orders/${row.id}`)}>
+          <td className="px-3 py-2 font-mono font-semibold">{row.number}</td>
+          <td className="px-3 py-2 font-medium">{row.vendor_name}</td>
+          <td className="px-3 py-2 text-muted-foreground">{row.issue_date}</td>
+          <td className="px-3 py-2 text-muted-foreground">{row.expected_delivery_date ?? '—'}</td>
+          <td className="px-3 py-2">
+            <Badge variant={purchaseOrderStatusVariant(row.status)} className="text-[10px]">
+              {statusWord(row.status)}
+            </Badge>
+          </td>
+          <td className="px-3 py-2 text-right font-medium tabular-nums">{formatCurrency(row.total, row.currency)}</td>
+        </ListRow>
+      )}
+    />
+  );
+}

@@ -1,0 +1,155 @@
+import { Controller, useForm, type UseFormRegister } from 'react-hook-form';
+import { toast } from 'sonner';
+import { Input } from '@/components/input';
+import { mergeClassNames } from '@/components/merge-class-names';
+import { useBusinessProfile, useSaveBusinessProfile } from '@/data/business-profile';
+import { currencies } from '@/data/money';
+import type { BusinessProfile } from '@/data/records';
+import { FormField } from '@/components/form-field';
+import { ChoiceSelect } from './choice-select';
+import { SettingsFormFrame, SettingsLoader, SettingsSection, useSettingsSave } from './settings-layout';
+import { useEditorRecord } from '@/data/editor-record';
+
+export function BusinessProfilePage() {
+  // The form is built once from the first row; saving waits for it.
+  const stored = useEditorRecord('business-profile-singleton', useBusinessProfile(), (row) => row);
+  const profile = stored.status === 'loaded' ? stored.record : undefined;
+  return profile ? <BusinessProfileForm profile={profile} /> : <SettingsLoader />;
+}
+
+type TextColumn = {
+  [Column in keyof BusinessProfile]: BusinessProfile[Column] extends string ? Column : never;
+}[keyof BusinessProfile];
+
+interface TextField {
+  label: string;
+  column: TextColumn;
+  type?: 'email';
+  wide?: boolean;
+  mono?: boolean;
+}
+
+const companyFields: TextField[] = [
+  { label: 'Trading Name', column: 'name' },
+  { label: 'Legal Name', column: 'legal_name' },
+  { label: 'Registration No.', column: 'registration_number' },
+  { label: 'Tax No. (VAT)', column: 'tax_number' },
+  { label: 'Email', column: 'email', type: 'email' },
+  { label: 'Phone', column: 'phone' },
+  { label: 'Website', column: 'website', wide: true },
+];
+
+const addressFields: TextField[] = [
+  { label: 'Street Address', column: 'address_line1', wide: true },
+  { label: 'Address Line 2', column: 'address_line2', wide: true },
+  { label: 'City', column: 'city' },
+  { label: 'Province', column: 'province' },
+  { label: 'Postal Code', column: 'postal_code' },
+  { label: 'Country', column: 'country' },
+];
+
+const bankingFields: TextField[] = [
+  { label: 'Bank Name', column: 'bank_name' },
+  { label: 'Account Number', column: 'bank_account_number' },
+  { label: 'Branch Code', column: 'bank_branch_code' },
+  { label: 'Account Type', column: 'bank_account_type' },
+];
+
+const prefixFields: TextField[] = [
+  { label: 'Invoice Prefix', column: 'invoice_prefix', mono: true },
+  { label: 'Quote Prefix', column: 'quote_prefix', mono: true },
+  { label: 'PO Prefix', column: 'purchase_order_prefix', mono: true },
+];
+
+const currencyChoices = currencies.map((currency) => ({
+  value: currency.code,
+  label: (
+    <span>
+      <span className="font-mono">{currency.symbol}</span> {currency.code} — {currency.name}
+    </span>
+  ),
+}));
+
+const fieldId = (column: string) => `business-${column}`;
+
+/**
+ * Edits the loaded row and saves it whole: the columns without a field (the footer notes, the terms,
+ * the counters) go back as they were loaded, and the save leaves the counters as stored.
+ */
+function BusinessProfileForm({ profile }: { profile: BusinessProfile }) {
+  const form = useForm<BusinessProfile>({ defaultValues: profile });
+  const saveProfile = useSaveBusinessProfile();
+  const { saving, run } = useSettingsSave(saveProfile.mutateAsync, 'Business profile saved', (error) => {
+    console.error(error);
+    toast.error('Failed to save profile');
+  });
+  const textFields = (fields: TextField[]) =>
+    fields.map((field) => <ProfileTextField key={field.column} field={field} register={form.register} />);
+
+  return (
+    <SettingsFormFrame
+      slot="business-profile-form"
+      title="Business Profile"
+      submitLabel="Save Changes"
+      saving={saving}
+      onSubmit={form.handleSubmit(run)}
+    >
+      <SettingsSection title="Company Details" gridClassName="grid-cols-2">
+        {textFields(companyFields)}
+      </SettingsSection>
+      <SettingsSection title="Address" gridClassName="grid-cols-2">
+        {textFields(addressFields)}
+      </SettingsSection>
+      <SettingsSection title="Banking Details" gridClassName="grid-cols-2">
+        {textFields(bankingFields)}
+      </SettingsSection>
+      <SettingsSection title="Document Defaults" gridClassName="grid-cols-3">
+        <FormField label="Currency" htmlFor={fieldId('default_currency')}>
+          <Controller
+            control={form.control}
+            name="default_currency"
+            render={({ field }) => (
+              <ChoiceSelect
+                id={fieldId('default_currency')}
+                choices={currencyChoices}
+                value={field.value}
+                fallback="ZAR"
+                onChange={field.onChange}
+              />
+            )}
+          />
+        </FormField>
+        <FormField label="Default Tax Rate (%)" htmlFor={fieldId('default_tax_rate')}>
+          <Input
+            id={fieldId('default_tax_rate')}
+            type="number"
+            step="0.01"
+            {...form.register('default_tax_rate', { valueAsNumber: true })}
+          />
+        </FormField>
+        <FormField label="Payment Terms (days)" htmlFor={fieldId('payment_terms_days')}>
+          <Input
+            id={fieldId('payment_terms_days')}
+            type="number"
+            step="1"
+            {...form.register('payment_terms_days', { valueAsNumber: true })}
+          />
+        </FormField>
+        {textFields(prefixFields)}
+      </SettingsSection>
+    </SettingsFormFrame>
+  );
+}
+
+function ProfileTextField({ field, register }: { field: TextField; register: UseFormRegister<BusinessProfile> }) {
+  return (
+    <FormField label={field.label} htmlFor={fieldId(field.column)} className={field.wide ? 'col-span-2' : undefined}>
+      <Input
+        id={fieldId(field.column)}
+        type={field.type ?? 'text'}
+        className={mergeClassNames(field.mono && 'font-mono')}
+        {...register(field.column)}
+      />
+    </FormField>
+  );
+}

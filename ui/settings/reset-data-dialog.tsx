@@ -1,0 +1,87 @@
+import { LoaderCircleIcon } from 'lucide-react';
+import { useState } from 'react';
+import { useNavigate } from 'react-router';
+import { toast } from 'sonner';
+import {
+  AlertDialog,
+  AlertDialogCancel,
+  AlertDialogContent,
+  AlertDialogDescription,
+  AlertDialogFooter,
+  AlertDialogHeader,
+  AlertDialogTitle,
+} from '@/components/alert-dialog';
+import { Button } from '@/components/button';
+import { Input } from '@/components/input';
+import { useResetAllData } from '@/data/data-reset';
+
+export const resetConfirmation = 'RESET';
+
+/** Asks for "RESET", typed exactly, before deleting all business data. */
+export function ResetDataDialog({ open, onOpenChange }: { open: boolean; onOpenChange(open: boolean): void }) {
+  const navigate = useNavigate();
+  const reset = useResetAllData();
+  const [typed, setTyped] = useState('');
+  const changeOpen = (next: boolean) => {
+    if (!next) setTyped('');
+    onOpenChange(next);
+  };
+  const confirm = () =>
+    reset.mutate(undefined, {
+      onSuccess: () => {
+        changeOpen(false);
+        toast.success('All data has been cleared');
+        navigate('/');
+      },
+      // What was deleted before the failure stays deleted; running the reset again completes it.
+      onError: (error) => {
+        console.error(error);
+        toast.error('Reset failed — please try again');
+      },
+    });
+
+  return (
+    <AlertDialog open={open} onOpenChange={changeOpen}>
+      <AlertDialogContent>
+        <AlertDialogHeader>
+          <AlertDialogTitle>Reset all application data?</AlertDialogTitle>
+          <AlertDialogDescription asChild>
+            <div className="flex flex-col gap-3">
+              <p>
+                This will permanently delete <strong>all invoices, quotes, customers, products, and payments</strong>.
+                Document number counters will reset to 1.
+              </p>
+              <p className="text-muted-foreground">
+                Your business profile and app settings will not be affected. This action cannot be undone.
+              </p>
+              <label className="flex flex-col gap-1.5 text-xs">
+                <span>
+                  Type <strong className="font-mono">{resetConfirmation}</strong> to confirm
+                </span>
+                <Input
+                  className="font-mono"
+                  placeholder={resetConfirmation}
+                  value={typed}
+                  onChange={(event) => setTyped(event.target.value)}
+                />
+              </label>
+            </div>
+          </AlertDialogDescription>
+        </AlertDialogHeader>
+        <AlertDialogFooter>
+          <AlertDialogCancel>Cancel</AlertDialogCancel>
+          <Button
+            type="button"
+            variant="destructive"
+            size="sm"
+            disabled={typed !== resetConfirmation || reset.isPending}
+            onClick={confirm}
+          >
+            {reset.isPending && <LoaderCircleIcon className="animate-spin" />}
+            Yes, delete everything
+          </Button>
+        </AlertDialogFooter>
+      </AlertDialogContent>
+    </AlertDialog>
+  );
+}

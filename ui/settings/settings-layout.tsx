@@ -1,0 +1,92 @@
+import { LoaderCircleIcon, SaveIcon } from 'lucide-react';
+import { useRef, useState, type FormEventHandler, type ReactNode } from 'react';
+import { toast } from 'sonner';
+import { Button } from '@/components/button';
+import { mergeClassNames } from '@/components/merge-class-names';
+
+/** What a settings screen shows while its row loads, and while there is none. */
+export function SettingsLoader() {
+  return (
+    <div data-slot="settings-loader" className="flex h-full items-center justify-center">
+      <LoaderCircleIcon aria-label="Loading" className="size-5 animate-spin text-muted-foreground" />
+    </div>
+  );
+}
+
+export interface SettingsFormFrameProps {
+  slot: string;
+  title: string;
+  submitLabel: string;
+  saving: boolean;
+  onSubmit: FormEventHandler<HTMLFormElement>;
+  children: ReactNode;
+}
+
+/** A settings form: the title and its submit button above a scrolling body of sections. */
+export function SettingsFormFrame({ slot, title, submitLabel, saving, onSubmit, children }: SettingsFormFrameProps) {
+  return (
+    <form
+      data-slot={slot}
+      autoComplete="off"
+      className="mx-auto flex h-full min-h-0 w-full max-w-6xl flex-col overflow-hidden rounded-lg border bg-card"
+      onSubmit={onSubmit}
+    >
+      <div className="flex shrink-0 items-center justify-between gap-4 border-b px-6 py-3">
+        <h2 className="text-sm font-semibold">{title}</h2>
+        <Button type="submit" size="sm" disabled={saving}>
+          {saving ? <LoaderCircleIcon className="animate-spin" /> : <SaveIcon />}
+          {submitLabel}
+        </Button>
+      </div>
+      <div className="flex min-h-0 flex-1 flex-col gap-8 overflow-y-auto px-6 py-6">{children}</div>
+    </form>
+  );
+}
+
+export interface SettingsSectionProps {
+  title: string;
+  /** The grid of the section's fields, e.g. "grid-cols-2". */
+  gridClassName?: string;
+  titleClassName?: string;
+  children: ReactNode;
+}
+
+export function SettingsSection({ title, gridClassName, titleClassName, children }: SettingsSectionProps) {
+  return (
+    <section data-slot="settings-section" className="flex flex-col gap-3">
+      <h3 className={mergeClassNames('text-[11px] font-semibold uppercase tracking-wider text-muted-foreground', titleClassName)}>
+        {title}
+      </h3>
+      <div className={mergeClassNames('grid gap-4', gridClassName)}>{children}</div>
+    </section>
+  );
+}
+
+/**
+ * Saves the form's values one save at a time (Enter in a field can submit again before the disabled
+ * button is drawn), with the success toast or the screen's own failure report; `saving` is true
+ * while a save runs. The form keeps its input either way.
+ */
+export function useSettingsSave<Values>(
+  save: (values: Values) => Promise<void>,
+  successText: string,
+  reportFailure: (error: unknown) => void,
+) {
+  const running = useRef(false);
+  const [saving, setSaving] = useState(false);
+  const run = async (values: Values) => {
+    if (running.current) return;
+    running.current = true;
+    setSaving(true);
+    try {
+      await save(values);
+      toast.success(successText);
+    } catch (error) {
+      reportFailure(error);
+    } finally {
+      running.current = false;
+      setSaving(false);
+    }
+  };
+  return { saving, run };
+}
