@@ -92,7 +92,7 @@ describe('a customer made in the editor', () => {
       await app.driver.actions().sendKeys('\uE00C').perform(); // Escape closes the popover
     };
 
-    await app.click(await app.byRole('link', 'Invoices'));
+    await app.openFromSidebar('Invoices');
     await app.click(await app.byRole('button', 'New Invoice'));
     await pickerEntries(['Nkosi & "Sons"' + 'ap@nkosi.co.za']);
 
@@ -108,7 +108,7 @@ describe('a customer made in the editor', () => {
     await app.byText('Contact updated');
     await app.byRole('heading', 'Nkosi Ltd');
 
-    await app.click(await app.byRole('link', 'Invoices'));
+    await app.openFromSidebar('Invoices');
     await app.click(await app.byRole('button', 'New Invoice'));
     await pickerEntries(['Nkosi Ltd' + 'ap@nkosi.co.za']);
   });

@@ -69,7 +69,7 @@ test('an invoice created and then marked paid moves the figures at once', async 
   await expectFigures(['R 115.00', '0', 'R 0.00', '0']);
 
   // Just read, the figures are fresh: only the mark-paid's invalidation makes the dashboard read them again.
-  await app.click(await app.byRole('link', 'Invoices'));
+  await app.openFromSidebar('Invoices');
   await app.click(await app.byText('INV-0001'));
   await app.click(await app.byRole('button', 'Mark Paid'));
   const dialog = await app.bySlot('alert-dialog-content');

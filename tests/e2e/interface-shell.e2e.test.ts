@@ -247,8 +247,7 @@ describe('number separators', () => {
   ])('thousands $thousands, decimals $decimal: the total reads $shown', async ({ thousands, decimal, shown }) => {
     await storeSettings({ thousand_separator: thousands, decimal_separator: decimal });
     await openAfresh('/');
-    await app.click(await app.byRole('link', 'Invoices'));
-    // The dashboard lists the invoice too: wait for the invoice list's own row.
+    await app.openFromSidebar('Invoices');
     await app.bySlot('invoice-row');
     // Total and outstanding: nothing is paid.
     expect(await pageTexts('[data-slot=invoice-row] td:nth-last-child(-n+2)')).toEqual([shown, shown]);

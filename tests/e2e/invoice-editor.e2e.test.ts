@@ -88,7 +88,7 @@ async function pick(trigger: WebElement, search: string, choice: string): Promis
 const figureAmounts = (box: string) => pageTexts(`[data-slot=${box}] [data-slot=figure-row] > span:last-child`);
 
 async function openNewInvoice(number: string): Promise<void> {
-  await app.click(await app.byRole('link', 'Invoices'));
+  await app.openFromSidebar('Invoices');
   await app.click(await app.byRole('button', 'New Invoice'));
   await expectValue(await byId('invoice-number'), number);
 }

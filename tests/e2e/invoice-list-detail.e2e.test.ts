@@ -76,7 +76,7 @@ afterAll(async () => {
 async function openInvoice(number: string): Promise<void> {
   await app.driver.get('quorvex://localhost/');
   await app.waitForInterface();
-  await app.click(await app.byRole('link', 'Invoices'));
+  await app.openFromSidebar('Invoices');
   await app.click(await app.byText(number));
   await app.byText('Invoice #');
 }

@@ -74,7 +74,7 @@ const toasts = () => app.script<string[]>('return [...document.querySelectorAll(
 async function openPreview(number: string): Promise<void> {
   await app.driver.get('quorvex://localhost/');
   await app.waitForInterface();
-  await app.click(await app.byRole('link', 'Invoices'));
+  await app.openFromSidebar('Invoices');
   await app.click(await app.byText(number));
   await app.click(await app.byRole('button', 'Preview'));
   await app.byText(`Invoice ${number} · A4`);

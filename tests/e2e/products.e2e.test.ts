@@ -55,7 +55,7 @@ const fieldText = async (section: string, label: string) =>
   (await pageTexts(app, `[data-section="${section}"] [data-slot=read-only-field]`)).find((text) => text.startsWith(label));
 
 async function openProductPicker(): Promise<void> {
-  await app.click(await app.byRole('link', 'Invoices'));
+  await app.openFromSidebar('Invoices');
   await app.click(await app.byRole('button', 'New Invoice'));
   const row = await app.driver.wait(async () => (await app.driver.findElements(By.css('[data-slot=line-item-row]')))[0] ?? false, kWaitMs) as WebElement;
   await app.click(await row.findElement(By.css('[data-slot=product-picker]')));

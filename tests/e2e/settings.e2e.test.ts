@@ -56,7 +56,7 @@ describe('business profile', () => {
       { name: 'Karoo Kitchens', invoice_prefix: 'BILL-', invoice_next_number: 1 },
     ]);
 
-    await app.click(await app.byRole('link', 'Invoices'));
+    await app.openFromSidebar('Invoices');
     await app.click(await app.byRole('button', 'New Invoice'));
     await app.driver.wait(async () => (await valueOf('invoice-number').catch(() => '')) === 'BILL-0001', kWaitMs);
   });

@@ -66,8 +66,7 @@ describe('a database the program cannot read', () => {
       expect(await app.text(await app.bySlot('database-failure-file'))).toBe('~/.config/za.co.quorvex.app/brellin.db');
 
       // Another screen shows the same failure, never an empty list.
-      await app.click(await app.byRole('link', 'Invoices'));
-      await app.driver.wait(async () => (await (await app.bySlot('page-header')).getText()) === 'Invoices', kFewSecondsMs);
+      await app.openFromSidebar('Invoices');
       expect(await contentText(app)).toContain('The database could not be opened');
       expect(await contentText(app)).not.toContain('No invoices found');
       expect(readFileSync(app.databaseFile).equals(bytes)).toBe(true);
@@ -84,7 +83,7 @@ describe('a database the program cannot read', () => {
       expect(await app.script<boolean>("return document.documentElement.classList.contains('dark')")).toBe(true);
       expect(await app.script<string>("return document.documentElement.style.getPropertyValue('--primary')"))
         .toBe('211 100% 50%');
-      await app.click(await app.byRole('link', 'Invoices'));
+      await app.openFromSidebar('Invoices');
       await app.byText('No invoices found');
       expect(readFileSync(app.databaseFile).equals(bytes)).toBe(true);
     } finally {

@@ -142,6 +142,16 @@ export class App {
     return findBySlot(this.driver, slot);
   }
 
+  /**
+   * Follows a sidebar link and waits until the page header names the screen, so that nothing of the
+   * screen before (the dashboard lists invoices and has "New Invoice" too) is found in its place.
+   */
+  async openFromSidebar(link: string, title = link): Promise<void> {
+    await this.click(await this.byRole('link', link));
+    await this.driver.wait(async () => (await (await this.bySlot('page-header')).getText()) === title, 10_000,
+      `the page header to read ${title}`);
+  }
+
   click(element: WebElement): Promise<void> {
     return element.click();
   }
