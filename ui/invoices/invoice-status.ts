@@ -1,6 +1,10 @@
 import type { BadgeVariant } from '@/components/badge';
 import type { InvoiceStatus } from '@/data/records';
+import { capitalisedStatus } from '@/documents/status-label';
 import type { InvoiceStatusFilter } from './invoice-data';
+
+/** The editor's status choices, in order. */
+export const invoiceStatuses: readonly InvoiceStatus[] = ['draft', 'sent', 'partiallyPaid', 'paid', 'overdue', 'void'];
 
 /** The tabs of the invoice list, in order; "all" leaves out void invoices. */
 export const invoiceStatusTabs: readonly InvoiceStatusFilter[] = [
@@ -22,14 +26,12 @@ export function invoiceStatusVariant(status: string): BadgeVariant {
   return statusVariants.get(status) ?? 'secondary';
 }
 
-const capitalised = (text: string) => text.charAt(0).toUpperCase() + text.slice(1);
-
 /** The short form of lists, tabs and the dashboard: "Partial" for partiallyPaid. */
 export function invoiceStatusShortLabel(status: string): string {
-  return status === 'partiallyPaid' ? 'Partial' : capitalised(status);
+  return status === 'partiallyPaid' ? 'Partial' : capitalisedStatus(status);
 }
 
 /** The detail screen's badge: "Partially Paid" for partiallyPaid. */
 export function invoiceStatusLabel(status: string): string {
-  return status === 'partiallyPaid' ? 'Partially Paid' : capitalised(status);
+  return status === 'partiallyPaid' ? 'Partially Paid' : capitalisedStatus(status);
 }
