@@ -9,6 +9,9 @@ import { CategoryListPage } from '@/products/category-list-page';
 import { ProductDetailPage } from '@/products/product-detail-page';
 import { ProductForm } from '@/products/product-form';
 import { ProductListPage } from '@/products/product-list-page';
+import { QuoteDetailPage } from '@/quotes/quote-detail-page';
+import { QuoteForm } from '@/quotes/quote-form';
+import { QuoteListPage } from '@/quotes/quote-list-page';
 import { AppLayout } from '@/shell/app-layout';
 import { PlaceholderPage } from '@/shell/placeholder-page';
 
@@ -27,10 +30,10 @@ const layoutChildren: RouteObject[] = [
   { path: 'invoices/new', element: <InvoiceForm /> },
   { path: 'invoices/:id', element: <InvoiceDetailPage /> },
   { path: 'invoices/:id/edit', element: <InvoiceForm /> },
-  { path: 'quotes', element: <PlaceholderPage screen="QuoteListPage" /> },
-  { path: 'quotes/new', element: <PlaceholderPage screen="QuoteForm" /> },
-  { path: 'quotes/:id', element: <PlaceholderPage screen="QuoteDetailPage" /> },
-  { path: 'quotes/:id/edit', element: <PlaceholderPage screen="QuoteForm" /> },
+  { path: 'quotes', element: <QuoteListPage /> },
+  { path: 'quotes/new', element: <QuoteForm /> },
+  { path: 'quotes/:id', element: <QuoteDetailPage /> },
+  { path: 'quotes/:id/edit', element: <QuoteForm /> },
   { path: 'purchase-orders', element: <PlaceholderPage screen="PurchaseOrderListPage" /> },
   { path: 'purchase-orders/:id', element: <PlaceholderPage screen="PurchaseOrderDetailPage" /> },
   { path: 'expenses', element: <PlaceholderPage screen="ExpenseListPage" /> },

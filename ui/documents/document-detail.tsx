@@ -1,67 +1,123 @@
 import { ArrowLeftIcon, EyeIcon, SquarePenIcon } from 'lucide-react';
 import { useMemo, type ReactNode } from 'react';
-import { useNavigate } from 'react-router';
+import { useNavigate, useParams } from 'react-router';
 import { Badge, type BadgeVariant } from '@/components/badge';
 import { Button } from '@/components/button';
-import { mergeClassNames } from '@/components/merge-class-names';
 import type { LineItem } from '@/data/records';
 import { DocumentFigures } from './document-figures';
 import { DocumentLinesTable } from './document-lines-table';
 import { DocumentNotes } from './document-notes';
 import { InfoField, type InfoFieldProps } from './info-field';
 import { calculateDocumentTotals, toDisplayLineItems } from './line-items';
+import { capitalised } from './capitalised';
 
 /** A detail screen's only line while its document loads, or when there is none. */
-export function CentredNote({ text }: { text: string }) {
+function CentredNote({ text }: { text: string }) {
   return <p className="py-20 text-center text-sm text-muted-foreground">{text}</p>;
 }
 
-export interface DocumentDetailProps {
-  slot: string;
-  /** The top bar's way back to the list: "Invoices", "/invoices". */
-  back: { label: string; path: string };
+/** What a detail screen shows of its kind of document besides the shared fields, lines and figures. */
+export interface DocumentView {
   badge: { variant: BadgeVariant; label: string };
   /** The buttons after the badge. */
   actions: ReactNode;
-  /** The field band's grid columns. */
-  fieldColumns: string;
-  fields: readonly InfoFieldProps[];
+  /** The field after "Issued": "Due" or "Valid Until". */
+  dueDate: { label: string; value: string };
+  /** Fields after the due date. */
+  moreFields?: readonly InfoFieldProps[];
   /** A second band row from the second column on, left out when all its values are empty. */
-  moreFields: readonly InfoFieldProps[];
-  document: { currency: string; discount_percent: number; notes: string; terms_and_conditions: string };
-  lineItems: readonly LineItem[];
+  secondRow: readonly InfoFieldProps[];
   /** "Total" unless given. */
   totalLabel?: string;
 }
 
-/** An invoice or quote as its detail screen shows it: top bar, fields, lines, notes and figures. */
-export function DocumentDetail(props: DocumentDetailProps) {
+export interface DetailDocument {
+  id: string;
+  number: string;
+  contact_name: string;
+  issue_date: string;
+  currency: string;
+  discount_percent: number;
+  notes: string;
+  terms_and_conditions: string;
+}
+
+export interface DocumentDetailProps<Data extends { lineItems: LineItem[] }, Document extends DetailDocument> {
+  /** "invoice": the slot, the way back to the list and the texts ("Invoice #", "Invoice not found"). */
+  noun: 'invoice' | 'quote';
+  /** The cached detail read of the route's id. */
+  useDetail(id: string): { isPending: boolean; data?: Data; refetch(): unknown };
+  /** The document of an answer; absent when no document has the id. */
+  document(data: Data): Document | undefined;
+  /** `refresh` reads the document again. */
+  view(document: Document, refresh: () => void): DocumentView;
+}
+
+/**
+ * An invoice or quote as its detail screen at ".../:id" shows it: top bar, fields, lines, notes and
+ * figures; "Loading…" first, and "… not found" when no document has the id or the read failed.
+ */
+export function DocumentDetail<Data extends { lineItems: LineItem[] }, Document extends DetailDocument>({
+  noun,
+  useDetail,
+  document: pick,
+  view,
+}: DocumentDetailProps<Data, Document>) {
+  const { id = '' } = useParams();
+  const detail = useDetail(id);
+  const title = capitalised(noun);
+  const document = detail.data && pick(detail.data);
+  if (detail.isPending) return <CentredNote text="Loading…" />;
+  if (!document) return <CentredNote text={`${title} not found`} />;
+  const refresh = () => void detail.refetch();
+  return (
+    <LoadedDocument noun={noun} title={title} document={document} lineItems={detail.data?.lineItems ?? []} view={view(document, refresh)} />
+  );
+}
+
+interface LoadedDocumentProps {
+  noun: string;
+  title: string;
+  document: DetailDocument;
+  lineItems: readonly LineItem[];
+  view: DocumentView;
+}
+
+function LoadedDocument({ noun, title, document, lineItems, view }: LoadedDocumentProps) {
   const navigate = useNavigate();
-  const { document, lineItems } = props;
   const items = useMemo(() => toDisplayLineItems(lineItems), [lineItems]);
   const totals = calculateDocumentTotals(items, document.discount_percent);
-  const moreFields = props.moreFields.filter((field) => field.value);
+  const fields: InfoFieldProps[] = [
+    { label: `${title} #`, value: document.number },
+    { label: 'Customer', value: document.contact_name },
+    { label: 'Issued', value: document.issue_date },
+    view.dueDate,
+    ...(view.moreFields ?? []),
+  ];
+  const secondRow = view.secondRow.filter((field) => field.value);
+  // The number and the dates take their width, the customer the rest.
+  const gridTemplateColumns = fields.map((_, index) => (index === 1 ? '1fr' : 'auto')).join(' ');
   return (
-    <div data-slot={props.slot} className="mx-auto flex h-full min-h-0 w-full max-w-6xl flex-col overflow-hidden rounded-lg border">
+    <div data-slot={`${noun}-detail`} className="mx-auto flex h-full min-h-0 w-full max-w-6xl flex-col overflow-hidden rounded-lg border">
       <div className="flex items-center justify-between gap-3 border-b bg-card px-4 py-2">
-        <Button variant="ghost" size="sm" className="text-muted-foreground" onClick={() => navigate(props.back.path)}>
+        <Button variant="ghost" size="sm" className="text-muted-foreground" onClick={() => navigate(`/${noun}s`)}>
           <ArrowLeftIcon />
-          {props.back.label}
+          {title}s
         </Button>
         <div className="flex items-center gap-2">
-          <Badge variant={props.badge.variant} className="h-5 text-[10px]">
-            {props.badge.label}
+          <Badge variant={view.badge.variant} className="h-5 text-[10px]">
+            {view.badge.label}
           </Badge>
-          {props.actions}
+          {view.actions}
         </div>
       </div>
-      <div className={mergeClassNames('grid gap-x-8 gap-y-1 border-b bg-card px-4 py-3', props.fieldColumns)}>
-        {props.fields.map((field) => (
+      <div className="grid gap-x-8 gap-y-1 border-b bg-card px-4 py-3" style={{ gridTemplateColumns }}>
+        {fields.map((field) => (
           <InfoField key={field.label} {...field} />
         ))}
-        {moreFields.length > 0 && (
+        {secondRow.length > 0 && (
           <div className="flex gap-8" style={{ gridColumn: '2 / -1' }}>
-            {moreFields.map((field) => (
+            {secondRow.map((field) => (
               <InfoField key={field.label} {...field} />
             ))}
           </div>
@@ -74,7 +130,7 @@ export function DocumentDetail(props: DocumentDetailProps) {
           totals={totals}
           discountPercent={document.discount_percent}
           currency={document.currency}
-          totalLabel={props.totalLabel}
+          totalLabel={view.totalLabel}
         />
       </div>
     </div>

@@ -10,8 +10,10 @@ import { Tabs, TabsList, TabsTrigger } from '@/components/tabs';
 import { formatCurrency } from '@/data/money';
 import { PaginationBar } from '@/shell/pagination-bar';
 import { usePagination, type PagedResult, type Pagination } from '@/shell/paging';
+import { capitalised } from './capitalised';
 
-export const documentListPageSize = 25;
+// Every document list asks for 25 rows a page.
+const pageSize = 25;
 
 /** The filter tab, the search text and the page of a document list; both filters return to page 1. */
 export interface DocumentListState<Filter extends string> {
@@ -21,6 +23,7 @@ export interface DocumentListState<Filter extends string> {
   setSearchText(text: string): void;
   /** The search text, or nothing when it is empty. */
   search: string | undefined;
+  pageSize: number;
   pagination: Pagination;
 }
 
@@ -40,12 +43,13 @@ export function useDocumentListState<Filter extends string>(firstTab: Filter): D
       pagination.setPage(1);
     },
     search: searchText || undefined,
+    pageSize,
     pagination,
   };
 }
 
-/** The columns every document list starts with; `dueLabel` names the second date. */
-export function documentListColumns(dueLabel: string, more: readonly ListTableColumn[] = []): ListTableColumn[] {
+/** The columns every document list starts with, then `more`; `dueLabel` names the second date. */
+function documentListColumns(dueLabel: string, more: readonly ListTableColumn[]): ListTableColumn[] {
   return [
     { label: 'Number', className: 'w-28' },
     { label: 'Customer' },
@@ -58,17 +62,17 @@ export function documentListColumns(dueLabel: string, more: readonly ListTableCo
 }
 
 export interface DocumentListProps<Filter extends string, Row extends { id: string }> {
-  slot: string;
-  /** "invoices": the list's path and the word of its search box and empty line. */
-  noun: string;
-  /** "New Invoice". */
-  newLabel: string;
+  /** "invoice": the list's slot and path, its search box, empty line and new button. */
+  noun: 'invoice' | 'quote';
   state: DocumentListState<Filter>;
   tabs: readonly Filter[];
   tabLabel(tab: Filter): string;
   /** Buttons after the tabs. */
   tools?: ReactNode;
-  columns: readonly ListTableColumn[];
+  /** The second date's column: "Due", "Expires". */
+  dueLabel: string;
+  /** Columns after "Total". */
+  moreColumns?: readonly ListTableColumn[];
   query: { isPending: boolean; data?: PagedResult<Row> };
   row(row: Row, open: () => void): ReactNode;
 }
@@ -77,6 +81,8 @@ export interface DocumentListProps<Filter extends string, Row extends { id: stri
 export function DocumentList<Filter extends string, Row extends { id: string }>(props: DocumentListProps<Filter, Row>) {
   const navigate = useNavigate();
   const { state, query, noun } = props;
+  const plural = `${noun}s`;
+  const columns = documentListColumns(props.dueLabel, props.moreColumns ?? []);
   const { page, setPage, total, setTotal, totalPages } = state.pagination;
 
   const answeredTotal = query.data?.total;
@@ -85,15 +91,15 @@ export function DocumentList<Filter extends string, Row extends { id: string }>(
   }, [answeredTotal, total, setTotal]);
 
   return (
-    <div data-slot={props.slot} className="flex h-full min-h-0 flex-col overflow-hidden rounded-lg border">
+    <div data-slot={`${noun}-list`} className="flex h-full min-h-0 flex-col overflow-hidden rounded-lg border">
       <div className="flex items-center justify-between gap-3 border-b bg-card px-3 py-2">
         <div className="flex min-w-0 items-center gap-3">
           <div className="relative w-full max-w-80">
             <SearchIcon className="pointer-events-none absolute top-1/2 left-2 size-3.5 -translate-y-1/2 text-muted-foreground" />
             <Input
               type="search"
-              aria-label={`Search ${noun}`}
-              placeholder={`Search ${noun}…`}
+              aria-label={`Search ${plural}`}
+              placeholder={`Search ${plural}…`}
               className="h-7 pl-7 text-xs md:text-xs"
               value={state.searchText}
               onChange={(event) => state.setSearchText(event.target.value)}
@@ -102,22 +108,22 @@ export function DocumentList<Filter extends string, Row extends { id: string }>(
           <StatusTabs value={state.tab} onValueChange={state.setTab} values={props.tabs} label={props.tabLabel} />
           {props.tools}
         </div>
-        <Button size="sm" onClick={() => navigate(`/${noun}/new`)}>
+        <Button size="sm" onClick={() => navigate(`/${plural}/new`)}>
           <PlusIcon />
-          {props.newLabel}
+          New {capitalised(noun)}
         </Button>
       </div>
       <ListTable>
         <ListTableHeader
-          columns={props.columns}
+          columns={columns}
           className="bg-muted"
           titleClassName="px-3 py-2 text-[10px] font-semibold uppercase text-muted-foreground"
         />
         <ListTableBody
           loading={query.isPending}
-          rows={query.data?.data.map((row) => props.row(row, () => navigate(`/${noun}/${row.id}`)))}
-          emptyText={`No ${noun} found`}
-          columnCount={props.columns.length}
+          rows={query.data?.data.map((row) => props.row(row, () => navigate(`/${plural}/${row.id}`)))}
+          emptyText={`No ${plural} found`}
+          columnCount={columns.length}
           messageClassName="px-3"
         />
       </ListTable>

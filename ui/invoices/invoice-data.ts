@@ -1,8 +1,8 @@
-import { useQuery } from '@tanstack/react-query';
 import { selectFirstRow, selectRows } from '@/data/database';
 import type { Invoice, InvoiceStatus, LineItem } from '@/data/records';
 import type { DocumentContactFields } from '@/documents/document-contact';
 import { documentListConditions } from '@/documents/document-list-query';
+import { documentQueries } from '@/documents/document-queries';
 import { proposeNumber, type NumberProposal } from '@/documents/document-number';
 import { readDocumentDetail, readDocumentForEdit } from '@/documents/document-reads';
 import { sqlDocumentTotal, sqlLineAmount } from '@/documents/line-items';
@@ -176,36 +176,19 @@ export function toInvoicePdfData(inv: InvoiceWithContact): InvoicePdfData {
 }
 
 export const invoicesQueryKey = 'invoices';
-export const nextInvoiceNumberKey = ['next-invoice-number'] as const;
 
-export function invoiceListKey(status: InvoiceStatusFilter, page: number, pageSize: number, search: string | undefined) {
-  return [invoicesQueryKey, status, page, pageSize, search] as const;
-}
+const invoiceQueries = documentQueries(
+  { plural: invoicesQueryKey, singular: 'invoice' },
+  { list: listInvoices, detail: getInvoiceDetail, edit: getInvoiceForEdit, nextNumber: getNextInvoiceNumber },
+);
 
-export function invoiceDetailKey(id: string) {
-  return ['invoice-detail', id] as const;
-}
-
-export function invoiceEditKey(id: string) {
-  return ['invoice-edit', id] as const;
-}
-
-export function useInvoices(status: InvoiceStatusFilter, page: number, pageSize: number, search: string | undefined) {
-  return useQuery({
-    queryKey: invoiceListKey(status, page, pageSize, search),
-    queryFn: () => listInvoices({ status, page, pageSize, search }),
-  });
-}
-
-export function useInvoiceDetail(id: string | undefined) {
-  return useQuery({ queryKey: invoiceDetailKey(id ?? ''), queryFn: () => getInvoiceDetail(id!), enabled: Boolean(id) });
-}
-
-export function useInvoiceForEdit(id: string | undefined) {
-  return useQuery({ queryKey: invoiceEditKey(id ?? ''), queryFn: () => getInvoiceForEdit(id!), enabled: Boolean(id) });
-}
-
-export function useNextInvoiceNumber(enabled: boolean) {
-  return useQuery({ queryKey: nextInvoiceNumberKey, queryFn: getNextInvoiceNumber, enabled });
-}
-
+export const {
+  listKey: invoiceListKey,
+  detailKey: invoiceDetailKey,
+  editKey: invoiceEditKey,
+  nextNumberKey: nextInvoiceNumberKey,
+  useList: useInvoices,
+  useDetail: useInvoiceDetail,
+  useEdit: useInvoiceForEdit,
+  useNextNumber: useNextInvoiceNumber,
+} = invoiceQueries;

@@ -1,10 +1,9 @@
 import { CircleCheckIcon, Trash2Icon } from 'lucide-react';
 import { useState } from 'react';
-import { useParams } from 'react-router';
 import { toast } from 'sonner';
 import { Button } from '@/components/button';
 import type { InvoiceStatus } from '@/data/records';
-import { CentredNote, DocumentDetail, DocumentPageButton } from '@/documents/document-detail';
+import { DocumentDetail, DocumentPageButton } from '@/documents/document-detail';
 import { formatShortDate } from '@/documents/format-short-date';
 import { useInvoiceDetail, type InvoiceWithContact } from './invoice-data';
 import { MarkPaidDialog, VoidDialog } from './invoice-detail-dialogs';
@@ -12,32 +11,22 @@ import { invoiceStatusLabel, invoiceStatusVariant } from './invoice-status';
 import { useMarkInvoicePaid, useVoidInvoice, voidRefusal } from './invoice-writes';
 
 export function InvoiceDetailPage() {
-  const { id = '' } = useParams();
-  const detail = useInvoiceDetail(id);
-  const inv = detail.data?.inv;
-  if (detail.isPending) return <CentredNote text="Loading…" />;
-  if (!inv) return <CentredNote text="Invoice not found" />;
   return (
     <DocumentDetail
-      slot="invoice-detail"
-      back={{ label: 'Invoices', path: '/invoices' }}
-      badge={{ variant: invoiceStatusVariant(inv.status), label: invoiceStatusLabel(inv.status) }}
-      actions={<InvoiceActions inv={inv} refresh={() => void detail.refetch()} />}
-      fieldColumns="grid-cols-[auto_1fr_auto_auto_auto]"
-      fields={[
-        { label: 'Invoice #', value: inv.number },
-        { label: 'Customer', value: inv.contact_name },
-        { label: 'Issued', value: inv.issue_date },
-        { label: 'Due', value: inv.due_date },
-        { label: 'Paid', value: formatShortDate(inv.paid_at), highlight: true },
-      ]}
-      moreFields={[
-        { label: 'Customer PO', value: inv.po_number },
-        { label: 'Reference', value: inv.reference },
-      ]}
-      document={inv}
-      lineItems={detail.data?.lineItems ?? []}
-      totalLabel="Total Due"
+      noun="invoice"
+      useDetail={useInvoiceDetail}
+      document={(data) => data.inv}
+      view={(inv, refresh) => ({
+        badge: { variant: invoiceStatusVariant(inv.status), label: invoiceStatusLabel(inv.status) },
+        actions: <InvoiceActions inv={inv} refresh={refresh} />,
+        dueDate: { label: 'Due', value: inv.due_date },
+        moreFields: [{ label: 'Paid', value: formatShortDate(inv.paid_at), highlight: true }],
+        secondRow: [
+          { label: 'Customer PO', value: inv.po_number },
+          { label: 'Reference', value: inv.reference },
+        ],
+        totalLabel: 'Total Due',
+      })}
     />
   );
 }

@@ -1,28 +1,18 @@
 import { DownloadIcon } from 'lucide-react';
 import { Button } from '@/components/button';
 import { formatCurrency } from '@/data/money';
-import {
-  DocumentList,
-  DocumentListRow,
-  documentListColumns,
-  documentListPageSize,
-  useDocumentListState,
-} from '@/documents/document-list';
+import { DocumentList, DocumentListRow, useDocumentListState } from '@/documents/document-list';
 import { useInvoiceCsvExport } from './invoice-csv-export';
 import { useInvoices, type InvoiceListRow, type InvoiceStatusFilter } from './invoice-data';
 import { invoiceStatusShortLabel, invoiceStatusTabs, invoiceStatusVariant } from './invoice-status';
 
-const columns = documentListColumns('Due', [{ label: 'Outstanding', className: 'w-32 text-right' }]);
-
 export function InvoiceListPage() {
   const list = useDocumentListState<InvoiceStatusFilter>('all');
-  const invoices = useInvoices(list.tab, list.pagination.page, documentListPageSize, list.search);
+  const invoices = useInvoices(list.tab, list.pagination.page, list.pageSize, list.search);
   const csvExport = useInvoiceCsvExport();
   return (
     <DocumentList
-      slot="invoice-list"
-      noun="invoices"
-      newLabel="New Invoice"
+      noun="invoice"
       state={list}
       tabs={invoiceStatusTabs}
       tabLabel={invoiceStatusShortLabel}
@@ -32,7 +22,8 @@ export function InvoiceListPage() {
           {csvExport.exporting ? 'Exporting…' : 'Export CSV'}
         </Button>
       }
-      columns={columns}
+      dueLabel="Due"
+      moreColumns={[{ label: 'Outstanding', className: 'w-32 text-right' }]}
       query={invoices}
       row={(row, open) => <InvoiceRow key={row.id} row={row} onOpen={open} />}
     />

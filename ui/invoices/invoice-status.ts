@@ -1,6 +1,6 @@
 import type { BadgeVariant } from '@/components/badge';
 import type { InvoiceStatus } from '@/data/records';
-import { capitalisedStatus } from '@/documents/status-label';
+import { capitalised } from '@/documents/capitalised';
 import type { InvoiceStatusFilter } from './invoice-data';
 
 /** The editor's status choices, in order. */
@@ -28,10 +28,10 @@ export function invoiceStatusVariant(status: string): BadgeVariant {
 
 /** The short form of lists, tabs and the dashboard: "Partial" for partiallyPaid. */
 export function invoiceStatusShortLabel(status: string): string {
-  return status === 'partiallyPaid' ? 'Partial' : capitalisedStatus(status);
+  return status === 'partiallyPaid' ? 'Partial' : capitalised(status);
 }
 
 /** The detail screen's badge: "Partially Paid" for partiallyPaid. */
 export function invoiceStatusLabel(status: string): string {
-  return status === 'partiallyPaid' ? 'Partially Paid' : capitalisedStatus(status);
+  return status === 'partiallyPaid' ? 'Partially Paid' : capitalised(status);
 }
