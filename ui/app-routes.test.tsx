@@ -42,17 +42,6 @@ afterAll(() => setInvokeTransport(null));
 
 describe('route table', () => {
   test.each([
-    { path: '/quotes/q1', screen: 'QuoteDetailPage', title: 'Quotes', given: { id: 'id: q1' } },
-    { path: '/quotes/new', screen: 'QuoteForm', title: 'New — Quotes', given: {} },
-  ])('$path opens $screen inside the layout', ({ path, screen, title, given: values }) => {
-    renderAt(path);
-    expect(shownScreen()).toBe(screen);
-    expect(hasSidebar()).toBe(true);
-    expect(headerTitle()).toBe(title);
-    expect(given()).toEqual(values);
-  });
-
-  test.each([
     { path: '/', slot: 'dashboard', title: 'Dashboard' },
     { path: '/purchase-orders', slot: 'purchase-order-list', title: 'Purchase Orders' },
     { path: '/purchase-orders/po1', slot: 'coming-soon', title: 'Purchase Orders' },
@@ -70,10 +59,22 @@ describe('route table', () => {
   test.each([
     { path: '/invoices/new', title: 'New — Invoices', caption: 'New Invoice' },
     { path: '/invoices/i1/edit', title: 'Edit — Invoices', caption: 'Edit ' },
-  ])('$path opens the invoice editor, not a detail screen', ({ path, title, caption }) => {
+    { path: '/quotes/new', title: 'New — Quotes', caption: 'New Quote' },
+    { path: '/quotes/q1/edit', title: 'Edit — Quotes', caption: 'Edit ' },
+  ])('$path opens the document editor, not a detail screen', ({ path, title, caption }) => {
     renderAt(path);
     expect(document.querySelector('[data-slot=document-editor-caption]')?.textContent).toBe(caption);
     expect(headerTitle()).toBe(title);
+  });
+
+  test.each([
+    { path: '/quotes', drawn: () => document.querySelector('[data-slot=quote-list]') },
+    { path: '/quotes/q1', drawn: () => screen.queryByText('Loading…') },
+  ])('$path opens its quote screen inside the layout', ({ path, drawn }) => {
+    renderAt(path);
+    expect(drawn()).not.toBeNull();
+    expect(shownScreen()).toBeUndefined();
+    expect(headerTitle()).toBe('Quotes');
   });
 
   test.each([

@@ -16,6 +16,9 @@ import { PurchaseOrderListPage } from '@/purchasing/purchase-order-list-page';
 import { ExpenseDetailPage, PurchaseOrderDetailPage } from '@/purchasing/purchasing-detail-pages';
 import { AppSettingsPage } from '@/settings/app-settings-page';
 import { BusinessProfilePage } from '@/settings/business-profile-page';
+import { QuoteDetailPage } from '@/quotes/quote-detail-page';
+import { QuoteForm } from '@/quotes/quote-form';
+import { QuoteListPage } from '@/quotes/quote-list-page';
 import { AppLayout } from '@/shell/app-layout';
 import { PlaceholderPage } from '@/shell/placeholder-page';
 
@@ -34,10 +37,10 @@ const layoutChildren: RouteObject[] = [
   { path: 'invoices/new', element: <InvoiceForm /> },
   { path: 'invoices/:id', element: <InvoiceDetailPage /> },
   { path: 'invoices/:id/edit', element: <InvoiceForm /> },
-  { path: 'quotes', element: <PlaceholderPage screen="QuoteListPage" /> },
-  { path: 'quotes/new', element: <PlaceholderPage screen="QuoteForm" /> },
-  { path: 'quotes/:id', element: <PlaceholderPage screen="QuoteDetailPage" /> },
-  { path: 'quotes/:id/edit', element: <PlaceholderPage screen="QuoteForm" /> },
+  { path: 'quotes', element: <QuoteListPage /> },
+  { path: 'quotes/new', element: <QuoteForm /> },
+  { path: 'quotes/:id', element: <QuoteDetailPage /> },
+  { path: 'quotes/:id/edit', element: <QuoteForm /> },
   { path: 'purchase-orders', element: <PurchaseOrderListPage /> },
   { path: 'purchase-orders/:id', element: <PurchaseOrderDetailPage /> },
   { path: 'expenses', element: <ExpenseListPage /> },

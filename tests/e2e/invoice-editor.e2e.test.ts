@@ -6,7 +6,7 @@ import { randomUUID } from 'node:crypto';
 import { By, Key, type WebElement } from 'selenium-webdriver';
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 
-import { App, openDisplay, type Display } from './harness';
+import { App, byId, fillLine, lineRow, openDisplay, pickOption, replaceText, type Display } from './harness';
 
 const db = 'sqlite:brellin.db';
 const kWaitMs = 10_000;
@@ -60,37 +60,12 @@ async function expectValue(element: WebElement, expected: string): Promise<void>
   expect(last).toBe(expected);
 }
 
-const byId = (id: string) => app.driver.wait(async () => (await app.driver.findElements(By.id(id)))[0] ?? false, kWaitMs) as Promise<WebElement>;
-
-async function lineRow(index: number): Promise<WebElement> {
-  return app.driver.wait(async () => (await app.driver.findElements(By.css('[data-slot=line-item-row]')))[index] ?? false, kWaitMs) as Promise<WebElement>;
-}
-
-/** Replaces a field's text by selecting all of it and typing, as a person would. */
-async function replace(field: WebElement, text: string): Promise<void> {
-  await field.click();
-  // Two calls: the driver drops text sent in the same call after a chord.
-  await field.sendKeys(Key.chord(Key.CONTROL, 'a'));
-  await field.sendKeys(text === '' ? Key.BACK_SPACE : text);
-}
-
-async function fillLine(index: number, fields: Record<string, string>): Promise<void> {
-  const row = await lineRow(index);
-  for (const [label, text] of Object.entries(fields)) await replace(await row.findElement(By.css(`input[aria-label="${label}"]`)), text);
-}
-
-async function pick(trigger: WebElement, search: string, choice: string): Promise<void> {
-  await app.click(trigger);
-  await app.type(await app.bySlot('command-input'), search);
-  await app.click(await app.byText(choice));
-}
-
 const figureAmounts = (box: string) => pageTexts(`[data-slot=${box}] [data-slot=figure-row] > span:last-child`);
 
 async function openNewInvoice(number: string): Promise<void> {
   await app.openFromSidebar('Invoices');
   await app.click(await app.byRole('button', 'New Invoice'));
-  await expectValue(await byId('invoice-number'), number);
+  await expectValue(await byId(app, 'invoice-number'), number);
 }
 
 const counter = async () => ((await app.select('SELECT invoice_next_number AS next FROM business_profile')) as { next: number }[])[0].next;
@@ -104,22 +79,22 @@ describe('a new invoice', () => {
     await app.click(await app.bySlot('contact-picker'));
     await expectTexts('[data-slot=command-item]', ['Thandi Mokoenathandi@example.co.za']);
     await app.driver.actions().sendKeys(Key.ESCAPE).perform();
-    await pick(await app.bySlot('contact-picker'), 'thandi', 'Thandi Mokoena');
+    await pickOption(app, await app.bySlot('contact-picker'), 'thandi', 'Thandi Mokoena');
 
-    await fillLine(0, { Description: 'A', Qty: '2', 'Unit Price': '100', 'Disc%': '10' });
+    await fillLine(app, 0, { Description: 'A', Qty: '2', 'Unit Price': '100', 'Disc%': '10' });
     await app.click(await app.byRole('button', 'Add Line Item'));
-    await pick(await (await lineRow(1)).findElement(By.css('[data-slot=product-picker]')), 'sup', 'Support plan');
+    await pickOption(app, await (await lineRow(app, 1)).findElement(By.css('[data-slot=product-picker]')), 'sup', 'Support plan');
     await app.click(await app.byRole('button', 'Add Line Item'));
-    await fillLine(2, { Description: 'C', Qty: '3', 'Unit Price': '50', 'Tax%': '0' });
+    await fillLine(app, 2, { Description: 'C', Qty: '3', 'Unit Price': '50', 'Tax%': '0' });
     await expectTexts('[data-slot=line-total]', ['R 207.00', 'R 115.00', 'R 150.00']);
 
     // A decimal typed digit by digit survives the step where the field does not yet read as a number.
     const discount = await app.byRole('spinbutton', 'Discount %');
-    await replace(discount, '12.5');
+    await replaceText(discount, '12.5');
     await expectTexts('[data-slot=document-figures] [data-slot=figure-row] > span:first-child', [
       'Subtotal (excl. VAT)', 'Discount (12.5%)', 'Taxable Amount', 'VAT', 'Total',
     ]);
-    await replace(discount, '10');
+    await replaceText(discount, '10');
     await expectTexts('[data-slot=document-figures] [data-slot=figure-row] > span:last-child', [
       'R 430.00', '−R 43.00', 'R 387.00', 'R 37.80', 'R 424.80',
     ]);
@@ -172,20 +147,20 @@ describe('a stored invoice', () => {
     await app.driver.get(`quorvex://localhost/invoices/${id}`);
     await app.waitForInterface();
     await app.click(await app.byRole('button', 'Edit'));
-    await expectValue(await byId('invoice-number'), 'INV-0100');
+    await expectValue(await byId(app, 'invoice-number'), 'INV-0100');
     expect(await app.text(await app.bySlot('document-editor-caption'))).toBe('Edit INV-0100');
 
     await app.click(await app.byRole('combobox', 'Status'));
     await app.click(await app.byRole('option', 'sent'));
     // Emptied with the keyboard and typed again, the quantity reads as typed, with no 0 in front.
-    const quantity = await (await lineRow(0)).findElement(By.css('input[aria-label="Qty"]'));
+    const quantity = await (await lineRow(app, 0)).findElement(By.css('input[aria-label="Qty"]'));
     await quantity.click();
     await quantity.sendKeys(Key.END, Key.BACK_SPACE);
     await expectTexts('[data-slot=line-total]', ['€ 0.00', '€ 115.00', '€ 115.00']);
     await quantity.sendKeys('5');
     await expectValue(quantity, '5');
-    await app.click(await (await lineRow(1)).findElement(By.css('button[aria-label="Remove line"]')));
-    await app.type(await byId('invoice-notes'), 'Paid by EFT, thanks');
+    await app.click(await (await lineRow(app, 1)).findElement(By.css('button[aria-label="Remove line"]')));
+    await app.type(await byId(app, 'invoice-notes'), 'Paid by EFT, thanks');
     await expectTexts('[data-slot=document-figures] [data-slot=figure-row] > span:last-child', [
       '€ 600.00', '€ 0.00', '€ 600.00', '€ 90.00', '€ 690.00',
     ]);

@@ -1,10 +1,10 @@
 // The catalogue as a user keeps it: a product made in the editor, found in the list and on its
 // detail screen, picked in an invoice line, renamed; and the seeded categories.
 
-import { By, Key, type WebElement } from 'selenium-webdriver';
+import { By } from 'selenium-webdriver';
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 
-import { App, expectTexts, openDisplay, pageTexts, type Display } from './harness';
+import { App, expectPath, expectTexts, lineRow, openDisplay, pageTexts, replaceText, type Display } from './harness';
 
 const db = 'sqlite:brellin.db';
 const origin = 'quorvex://localhost';
@@ -29,22 +29,6 @@ afterAll(async () => {
   await display?.close();
 });
 
-async function expectPath(pattern: RegExp): Promise<string> {
-  let last = '';
-  await app.driver.wait(async () => pattern.test((last = await app.script<string>('return location.pathname'))), kWaitMs)
-    .catch(() => {});
-  expect(last).toMatch(pattern);
-  return last;
-}
-
-/** Replaces a field's text by selecting all of it and typing, as a person would. */
-async function replace(field: WebElement, text: string): Promise<void> {
-  await field.click();
-  // Two calls: the driver drops text sent in the same call after a chord.
-  await field.sendKeys(Key.chord(Key.CONTROL, 'a'));
-  await field.sendKeys(text);
-}
-
 async function choose(select: string, option: string): Promise<void> {
   await app.click(await app.byRole('combobox', select));
   await app.click(await app.byRole('option', option));
@@ -57,8 +41,7 @@ const fieldText = async (section: string, label: string) =>
 async function openProductPicker(): Promise<void> {
   await app.openFromSidebar('Invoices');
   await app.click(await app.byRole('button', 'New Invoice'));
-  const row = await app.driver.wait(async () => (await app.driver.findElements(By.css('[data-slot=line-item-row]')))[0] ?? false, kWaitMs) as WebElement;
-  await app.click(await row.findElement(By.css('[data-slot=product-picker]')));
+  await app.click(await (await lineRow(app, 0)).findElement(By.css('[data-slot=product-picker]')));
 }
 
 describe('a product made in the editor', () => {
@@ -76,18 +59,18 @@ describe('a product made in the editor', () => {
     await app.type(await app.byRole('textbox', 'SKU / Code'), 'TGK-01');
     await choose('Category', 'Sales Revenue');
     await app.type(await app.byRole('textbox', 'Unit'), 'box');
-    await replace(await app.byRole('spinbutton', 'Selling Price'), '115');
-    await replace(await app.byRole('spinbutton', 'Cost Price'), '60');
+    await replaceText(await app.byRole('spinbutton', 'Selling Price'), '115');
+    await replaceText(await app.byRole('spinbutton', 'Cost Price'), '60');
     await app.click(await app.byRole('checkbox', 'Price includes VAT'));
     await app.click(await app.byRole('checkbox', 'Enable'));
-    await replace(await app.byRole('spinbutton', 'Stock On Hand'), '3');
-    await replace(await app.byRole('spinbutton', 'Reorder Point'), '5');
+    await replaceText(await app.byRole('spinbutton', 'Stock On Hand'), '3');
+    await replaceText(await app.byRole('spinbutton', 'Reorder Point'), '5');
     await expectTexts(app, '[data-slot=vat-strip] > span', ['Excl. VAT: R 100.00', 'VAT (15%): R 15.00', 'Incl. VAT: R 115.00', 'Margin: 40.0%']);
 
     await app.click(await app.byRole('button', 'Create Product'));
     await app.byText('Product created');
     await app.byRole('heading', 'Tile & Grout "Pro" kit');
-    id = (await expectPath(/^\/products\/[0-9a-f-]{36}$/)).split('/')[2];
+    id = (await expectPath(app, /^\/products\/[0-9a-f-]{36}$/)).split('/')[2];
     expect(await app.select(
       'SELECT name, type, sku, unit, unit_price, cost, tax_rate, is_tax_inclusive, stock_tracked, stock_on_hand, stock_reorder_point, category_id, is_archived FROM products',
     )).toEqual([{
@@ -125,11 +108,11 @@ describe('a product made in the editor', () => {
     await app.click(await app.byRole('link', 'Products & Services'));
     await app.click(await app.byText('TGK-01'));
     await app.click(await app.byRole('link', 'Edit'));
-    await expectPath(new RegExp(`^/products/${id}/edit$`));
+    await expectPath(app, new RegExp(`^/products/${id}/edit$`));
     const name = await app.byRole('textbox', 'Name *');
     await app.driver.wait(async () => (await name.getAttribute('value')) !== '', kWaitMs);
-    await replace(name, 'Tile kit');
-    await replace(await app.byRole('spinbutton', 'Selling Price'), '230');
+    await replaceText(name, 'Tile kit');
+    await replaceText(await app.byRole('spinbutton', 'Selling Price'), '230');
     await app.click(await app.byRole('button', 'Save Changes'));
     await app.byText('Product updated');
     await app.byRole('heading', 'Tile kit');

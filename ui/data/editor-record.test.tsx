@@ -7,19 +7,23 @@ interface Answer {
   row?: { name: string };
 }
 
-const pending: RecordQuery<Answer> = { data: undefined, error: null, isError: false, isSuccess: false };
+const pending: RecordQuery<Answer> = { data: undefined, error: null, isError: false, isSuccess: false, isFetching: true };
 const answered = (name?: string): RecordQuery<Answer> => ({
   data: name === undefined ? {} : { row: { name } },
   error: null,
   isError: false,
   isSuccess: true,
+  isFetching: false,
 });
+// A cached answer read again on mount, as after it was marked stale by a change elsewhere.
+const refreshing = (cached: RecordQuery<Answer>): RecordQuery<Answer> => ({ ...cached, isFetching: true });
 // As the query cache reports a failed read: the last answer, if any, stays beside the error.
 const failed = (after?: RecordQuery<Answer>): RecordQuery<Answer> => ({
   data: after?.data,
   error: 'error returned from database: (code: 5) database is locked',
   isError: true,
   isSuccess: false,
+  isFetching: false,
 });
 
 /** The status after each state of the query, in order, for one id. */
@@ -55,6 +59,21 @@ describe('useEditorRecord', () => {
       what: 'a re-read that answers another version of the record',
       states: [answered('Ann'), answered('Bea')],
       expected: [loaded('Ann'), loaded('Ann')],
+    },
+    {
+      what: 'a cached answer that is being read again',
+      states: [refreshing(answered('Ann')), answered('Bea')],
+      expected: [{ status: 'loading' }, loaded('Bea')],
+    },
+    {
+      what: 'a cached answer whose refresh fails',
+      states: [refreshing(answered('Ann')), failed(answered('Ann'))],
+      expected: [{ status: 'loading' }, lockedError],
+    },
+    {
+      what: 'a cached "no record" that is being read again',
+      states: [refreshing(answered()), answered('Ann')],
+      expected: [{ status: 'loading' }, loaded('Ann')],
     },
     {
       what: 'a failed first read followed by a good one',

@@ -6,11 +6,15 @@ export interface RecordQuery<Data> {
   error: unknown;
   isError: boolean;
   isSuccess: boolean;
+  /** A read is under way, the first or a refresh of a cached answer. */
+  isFetching: boolean;
 }
 
 /**
  * What an editor shows for the stored record it edits:
- * - "loading" until the first read has answered: the form with its start values, saving disabled;
+ * - "loading" until the first read has answered: the form with its start values, saving disabled; a
+ *   cached answer that is being read again (stale, or marked so by a change made elsewhere, such as
+ *   a quote converted meanwhile) is out of date, so the fresh answer is awaited;
  * - "loaded" from the first answer that holds the record, for good: `record` stays that first
  *   record, so the form is filled once, and a later re-read (window focus, invalidation) that fails
  *   or answers nothing never takes the form or the user's typing away;
@@ -36,10 +40,12 @@ export function useEditorRecord<Data, Record>(
 ): EditorRecord<Record> {
   const first = useRef<{ id: string; record: Record } | null>(null);
   if (first.current?.id !== id) {
-    const record = query.data === undefined ? undefined : pick(query.data);
+    const settled = query.isSuccess && !query.isFetching && query.data !== undefined;
+    const record = settled ? pick(query.data!) : undefined;
     first.current = record === undefined || record === null ? null : { id, record };
   }
   if (first.current) return { status: 'loaded', record: first.current.record };
+  if (query.isFetching) return { status: 'loading' };
   if (query.isError) return { status: 'failed', error: query.error };
   if (query.isSuccess) return { status: 'missing' };
   return { status: 'loading' };

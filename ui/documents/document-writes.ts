@@ -17,12 +17,24 @@ export interface DocumentKind<Column extends string> {
   createDefaults: Partial<Record<Column, SqlValue>>;
 }
 
+/** What a create writes for the header values invoices and quotes share, when null or absent. */
+export const documentCreateDefaults = {
+  status: 'draft',
+  currency: 'ZAR',
+  exchange_rate: 1,
+  discount_percent: 0,
+  discount_label: 'Discount',
+  notes: '',
+  terms_and_conditions: '',
+  reference: '',
+} as const;
+
 /** On create, a null or absent value takes its default. */
 export type NewDocumentHeader<Header> = { [Field in keyof Header]?: Header[Field] | null };
 
 type HeaderValues<Column extends string> = Readonly<Record<Column, SqlValue>>;
 
-interface Statement {
+export interface Statement {
   sql: string;
   params: SqlValue[];
 }
@@ -30,7 +42,7 @@ interface Statement {
 const placeholders = (values: readonly unknown[]) => values.map(() => '?').join(', ');
 
 /** Runs the compensating statements of a failed save, each on its own, then fails with the save's error. */
-async function undoAndFail(table: string, undo: readonly Statement[], failure: unknown): Promise<never> {
+export async function undoAndFail(table: string, undo: readonly Statement[], failure: unknown): Promise<never> {
   for (const statement of undo) {
     try {
       await executeSql(statement.sql, statement.params);
@@ -44,16 +56,16 @@ async function undoAndFail(table: string, undo: readonly Statement[], failure: u
 /**
  * Inserts the document, then its lines, then advances the counter when asked. A failure after the
  * document row went in deletes that row again (its lines go with it), so a failed create leaves no
- * half-written document and no used-up number.
+ * half-written document and no used-up number. `now` stamps everything written.
  */
 export async function createDocument<Column extends string>(
   kind: DocumentKind<Column>,
   header: Partial<HeaderValues<Column>>,
   lines: readonly LineValues[],
   advanceCounter: boolean,
+  now = new Date().toISOString(),
 ): Promise<string> {
   const id = crypto.randomUUID();
-  const now = new Date().toISOString();
   const values = kind.headerColumns.map((column) => header[column] ?? kind.createDefaults[column]);
   const columns = ['id', ...kind.headerColumns, 'created_at', 'updated_at'];
   await executeSql(

@@ -1,8 +1,10 @@
-import { useQuery } from '@tanstack/react-query';
-import { selectFirstRow, selectRows, type SqlValue } from '@/data/database';
+import { selectFirstRow, selectRows } from '@/data/database';
 import type { Invoice, InvoiceStatus, LineItem } from '@/data/records';
-import { documentContactColumns, type DocumentContactFields } from '@/documents/document-contact';
-import { documentNumber } from '@/documents/document-number';
+import type { DocumentContactFields } from '@/documents/document-contact';
+import { documentListConditions } from '@/documents/document-list-query';
+import { documentQueries } from '@/documents/document-queries';
+import { proposeNumber, type NumberProposal } from '@/documents/document-number';
+import { readDocumentDetail, readDocumentForEdit } from '@/documents/document-reads';
 import { sqlDocumentTotal, sqlLineAmount } from '@/documents/line-items';
 import { pageLimitOffset, type ListQueryParams, type PagedResult } from '@/shell/paging';
 
@@ -33,29 +35,17 @@ export interface InvoiceEditData {
   items: LineItem[];
 }
 
-export interface NextDocumentNumber {
-  number: string;
-  prefix: string;
-  next: number;
+export interface NextDocumentNumber extends NumberProposal {
+  /** The payment terms, days. */
   terms: number;
-  tax: number;
-  currency: string;
 }
 
 const invoiceFromClause = 'FROM invoices i LEFT JOIN contacts c ON c.id = i.contact_id';
 const amountPaid = 'COALESCE((SELECT SUM(p.amount) FROM payments p WHERE p.invoice_id = i.id), 0)';
 
-// The "all" list leaves out void invoices. The search text keeps its LIKE wildcards.
-function listConditions(status: InvoiceStatusFilter, search: string | undefined) {
-  const params: SqlValue[] = [];
-  let sql = status === 'all' ? " WHERE i.status != 'void'" : ' WHERE i.status = ?';
-  if (status !== 'all') params.push(status);
-  if (search) {
-    sql += ' AND (i.number LIKE ? OR c.display_name LIKE ?)';
-    params.push(`%${search}%`, `%${search}%`);
-  }
-  return { sql, params };
-}
+// The "all" list leaves out void invoices.
+const listConditions = (status: InvoiceStatusFilter, search: string | undefined) =>
+  documentListConditions('i', status, search, "i.status != 'void'");
 
 /**
  * The page is picked from the invoices alone (with their contacts only when a search needs the
@@ -79,21 +69,14 @@ export async function listInvoices(params: InvoiceListParams): Promise<PagedResu
   return { data, total: count?.total ?? 0 };
 }
 
-const lineQuery = 'SELECT * FROM line_items WHERE invoice_id = ? ORDER BY sort_order';
-
 export async function getInvoiceDetail(id: string): Promise<InvoiceDetailData> {
-  const inv = await selectFirstRow<InvoiceWithContact>(
-    `SELECT i.*, ${documentContactColumns} ${invoiceFromClause} WHERE i.id = ?`,
-    [id],
-  );
-  const lineItems = await selectRows<LineItem>(lineQuery, [id]);
-  return { inv: inv ?? undefined, lineItems };
+  const { row, lines } = await readDocumentDetail<Invoice>('invoices', id);
+  return { inv: row, lineItems: lines };
 }
 
 export async function getInvoiceForEdit(id: string): Promise<InvoiceEditData> {
-  const inv = await selectFirstRow<Invoice>('SELECT * FROM invoices WHERE id = ?', [id]);
-  const items = await selectRows<LineItem>(lineQuery, [id]);
-  return { inv: inv ?? undefined, items };
+  const { row, lines } = await readDocumentForEdit<Invoice>('invoices', id);
+  return { inv: row, items: lines };
 }
 
 export async function getNextInvoiceNumber(): Promise<NextDocumentNumber> {
@@ -106,15 +89,9 @@ export async function getNextInvoiceNumber(): Promise<NextDocumentNumber> {
   }>(
     'SELECT invoice_prefix, invoice_next_number, payment_terms_days, default_tax_rate, default_currency FROM business_profile LIMIT 1',
   );
-  if (!profile) return { number: 'INV-0001', prefix: 'INV-', next: 1, terms: 30, tax: 15, currency: 'ZAR' };
-  return {
-    number: documentNumber(profile.invoice_prefix, profile.invoice_next_number),
-    prefix: profile.invoice_prefix,
-    next: profile.invoice_next_number,
-    terms: profile.payment_terms_days,
-    tax: profile.default_tax_rate,
-    currency: profile.default_currency || 'ZAR',
-  };
+  if (!profile) return { ...proposeNumber('INV-', 1, 15, 'ZAR'), terms: 30 };
+  const { invoice_prefix: prefix, invoice_next_number: next, default_tax_rate: tax, default_currency: currency } = profile;
+  return { ...proposeNumber(prefix, next, tax, currency), terms: profile.payment_terms_days };
 }
 
 export interface InvoiceExportRow {
@@ -199,36 +176,19 @@ export function toInvoicePdfData(inv: InvoiceWithContact): InvoicePdfData {
 }
 
 export const invoicesQueryKey = 'invoices';
-export const nextInvoiceNumberKey = ['next-invoice-number'] as const;
 
-export function invoiceListKey(status: InvoiceStatusFilter, page: number, pageSize: number, search: string | undefined) {
-  return [invoicesQueryKey, status, page, pageSize, search] as const;
-}
+const invoiceQueries = documentQueries(
+  { plural: invoicesQueryKey, singular: 'invoice' },
+  { list: listInvoices, detail: getInvoiceDetail, edit: getInvoiceForEdit, nextNumber: getNextInvoiceNumber },
+);
 
-export function invoiceDetailKey(id: string) {
-  return ['invoice-detail', id] as const;
-}
-
-export function invoiceEditKey(id: string) {
-  return ['invoice-edit', id] as const;
-}
-
-export function useInvoices(status: InvoiceStatusFilter, page: number, pageSize: number, search: string | undefined) {
-  return useQuery({
-    queryKey: invoiceListKey(status, page, pageSize, search),
-    queryFn: () => listInvoices({ status, page, pageSize, search }),
-  });
-}
-
-export function useInvoiceDetail(id: string | undefined) {
-  return useQuery({ queryKey: invoiceDetailKey(id ?? ''), queryFn: () => getInvoiceDetail(id!), enabled: Boolean(id) });
-}
-
-export function useInvoiceForEdit(id: string | undefined) {
-  return useQuery({ queryKey: invoiceEditKey(id ?? ''), queryFn: () => getInvoiceForEdit(id!), enabled: Boolean(id) });
-}
-
-export function useNextInvoiceNumber(enabled: boolean) {
-  return useQuery({ queryKey: nextInvoiceNumberKey, queryFn: getNextInvoiceNumber, enabled });
-}
-
+export const {
+  listKey: invoiceListKey,
+  detailKey: invoiceDetailKey,
+  editKey: invoiceEditKey,
+  nextNumberKey: nextInvoiceNumberKey,
+  useList: useInvoices,
+  useDetail: useInvoiceDetail,
+  useEdit: useInvoiceForEdit,
+  useNextNumber: useNextInvoiceNumber,
+} = invoiceQueries;

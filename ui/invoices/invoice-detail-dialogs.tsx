@@ -8,29 +8,10 @@ import {
   AlertDialogHeader,
   AlertDialogTitle,
 } from '@/components/alert-dialog';
+import { QuestionDialog, type ConfirmDialogProps } from '@/documents/question-dialog';
 
-export interface ConfirmDialogProps {
-  open: boolean;
-  onOpenChange(open: boolean): void;
-  onConfirm(): void;
-}
-
-// The kit's alert dialog opens with the focus on Cancel and ignores clicks outside it.
-
-export function MarkPaidDialog({ open, onOpenChange, onConfirm }: ConfirmDialogProps) {
-  return (
-    <AlertDialog open={open} onOpenChange={onOpenChange}>
-      <AlertDialogContent>
-        <AlertDialogHeader>
-          <AlertDialogTitle>Mark this invoice as paid?</AlertDialogTitle>
-        </AlertDialogHeader>
-        <AlertDialogFooter>
-          <AlertDialogCancel>Cancel</AlertDialogCancel>
-          <AlertDialogAction onClick={onConfirm}>Mark Paid</AlertDialogAction>
-        </AlertDialogFooter>
-      </AlertDialogContent>
-    </AlertDialog>
-  );
+export function MarkPaidDialog(props: ConfirmDialogProps) {
+  return <QuestionDialog {...props} question="Mark this invoice as paid?" confirmLabel="Mark Paid" />;
 }
 
 export function VoidDialog({ number, open, onOpenChange, onConfirm }: ConfirmDialogProps & { number: string }) {

@@ -1,13 +1,11 @@
 // @vitest-environment jsdom
-import { notifyManager } from '@tanstack/react-query';
-import { cleanup, fireEvent, screen, waitFor, within } from '@testing-library/react';
-import { afterAll, afterEach, beforeAll, describe, expect, test, vi } from 'vitest';
-import { setInvokeTransport } from '@/data/bridge';
+import { fireEvent, screen, waitFor, within } from '@testing-library/react';
+import { beforeAll, describe, expect, test } from 'vitest';
 import { executeSql, selectFirstRow, selectRows } from '@/data/database';
 import type { Invoice, LineItem } from '@/data/records';
-import { stubMissingDomApis } from '@/test/dom-stubs';
+import { documentEditor, useEditorTests, useTimeZone } from '@/test/document-editor';
 import { freezeDate } from '@/test/frozen-date';
-import { failFirstStatement, injectedFailure } from '@/test/injected-failure';
+import { failFirstStatement, holdStatements, injectedFailure } from '@/test/injected-failure';
 import { insertCustomer, invoiceHeader, lineValues, workedLines } from '@/test/invoice-fixtures';
 import { spyOnOutcome } from '@/test/outcome-spies';
 import { renderRoute } from '@/test/render-route';
@@ -15,38 +13,19 @@ import { useRealDatabase } from '@/test/sql-bridge';
 import { returnToWindow } from '@/test/window-return';
 import { createInvoice } from './invoice-writes';
 
-notifyManager.setScheduler((notify) => notify());
 const database = useRealDatabase();
+useEditorTests(database);
 
 // 00:30 on 6 March in Johannesburg, still 5 March in UTC: the editor's "today" is the UTC date.
-const zoneBefore = process.env.TZ;
+useTimeZone('Africa/Johannesburg');
 beforeAll(async () => {
-  process.env.TZ = 'Africa/Johannesburg';
-  stubMissingDomApis();
   await insertCustomer('customer-1', 'Thandi Mokoena');
   await executeSql(
     "UPDATE business_profile SET invoice_prefix = 'INV-', invoice_next_number = 12, payment_terms_days = 14, default_tax_rate = 15, default_currency = 'USD'",
   );
 });
-afterAll(() => {
-  if (zoneBefore === undefined) delete process.env.TZ;
-  else process.env.TZ = zoneBefore;
-});
-afterEach(() => {
-  cleanup();
-  vi.useRealTimers();
-  vi.restoreAllMocks();
-  setInvokeTransport(database.bridge.invoke);
-});
 
-const input = (name: string) => document.getElementById(`invoice-${name}`) as HTMLInputElement;
-const type = (name: string, value: string) => fireEvent.change(input(name), { target: { value } });
-const caption = () => document.querySelector('[data-slot=document-editor-caption]')?.textContent;
-const submitButton = () => screen.getByRole('button', { name: /Create Invoice|Save Changes/ }) as HTMLButtonElement;
-const lineRows = () => [...document.querySelectorAll<HTMLElement>('[data-slot=line-item-row]')];
-const lineField = (row: number, label: string) => within(lineRows()[row]).getByLabelText(label) as HTMLInputElement;
-const panelFigures = () =>
-  [...document.querySelectorAll('[data-slot=document-figures] [data-slot=figure-row]')].map((row) => row.textContent);
+const { input, type, caption, submitButton, lineRows, lineField, panelFigures, saveAndLand } = documentEditor('invoice');
 const counter = async () =>
   (await selectFirstRow<{ invoice_next_number: number }>('SELECT invoice_next_number FROM business_profile'))!.invoice_next_number;
 
@@ -54,12 +33,6 @@ const counter = async () =>
 async function chooseCustomer(name: string) {
   fireEvent.click(document.querySelector('[data-slot=contact-picker]')!);
   fireEvent.click(await screen.findByText(name));
-}
-
-async function saveAndLand(router: ReturnType<typeof renderRoute>['router']) {
-  fireEvent.click(submitButton());
-  await waitFor(() => expect(router.state.location.pathname).toMatch(/^\/invoices\/[0-9a-f-]{36}$/));
-  return router.state.location.pathname.split('/')[2];
 }
 
 async function openNewInvoice() {
@@ -213,12 +186,7 @@ describe('edit invoice', () => {
 
   test('"Save Changes" stays disabled until the invoice has loaded', async () => {
     const id = await createInvoice(invoiceHeader({ number: 'INV-0500' }), [lineValues()], false);
-    let release = () => {};
-    const held = new Promise<void>((resolve) => (release = resolve));
-    setInvokeTransport(async (command, args) => {
-      if ((args as { query?: string })?.query === 'SELECT * FROM invoices WHERE id = ?') await held;
-      return database.bridge.invoke(command, args);
-    });
+    const release = holdStatements(database, /^SELECT \* FROM invoices WHERE id = \?$/);
     const outcome = spyOnOutcome();
     renderRoute(`/invoices/${id}/edit`);
     expect(submitButton().disabled).toBe(true);

@@ -1,6 +1,10 @@
 import type { BadgeVariant } from '@/components/badge';
 import type { InvoiceStatus } from '@/data/records';
+import { capitalised } from '@/documents/capitalised';
 import type { InvoiceStatusFilter } from './invoice-data';
+
+/** The editor's status choices, in order. */
+export const invoiceStatuses: readonly InvoiceStatus[] = ['draft', 'sent', 'partiallyPaid', 'paid', 'overdue', 'void'];
 
 /** The tabs of the invoice list, in order; "all" leaves out void invoices. */
 export const invoiceStatusTabs: readonly InvoiceStatusFilter[] = [
@@ -21,8 +25,6 @@ const statusVariants: ReadonlyMap<string, BadgeVariant> = new Map<InvoiceStatus,
 export function invoiceStatusVariant(status: string): BadgeVariant {
   return statusVariants.get(status) ?? 'secondary';
 }
-
-const capitalised = (text: string) => text.charAt(0).toUpperCase() + text.slice(1);
 
 /** The short form of lists, tabs and the dashboard: "Partial" for partiallyPaid. */
 export function invoiceStatusShortLabel(status: string): string {

@@ -2,7 +2,13 @@ import { useMutation } from '@tanstack/react-query';
 import { executeSql, selectFirstRow } from '@/data/database';
 import { useInvalidate } from '@/data/invalidate';
 import type { InvoiceStatus } from '@/data/records';
-import { createDocument, updateDocument, type DocumentKind, type NewDocumentHeader } from '@/documents/document-writes';
+import {
+  createDocument,
+  documentCreateDefaults,
+  updateDocument,
+  type DocumentKind,
+  type NewDocumentHeader,
+} from '@/documents/document-writes';
 import type { LineValues } from '@/documents/line-items';
 import { invoiceDetailKey, invoiceEditKey, invoicesQueryKey, nextInvoiceNumberKey } from './invoice-data';
 
@@ -26,25 +32,17 @@ export interface InvoiceHeaderValues {
 /** On create, a null or absent value takes its default (number, dates and customer have none). */
 export type NewInvoiceHeader = NewDocumentHeader<InvoiceHeaderValues>;
 
+export const invoiceHeaderColumns: readonly (keyof InvoiceHeaderValues)[] = [
+  'number', 'status', 'issue_date', 'due_date', 'contact_id', 'currency', 'exchange_rate',
+  'discount_percent', 'discount_label', 'notes', 'terms_and_conditions', 'po_number', 'reference',
+];
+
 const invoiceKind: DocumentKind<keyof InvoiceHeaderValues> = {
   table: 'invoices',
   lineOwner: 'invoice_id',
   counter: 'invoice_next_number',
-  headerColumns: [
-    'number', 'status', 'issue_date', 'due_date', 'contact_id', 'currency', 'exchange_rate',
-    'discount_percent', 'discount_label', 'notes', 'terms_and_conditions', 'po_number', 'reference',
-  ],
-  createDefaults: {
-    status: 'draft',
-    currency: 'ZAR',
-    exchange_rate: 1,
-    discount_percent: 0,
-    discount_label: 'Discount',
-    notes: '',
-    terms_and_conditions: '',
-    po_number: '',
-    reference: '',
-  },
+  headerColumns: invoiceHeaderColumns,
+  createDefaults: { ...documentCreateDefaults, po_number: '' },
 };
 
 // The dashboard's figures; its own module reads them under this key.

@@ -44,3 +44,18 @@ export function updateSteps(table: string, lineOwner: string) {
     { step: 'deleting the old lines', statement: new RegExp(`^DELETE FROM line_items WHERE ${lineOwner} = `) },
   ];
 }
+
+/**
+ * The SQL commands whose text matches `statement` wait until the answered function is called, as
+ * a slow disk would make them; every other command goes through at once.
+ */
+export function holdStatements(database: RealDatabase, statement: RegExp): () => void {
+  let release = () => {};
+  const held = new Promise<void>((resolve) => (release = resolve));
+  setInvokeTransport(async (command, args) => {
+    const query = args && 'query' in args ? args.query : undefined;
+    if (typeof query === 'string' && statement.test(query)) await held;
+    return database.bridge.invoke(command, args);
+  });
+  return release;
+}

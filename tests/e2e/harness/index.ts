@@ -6,5 +6,6 @@ export { buildDir, productBinary, testTarget } from './build';
 export { damageTable, databaseFile, holdWriteLock, prepareDatabase, selectFromDatabase } from './database';
 export { freshHome, openDisplay, type Display, type Home } from './environment';
 export { start, stop, type Started } from './processes';
+export { byId, expectPath, fillLine, lineRow, pickOption, replaceText } from './forms';
 export { expectTexts, pageTexts } from './texts';
 export { sleep, waitUntil, withTimeout } from './time';

@@ -1,0 +1,51 @@
+// Filling the editors as a person does: replacing a field's text, choosing from a picker, filling a
+// document line; and waiting for the location a click leads to.
+
+import { By, Key, type WebElement } from 'selenium-webdriver';
+import { expect } from 'vitest';
+
+import type { App } from './app';
+
+export const kFormWaitMs = 10_000;
+
+/** Replaces a field's text by selecting all of it and typing; an empty text clears it. */
+export async function replaceText(field: WebElement, text: string): Promise<void> {
+  await field.click();
+  // Two calls: the driver drops text sent in the same call after a chord.
+  await field.sendKeys(Key.chord(Key.CONTROL, 'a'));
+  await field.sendKeys(text === '' ? Key.BACK_SPACE : text);
+}
+
+/** Opens a picker, types into its search and clicks the choice. */
+export async function pickOption(app: App, trigger: WebElement, search: string, choice: string): Promise<void> {
+  await app.click(trigger);
+  await app.type(await app.bySlot('command-input'), search);
+  await app.click(await app.byText(choice));
+}
+
+export function byId(app: App, id: string): Promise<WebElement> {
+  return app.driver.wait(async () => (await app.driver.findElements(By.id(id)))[0] ?? false, kFormWaitMs) as Promise<WebElement>;
+}
+
+/** The document editor's line at `index`, counted from 0, once it is drawn. */
+export function lineRow(app: App, index: number): Promise<WebElement> {
+  return app.driver.wait(
+    async () => (await app.driver.findElements(By.css('[data-slot=line-item-row]')))[index] ?? false,
+    kFormWaitMs,
+  ) as Promise<WebElement>;
+}
+
+/** Replaces the texts of a document line's inputs, named by their labels ("Qty", "Unit Price"). */
+export async function fillLine(app: App, index: number, fields: Record<string, string>): Promise<void> {
+  const row = await lineRow(app, index);
+  for (const [label, text] of Object.entries(fields)) await replaceText(await row.findElement(By.css(`input[aria-label="${label}"]`)), text);
+}
+
+/** Waits, bounded, until the location's path matches; answers it. */
+export async function expectPath(app: App, pattern: RegExp): Promise<string> {
+  let last = '';
+  await app.driver.wait(async () => pattern.test((last = await app.script<string>('return location.pathname'))), kFormWaitMs)
+    .catch(() => {});
+  expect(last).toMatch(pattern);
+  return last;
+}

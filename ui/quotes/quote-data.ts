@@ -1,0 +1,90 @@
+import { selectFirstRow, selectRows } from '@/data/database';
+import type { LineItem, Quote, QuoteStatus } from '@/data/records';
+import { documentListConditions } from '@/documents/document-list-query';
+import { documentQueries } from '@/documents/document-queries';
+import { proposeNumber, type NumberProposal } from '@/documents/document-number';
+import { readDocumentDetail, readDocumentForEdit } from '@/documents/document-reads';
+import { sqlDocumentTotal } from '@/documents/line-items';
+import { pageLimitOffset, type ListQueryParams, type PagedResult } from '@/shell/paging';
+import type { QuoteDetailData } from './quote-pdf-data';
+
+export type QuoteStatusFilter = QuoteStatus | 'all';
+export type QuoteListParams = ListQueryParams<{ status: QuoteStatusFilter }>;
+
+export interface QuoteListRow {
+  id: string;
+  number: string;
+  /** The customer's display name, "—" for a quote without one. */
+  display_name: string;
+  issue_date: string;
+  expiry_date: string;
+  status: QuoteStatus;
+  currency: string;
+  /** The lines' gross sum, before the document discount. */
+  total: number;
+}
+
+export interface QuoteEditData {
+  quote?: Quote;
+  items: LineItem[];
+}
+
+/** A new quote's proposed number and the business's tax rate and currency. */
+export type NextQuoteNumber = NumberProposal;
+
+const quoteFromClause = 'FROM quotes q LEFT JOIN contacts c ON c.id = q.contact_id';
+
+/** "all" lists every quote, the invoiced ones included. */
+export async function listQuotes(params: QuoteListParams): Promise<PagedResult<QuoteListRow>> {
+  const { limit, offset } = pageLimitOffset(params);
+  const conditions = documentListConditions('q', params.status, params.search);
+  const data = await selectRows<QuoteListRow>(
+    "SELECT q.id, q.number, COALESCE(c.display_name, '—') as display_name, q.issue_date, q.expiry_date, q.status, " +
+      `q.currency, ${sqlDocumentTotal('quote_id', 'q.id')} as total ${quoteFromClause}${conditions.sql} ` +
+      'ORDER BY q.issue_date DESC LIMIT ? OFFSET ?',
+    [...conditions.params, limit, offset],
+  );
+  const count = await selectFirstRow<{ total: number }>(
+    `SELECT COUNT(*) as total ${quoteFromClause}${conditions.sql}`,
+    conditions.params,
+  );
+  return { data, total: count?.total ?? 0 };
+}
+
+export async function getQuoteDetail(id: string): Promise<QuoteDetailData> {
+  const { row, lines } = await readDocumentDetail<Quote>('quotes', id);
+  return { quote: row, lineItems: lines };
+}
+
+export async function getQuoteForEdit(id: string): Promise<QuoteEditData> {
+  const { row, lines } = await readDocumentForEdit<Quote>('quotes', id);
+  return { quote: row, items: lines };
+}
+
+/** Only reads: the counter advances when a quote is created. */
+export async function getNextQuoteNumber(): Promise<NextQuoteNumber> {
+  const profile = await selectFirstRow<{
+    quote_prefix: string;
+    quote_next_number: number;
+    default_tax_rate: number;
+    default_currency: string;
+  }>('SELECT quote_prefix, quote_next_number, default_tax_rate, default_currency FROM business_profile LIMIT 1');
+  if (!profile) return proposeNumber('Q-', 1, 15, 'ZAR');
+  return proposeNumber(profile.quote_prefix, profile.quote_next_number, profile.default_tax_rate, profile.default_currency);
+}
+
+export const quotesQueryKey = 'quotes';
+
+export const {
+  listKey: quoteListKey,
+  detailKey: quoteDetailKey,
+  editKey: quoteEditKey,
+  nextNumberKey: nextQuoteNumberKey,
+  useList: useQuotes,
+  useDetail: useQuoteDetail,
+  useEdit: useQuoteForEdit,
+  useNextNumber: useNextQuoteNumber,
+} = documentQueries(
+  { plural: quotesQueryKey, singular: 'quote' },
+  { list: listQuotes, detail: getQuoteDetail, edit: getQuoteForEdit, nextNumber: getNextQuoteNumber },
+);

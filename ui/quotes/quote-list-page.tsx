@@ -1,0 +1,25 @@
+import { DocumentList, DocumentListRow, useDocumentListState } from '@/documents/document-list';
+import { capitalised } from '@/documents/capitalised';
+import { useQuotes, type QuoteListRow, type QuoteStatusFilter } from './quote-data';
+import { quoteStatusTabs, quoteStatusVariant } from './quote-status';
+
+export function QuoteListPage() {
+  const list = useDocumentListState<QuoteStatusFilter>('all');
+  const quotes = useQuotes(list.tab, list.pagination.page, list.pageSize, list.search);
+  return (
+    <DocumentList
+      noun="quote"
+      state={list}
+      tabs={quoteStatusTabs}
+      tabLabel={capitalised}
+      dueLabel="Expires"
+      query={quotes}
+      row={(row, open) => <QuoteRow key={row.id} row={row} onOpen={open} />}
+    />
+  );
+}
+
+function QuoteRow({ row, onOpen }: { row: QuoteListRow; onOpen(): void }) {
+  const badge = { variant: quoteStatusVariant(row.status), label: capitalised(row.status) };
+  return <DocumentListRow slot="quote-row" row={row} dueDate={row.expiry_date} badge={badge} onOpen={onOpen} />;
+}

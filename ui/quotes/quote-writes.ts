@@ -1,0 +1,63 @@
+import { useInvalidatingMutation } from '@/data/invalidate';
+import type { Quote } from '@/data/records';
+import { createDocument, documentCreateDefaults, updateDocument, type DocumentKind, type NewDocumentHeader } from '@/documents/document-writes';
+import type { LineValues } from '@/documents/line-items';
+import { nextQuoteNumberKey, quoteDetailKey, quoteEditKey, quotesQueryKey } from './quote-data';
+
+/** The twelve fields the editor saves, in the order the statements write them. */
+export const quoteHeaderColumns = [
+  'number', 'status', 'issue_date', 'expiry_date', 'contact_id', 'currency', 'exchange_rate',
+  'discount_percent', 'discount_label', 'notes', 'terms_and_conditions', 'reference',
+] as const satisfies readonly (keyof Quote)[];
+
+export type QuoteHeaderValues = Pick<Quote, (typeof quoteHeaderColumns)[number]>;
+
+// A quote may have no customer: `contact_id` stays null.
+const quoteKind: DocumentKind<keyof QuoteHeaderValues> = {
+  table: 'quotes',
+  lineOwner: 'quote_id',
+  counter: 'quote_next_number',
+  headerColumns: quoteHeaderColumns,
+  createDefaults: documentCreateDefaults,
+};
+
+/** Leaves no half-written quote and no used-up number when a step fails. */
+export function createQuote(
+  header: NewDocumentHeader<QuoteHeaderValues>,
+  lines: readonly LineValues[],
+  incrementNumber: boolean,
+): Promise<string> {
+  return createDocument(quoteKind, header, lines, incrementNumber);
+}
+
+/** Leaves the previous quote, header and lines, when any step fails; the conversion's link stays. */
+export function updateQuote(id: string, header: QuoteHeaderValues, lines: readonly LineValues[]): Promise<void> {
+  return updateDocument(quoteKind, id, header, lines);
+}
+
+export interface CreateQuoteInput {
+  data: NewDocumentHeader<QuoteHeaderValues>;
+  lineItems: readonly LineValues[];
+  incrementNumber: boolean;
+}
+
+// Quote saves touch no invoice and no dashboard figure.
+export function useCreateQuote() {
+  return useInvalidatingMutation(
+    ({ data, lineItems, incrementNumber }: CreateQuoteInput) => createQuote(data, lineItems, incrementNumber),
+    (id) => [[quotesQueryKey], quoteDetailKey(id), nextQuoteNumberKey],
+  );
+}
+
+export interface UpdateQuoteInput {
+  id: string;
+  data: QuoteHeaderValues;
+  lineItems: readonly LineValues[];
+}
+
+export function useUpdateQuote() {
+  return useInvalidatingMutation(
+    ({ id, data, lineItems }: UpdateQuoteInput) => updateQuote(id, data, lineItems),
+    (_, { id }) => [[quotesQueryKey], quoteDetailKey(id), quoteEditKey(id), nextQuoteNumberKey],
+  );
+}
