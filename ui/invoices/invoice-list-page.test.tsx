@@ -66,7 +66,7 @@ describe('invoice list', () => {
       ['INV-0201', 'Thandi Mokoena', '2026-03-04', '2026-04-04', 'Paid', 'R 115.00', 'R 115.00'],
       ['INV-0030', 'Thandi Mokoena', '2026-01-30', '2026-04-04', 'Sent', 'R 0.00', '—'],
     ]);
-    expect(screen.getByText('32 results')).toBeTruthy();
+    expect(await screen.findByText('32 results')).toBeTruthy();
     expect(document.querySelector('[data-slot=page-header] h1')?.textContent).toBe('Invoices');
   });
 

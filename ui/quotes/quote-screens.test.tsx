@@ -63,7 +63,7 @@ describe('quote list', () => {
       ['QUO-0030', 'Parts, Tools & Co', '2026-01-30', '2026-04-14', 'Invoiced', 'R 0.00'],
       ['QUO-0029', 'Parts, Tools & Co', '2026-01-29', '2026-04-14', 'Draft', 'R 0.00'],
     ]);
-    expect(screen.getByText('31 results')).toBeTruthy();
+    expect(await screen.findByText('31 results')).toBeTruthy();
     expect(document.querySelector('[data-slot=page-header] h1')?.textContent).toBe('Quotes');
   });
 
