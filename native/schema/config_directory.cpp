@@ -37,24 +37,30 @@ std::filesystem::path configHome() {
 
 }  // namespace
 
-Result<std::filesystem::path> userConfigDirectory(std::string_view identifier) {
+Result<std::filesystem::path> locateUserConfigDirectory(std::string_view identifier) {
   using R = Result<std::filesystem::path>;
   const std::filesystem::path base = configHome();
   if (base.empty()) {
     return R::Error("cannot determine the configuration directory: neither XDG_CONFIG_HOME nor HOME "
                     "names an absolute path");
   }
-  const std::filesystem::path directory = base / std::string(identifier);
+  return R::Ok(base / std::string(identifier));
+}
+
+Result<std::filesystem::path> userConfigDirectory(std::string_view identifier) {
+  auto located = locateUserConfigDirectory(identifier);
+  if (!located) return located;
+  const std::filesystem::path& directory = located.value();
   std::error_code error;
   std::filesystem::create_directories(directory, error);
   if (!error && !std::filesystem::is_directory(directory, error) && !error) {
     error = std::make_error_code(std::errc::not_a_directory);
   }
   if (error) {
-    return R::Error("cannot create the configuration directory " + directory.string() + ": " +
-                    error.message());
+    return Result<std::filesystem::path>::Error("cannot create the configuration directory " +
+                                                directory.string() + ": " + error.message());
   }
-  return R::Ok(directory);
+  return located;
 }
 
 }  // namespace sql

@@ -1,27 +1,13 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <fstream>
 #include <optional>
 
+#include "schema/scoped_environment.h"
 #include "schema/test_support.h"
 
 namespace sql::testing {
 namespace {
-
-// Sets or clears an environment variable for one test and puts the old value back.
-class ScopedEnvironment {
- public:
-  ScopedEnvironment(const char* name, std::optional<std::string> value) : name_(name) {
-    if (const char* old = getenv(name)) old_ = old;
-    value ? setenv(name, value->c_str(), 1) : unsetenv(name);
-  }
-  ~ScopedEnvironment() { old_ ? setenv(name_, old_->c_str(), 1) : unsetenv(name_); }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 struct ConfigCase {
   std::string name;
@@ -36,12 +22,17 @@ class ConfigDirectory : public ::testing::TestWithParam<ConfigCase> {
   TemporaryDirectory home_;
 };
 
-TEST_P(ConfigDirectory, IsCreatedWithItsParents) {
+TEST_P(ConfigDirectory, IsLocatedWithoutCreatingAndCreatedWithItsParents) {
   const ConfigCase& c = GetParam();
   ScopedEnvironment home("HOME", home_.path().string());
   std::optional<std::string> xdg = c.xdg;
   if (xdg && c.xdgAbsolute) xdg = (home_.path() / *xdg).string();
   ScopedEnvironment config("XDG_CONFIG_HOME", xdg);
+  auto located = locateUserConfigDirectory("za.co.quorvex.app");
+  ASSERT_TRUE(located.ok()) << located.error();
+  EXPECT_EQ(located.value(), home_.path() / c.expected);
+  EXPECT_TRUE(std::filesystem::is_empty(home_.path()));
+
   auto directory = userConfigDirectory("za.co.quorvex.app");
   ASSERT_TRUE(directory.ok()) << directory.error();
   EXPECT_EQ(directory.value(), home_.path() / c.expected);

@@ -128,8 +128,11 @@ class SqlCommandSet {
   std::unique_ptr<State> state_;
 };
 
-// $XDG_CONFIG_HOME/<identifier>/ (when XDG_CONFIG_HOME is absolute), else ~/.config/<identifier>/,
-// created with its parents.
+// $XDG_CONFIG_HOME/<identifier>/ (when XDG_CONFIG_HOME is absolute), else ~/.config/<identifier>/.
+// Only determines the path: nothing is created.
+Result<std::filesystem::path> locateUserConfigDirectory(std::string_view identifier);
+
+// The directory above, created with its parents.
 Result<std::filesystem::path> userConfigDirectory(std::string_view identifier);
 
 }  // namespace sql

@@ -1,5 +1,5 @@
-// The four command sets driven through their handlers, without GTK: fake panels and launchers
-// stand in for the system.
+// The four command sets and the core path group driven through their handlers, without GTK: fake
+// panels and launchers stand in for the system.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -8,10 +8,13 @@
 #include <fstream>
 
 #include "context/app_configuration.h"
+#include "context/app_identity.h"
 #include "migrations.h"
+#include "schema/scoped_environment.h"
 #include "shell/dialog_commands.h"
 #include "shell/fs_commands.h"
 #include "shell/opener_commands.h"
+#include "shell/path_commands.h"
 #include "shell/sql_commands.h"
 
 namespace shell {
@@ -189,6 +192,58 @@ TEST(SqlCommands, AdaptsThePageArgumentsAndStopsOnExit) {
   EXPECT_EQ(run(set, "select", one), refused("error returned from database: (code: 9) interrupted"));
   set.onEvent(RunEvent::kExit);
   EXPECT_EQ(run(set, "select", one), refused("database sqlite:brellin.db not loaded"));
+}
+
+struct ConfigHomeCase {
+  const char* name;
+  std::optional<std::string> xdg;  // below the temporary home
+  std::string expected;            // below the temporary home
+};
+
+TEST(PathCommands, AnswersTheDatabaseFoldersLocationWithoutCreatingIt) {
+  const CommandSet path = pathCommandSet(std::string(quorvex::kApplicationIdentifier));
+  for (const ConfigHomeCase& c : {ConfigHomeCase{"XDG_CONFIG_HOME", "xdg", "xdg/za.co.quorvex.app"},
+                                  ConfigHomeCase{"HOME", std::nullopt, ".config/za.co.quorvex.app"}}) {
+    SCOPED_TRACE(c.name);
+    TempDir home;
+    sql::testing::ScopedEnvironment homeVariable("HOME", home.path.string());
+    sql::testing::ScopedEnvironment xdgVariable(
+        "XDG_CONFIG_HOME", c.xdg ? std::optional((home.path / *c.xdg).string()) : std::nullopt);
+    const fs::path expected = home.path / c.expected;
+    EXPECT_EQ(run(path, "resolve_directory", json{{"directory", "appConfig"}}), ok(expected.string()));
+    EXPECT_TRUE(fs::is_empty(home.path));
+
+    // The answer is where the database load puts the file.
+    sql::SqlCommandSetOptions options;
+    options.configDirectory = [] { return sql::userConfigDirectory(quorvex::kApplicationIdentifier); };
+    auto database = std::make_shared<sql::SqlCommandSet>(std::move(options));
+    CommandSet sqlSet = sqlCommandSet(database);
+    EXPECT_EQ(run(sqlSet, "load", json{{"db", "sqlite:brellin.db"}}), ok("sqlite:brellin.db"));
+    EXPECT_TRUE(fs::is_regular_file(expected / "brellin.db"));
+    database->closeAll();
+  }
+}
+
+TEST(PathCommands, RefusesEveryOtherQuestion) {
+  TempDir home;
+  sql::testing::ScopedEnvironment homeVariable("HOME", home.path.string());
+  sql::testing::ScopedEnvironment xdgVariable("XDG_CONFIG_HOME", std::nullopt);
+  const CommandSet path = pathCommandSet(std::string(quorvex::kApplicationIdentifier));
+  const std::string prefix = "invalid arguments for command plugin:path|resolve_directory: ";
+  const std::string notAppConfig = prefix + "`directory` must be \"appConfig\"";
+  const std::pair<json, std::string> cases[] = {
+      {json::object(), prefix + "`directory` must be text"},
+      {json{{"directory", 13}}, prefix + "`directory` must be text"},
+      {json{{"directory", nullptr}}, prefix + "`directory` must be text"},
+      {json{{"directory", "home"}}, notAppConfig},
+      {json{{"directory", "AppConfig"}}, notAppConfig},
+      {json{{"directory", "appConfig/.."}}, notAppConfig},
+      {json{{"directory", ""}}, notAppConfig},
+      {json{{"directory", "appConfig"}, {"path", "../../.ssh"}}, prefix + "unexpected argument `path`"},
+  };
+  for (const auto& [args, text] : cases) EXPECT_EQ(run(path, "resolve_directory", args), refused(text)) << args;
+  EXPECT_EQ(path.handlers.size(), 1u);
+  EXPECT_TRUE(fs::is_empty(home.path));
 }
 
 }  // namespace

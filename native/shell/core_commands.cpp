@@ -6,6 +6,7 @@
 #include <string>
 
 #include "shell/caller_window.h"
+#include "shell/path_commands.h"
 
 namespace shell {
 namespace {
@@ -201,6 +202,7 @@ std::vector<CommandSet> coreCommandSets(const context::ApplicationContext& appli
   sets.push_back(windowCommands());
   sets.push_back(webviewCommands());
   sets.push_back(appCommands(application));
+  sets.push_back(pathCommandSet(application.config.identifier));
   return sets;
 }
 

@@ -63,7 +63,11 @@ describe('a database the program cannot read', () => {
       expect(await contentText(app)).toContain('The database could not be opened');
       expect(await app.script<string>("return document.querySelector('[data-slot=sidebar]').textContent")).toContain('Invoices');
       expect(await app.text(await app.bySlot('database-failure-error'))).toContain(error);
-      expect(await app.text(await app.bySlot('database-failure-file'))).toBe('~/.config/za.co.quorvex.app/brellin.db');
+      // The exact file the program opened, not the general words.
+      const fileShown = async () => app.text(await app.bySlot('database-failure-file'));
+      await app.driver.wait(async () => (await fileShown()) === app.databaseFile, kFewSecondsMs, 'the file').catch(() => {});
+      expect(await fileShown()).toBe(app.databaseFile);
+      expect(await contentText(app)).not.toContain('XDG_CONFIG_HOME');
 
       // Another screen shows the same failure, never an empty list.
       await app.openFromSidebar('Invoices');

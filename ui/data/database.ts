@@ -1,13 +1,23 @@
 import { invoke } from './bridge';
 import { noteLoadFailure, noteLoadSuccess } from './database-failure';
 
-export const databaseUrl = 'sqlite:brellin.db';
+const databaseFileName = 'brellin.db';
+export const databaseUrl = `sqlite:${databaseFileName}`;
 
-/** Where the native side keeps the file: the application's folder in the user's configuration folder. */
+/** Where the native side keeps the file, in general words: for when it has not said the exact path. */
 export const databaseFileLocation = {
   usual: '~/.config/za.co.quorvex.app/brellin.db',
   configured: '$XDG_CONFIG_HOME/za.co.quorvex.app/brellin.db',
 };
+
+/** The absolute path of the file that the load opens. Asking creates nothing. */
+export async function resolveDatabaseFile(): Promise<string> {
+  const directory = await invoke('plugin:path|resolve_directory', { directory: 'appConfig' });
+  if (typeof directory !== 'string' || !directory.startsWith('/')) {
+    throw new Error(`no absolute configuration directory in the answer ${JSON.stringify(directory)}`);
+  }
+  return `${directory}/${databaseFileName}`;
+}
 
 /**
  * What a "?" placeholder may receive. Flags go as 1 or 0, never as booleans: the command set would

@@ -1,6 +1,42 @@
+import { useQuery } from '@tanstack/react-query';
 import { DatabaseIcon } from 'lucide-react';
-import { databaseFileLocation } from '@/data/database';
+import { databaseFileLocation, resolveDatabaseFile } from '@/data/database';
 import type { DatabaseFailure } from '@/data/database-failure';
+
+// The path cannot change while the program runs, so it is asked once; after a failure the general
+// words stand.
+function useDatabaseFile() {
+  const { data } = useQuery({
+    queryKey: ['database-file'],
+    queryFn: resolveDatabaseFile,
+    staleTime: Infinity,
+    retry: false,
+    retryOnMount: false,
+    refetchOnWindowFocus: false,
+  });
+  return data;
+}
+
+function DatabaseFileLocation() {
+  const file = useDatabaseFile();
+  if (file) {
+    return (
+      <span data-slot="database-failure-file" className="break-all font-mono text-xs">
+        {file}
+      </span>
+    );
+  }
+  return (
+    <>
+      <span data-slot="database-failure-file" className="font-mono text-xs">
+        {databaseFileLocation.usual}
+      </span>
+      <span className="block text-xs text-muted-foreground">
+        or {databaseFileLocation.configured} when XDG_CONFIG_HOME is set
+      </span>
+    </>
+  );
+}
 
 /** Stands where a screen would be while the database cannot be used, so no empty list looks like lost data. */
 export function DatabaseFailureMessage({ failure }: { failure: DatabaseFailure }) {
@@ -21,12 +57,7 @@ export function DatabaseFailureMessage({ failure }: { failure: DatabaseFailure }
         </dd>
         <dt className="font-medium">File</dt>
         <dd>
-          <span data-slot="database-failure-file" className="font-mono text-xs">
-            {databaseFileLocation.usual}
-          </span>
-          <span className="block text-xs text-muted-foreground">
-            or {databaseFileLocation.configured} when XDG_CONFIG_HOME is set
-          </span>
+          <DatabaseFileLocation />
         </dd>
       </dl>
     </div>
