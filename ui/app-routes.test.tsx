@@ -19,16 +19,13 @@ function renderAt(path: string, showAdvancedFeatures = 0) {
       <RouterProvider router={router} />
     </QueryClientProvider>,
   );
-  return router;
+  return { router, queryClient };
 }
 
-const shownScreen = () => document.querySelector('[data-slot=placeholder-page]')?.getAttribute('data-screen');
 // A built screen is known by the data-slot of its outermost element.
 const contentSlot = () => document.querySelector('[data-slot=content] > *')?.getAttribute('data-slot');
 const hasSidebar = () => document.querySelector('[data-slot=sidebar]') !== null;
 const headerTitle = () => document.querySelector('[data-slot=page-header] h1')?.textContent;
-const given = () =>
-  Object.fromEntries([...document.querySelectorAll('[data-given]')].map((line) => [line.getAttribute('data-given'), line.textContent]));
 
 beforeAll(() => {
   // The screens only need to be drawn: their reads never answer.
@@ -73,7 +70,6 @@ describe('route table', () => {
   ])('$path opens its quote screen inside the layout', ({ path, drawn }) => {
     renderAt(path);
     expect(drawn()).not.toBeNull();
-    expect(shownScreen()).toBeUndefined();
     expect(headerTitle()).toBe('Quotes');
   });
 
@@ -89,18 +85,12 @@ describe('route table', () => {
   });
 
   test.each([
-    { path: '/quotes/abc/preview', screen: 'QuotePreviewPage' },
-  ])('$path fills the window without the layout', ({ path, screen }) => {
-    renderAt(path);
-    expect(shownScreen()).toBe(screen);
-    expect(given()).toEqual({ id: 'id: abc' });
-    expect(hasSidebar()).toBe(false);
-    expect(headerTitle()).toBeUndefined();
-  });
-
-  test('/invoices/abc/preview opens the invoice preview page without the layout', () => {
-    renderAt('/invoices/abc/preview');
+    { path: '/invoices/abc/preview', read: 'invoice-detail' },
+    { path: '/quotes/abc/preview', read: 'quote-detail' },
+  ])('$path opens its preview page, reading $read, without the layout', ({ path, read }) => {
+    const { queryClient } = renderAt(path);
     expect(screen.getByText('Loading…')).toBeTruthy();
+    expect(queryClient.getQueryState([read, 'abc'])?.fetchStatus).toBe('fetching');
     expect(hasSidebar()).toBe(false);
     expect(headerTitle()).toBeUndefined();
   });
@@ -111,7 +101,6 @@ describe('route table', () => {
       renderAt(path);
       expect(screen.getByText('404 Not Found')).toBeTruthy();
       expect(hasSidebar()).toBe(false);
-      expect(shownScreen()).toBeUndefined();
     },
   );
 });
@@ -132,7 +121,7 @@ describe('sidebar', () => {
   });
 
   test('a sidebar link moves to its route and becomes the only active item', () => {
-    const router = renderAt('/invoices/i1/edit', 1);
+    const { router } = renderAt('/invoices/i1/edit', 1);
     fireEvent.click(screen.getByRole('link', { name: /Suppliers/ }));
     expect(router.state.location.pathname).toBe('/suppliers');
     const active = [...document.querySelectorAll('[data-slot=sidebar-item][data-active=true]')];

@@ -1,5 +1,6 @@
 import type { RouteObject } from 'react-router';
 import { InvoicePreviewPage } from '@/documents/invoice-preview-page';
+import { QuotePreviewPage } from '@/documents/quote-preview-page';
 import { InvoiceDetailPage } from '@/invoices/invoice-detail-page';
 import { InvoiceForm } from '@/invoices/invoice-form';
 import { InvoiceListPage } from '@/invoices/invoice-list-page';
@@ -20,9 +21,7 @@ import { QuoteDetailPage } from '@/quotes/quote-detail-page';
 import { QuoteForm } from '@/quotes/quote-form';
 import { QuoteListPage } from '@/quotes/quote-list-page';
 import { AppLayout } from '@/shell/app-layout';
-import { PlaceholderPage } from '@/shell/placeholder-page';
 
-// Screens that are not built yet stand as placeholders; each area replaces its own entries.
 const layoutChildren: RouteObject[] = [
   { index: true, element: <DashboardPage /> },
   { path: 'customers', element: <ContactListPage role="client" /> },
@@ -70,5 +69,5 @@ function matchingCase(routes: RouteObject[]): RouteObject[] {
 export const appRoutes: RouteObject[] = matchingCase([
   { path: '/', element: <AppLayout />, children: layoutChildren },
   { path: '/invoices/:id/preview', element: <InvoicePreviewPage /> },
-  { path: '/quotes/:id/preview', element: <PlaceholderPage screen="QuotePreviewPage" /> },
+  { path: '/quotes/:id/preview', element: <QuotePreviewPage /> },
 ]);

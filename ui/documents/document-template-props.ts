@@ -2,7 +2,7 @@ import type { BusinessProfile, LineItem, PdfPageSize } from '@/data/records';
 import type { InvoicePdfData } from '@/invoices/invoice-data';
 import type { QuotePdfData } from '@/quotes/quote-pdf-data';
 
-interface SharedTemplateProps {
+export interface SharedTemplateProps {
   /** The stored lines in `sort_order`. */
   items: readonly LineItem[];
   business: BusinessProfile;

@@ -5,12 +5,15 @@ import { setInvokeTransport, type InvokeArgs, type InvokeOptions } from '@/data/
 import { executeSql } from '@/data/database';
 import type { LineItem } from '@/data/records';
 import { createInvoice } from '@/invoices/invoice-writes';
+import { createQuote } from '@/quotes/quote-writes';
 import { stubMissingDomApis } from '@/test/dom-stubs';
 import { insertCustomer, invoiceHeader, workedLines } from '@/test/invoice-fixtures';
 import { spyOnOutcome } from '@/test/outcome-spies';
+import { quoteHeader } from '@/test/quote-fixtures';
 import { renderRoute } from '@/test/render-route';
 import { useRealDatabase } from '@/test/sql-bridge';
 import { InvoicePdfDocument } from './invoice-pdf-document';
+import { QuotePdfDocument } from './quote-pdf-document';
 
 const database = useRealDatabase();
 
@@ -26,7 +29,7 @@ let shell: (command: string) => Promise<unknown>;
 let settingsHeld: Promise<void> | null = null;
 const shellCalls: { command: string; args?: InvokeArgs; options?: InvokeOptions }[] = [];
 
-const ids = { worked: '', slashed: '' };
+const ids = { worked: '', slashed: '', quote: '' };
 beforeAll(async () => {
   stubMissingDomApis();
   setInvokeTransport((command, args, options) => {
@@ -42,6 +45,7 @@ beforeAll(async () => {
   await executeSql("UPDATE business_profile SET name = 'Brellin Tools', bank_name = 'FNB', bank_account_number = '62000000001'");
   ids.worked = await createInvoice(invoiceHeader({ number: 'INV-0001', discount_percent: 10 }), workedLines, false);
   ids.slashed = await createInvoice(invoiceHeader({ number: 'INV/2026/02' }), workedLines, false);
+  ids.quote = await createQuote(quoteHeader({ number: 'QUO-0001', reference: 'Job 12', discount_percent: 10 }), workedLines, false);
 });
 
 afterEach(() => {
@@ -55,8 +59,8 @@ const setting = (column: 'pdf_page_size' | 'accent_color_hex', value: string) =>
   executeSql(`UPDATE app_settings SET ${column} = ?`, [value]);
 
 /** Opens the page and waits for the sheet: until the business profile is there, "Download PDF" does nothing. */
-async function openPreview(id: string) {
-  const rendered = renderRoute(`/invoices/${id}/preview`);
+async function openPreview(id: string, documents = 'invoices') {
+  const rendered = renderRoute(`/${documents}/${id}/preview`);
   await waitFor(() => expect(document.querySelector('[data-slot=preview-sheet]')).not.toBeNull());
   return rendered;
 }
@@ -64,14 +68,18 @@ async function openPreview(id: string) {
 const downloadButton = () => screen.getByRole('button', { name: 'Download PDF' }) as HTMLButtonElement;
 const sentCommands = () => shellCalls.map((call) => call.command);
 
-describe('invoice preview page', () => {
-  test('an id without an invoice keeps showing "Loading…", with no way back or out', async () => {
-    const { queryClient } = renderRoute('/invoices/no-such-invoice/preview');
-    await waitFor(() => expect(queryClient.getQueryState(['invoice-detail', 'no-such-invoice'])?.status).toBe('success'));
-    expect(screen.getByText('Loading…')).toBeTruthy();
-    expect(screen.queryByRole('button')).toBeNull();
-  });
+test.each([
+  { path: '/invoices/no-such-invoice/preview', read: 'invoice-detail' },
+  { path: '/quotes/no-such-quote/preview', read: 'quote-detail' },
+])('$path keeps showing "Loading…", with no way back or out', async ({ path, read }) => {
+  const { queryClient } = renderRoute(path);
+  const id = path.split('/')[2];
+  await waitFor(() => expect(queryClient.getQueryState([read, id])?.status).toBe('success'));
+  expect(screen.getByText('Loading…')).toBeTruthy();
+  expect(screen.queryByRole('button')).toBeNull();
+});
 
+describe('invoice preview page', () => {
   test('the bar names the invoice and the paper; the sheet follows the settings; "Back" opens the invoice', async () => {
     await setting('pdf_page_size', 'LETTER');
     await setting('accent_color_hex', '');
@@ -178,5 +186,34 @@ describe('invoice preview page', () => {
     expect(spies.console).toHaveBeenCalledWith('PDF generation failed:', failure);
     expect(spies.success).not.toHaveBeenCalled();
     await waitFor(() => expect(downloadButton().disabled).toBe(false));
+  });
+});
+
+describe('quote preview page', () => {
+  test('on LETTER: the bar names the quote, "Download PDF" saves the quote document, "Back" opens the quote', async () => {
+    const spies = spyOnOutcome();
+    await setting('pdf_page_size', 'LETTER');
+    rendered.renderPdfBytes.mockResolvedValue(pdfBytes);
+    shell = (command) => Promise.resolve(command === 'plugin:dialog|save' ? '/home/thandi/Documents/quote.pdf' : null);
+    const { router } = await openPreview(ids.quote, 'quotes');
+    await screen.findByText('Quote QUO-0001 · LETTER');
+    const sheet = document.querySelector<HTMLElement>('[data-slot=preview-sheet]')!;
+    expect([sheet.style.width, sheet.style.height]).toEqual(['816px', '1056px']);
+    expect(sheet.textContent).toContain('Prepared ForThandi Mokoena');
+    expect(document.querySelector('[data-slot=sidebar]')).toBeNull();
+
+    fireEvent.click(downloadButton());
+    await waitFor(() => expect(spies.success).toHaveBeenCalledWith('PDF saved — QUO-0001.pdf'));
+    expect(shellCalls[0].args).toEqual({ options: { defaultPath: 'QUO-0001.pdf', filters: [{ name: 'PDF', extensions: ['pdf'] }] } });
+    expect(shellCalls[1]).toMatchObject({ command: 'plugin:fs|write_file', args: pdfBytes });
+    const [quoteDocument] = rendered.renderPdfBytes.mock.calls[0];
+    expect(quoteDocument.type).toBe(QuotePdfDocument);
+    expect(quoteDocument.props).toMatchObject({ pageSize: 'LETTER', accentColor: '#007AFF', business: { name: 'Brellin Tools' } });
+    expect(quoteDocument.props.quote).toMatchObject({ number: 'QUO-0001', reference: 'Job 12', discount_percent: 10, contact_name: 'Thandi Mokoena' });
+    expect(quoteDocument.props.items.map((item: LineItem) => item.item_description)).toEqual(['A', 'B', 'C']);
+
+    fireEvent.click(screen.getByRole('button', { name: 'Back' }));
+    expect(router.state.location.pathname).toBe(`/quotes/${ids.quote}`);
+    await setting('pdf_page_size', 'A4');
   });
 });
