@@ -1,25 +1,18 @@
 import type { CSSProperties } from 'react';
 import { invoiceContent, type InvoiceContent } from './document-content';
-import { documentAccentColor, documentPageSize } from './document-settings';
+import { invoiceLabels } from './document-labels';
 import type { InvoiceTemplateProps } from './document-template-props';
-import { invoicePdfStatusPills, pdfBodyColor, pdfMutedColor, previewStatusChip } from './pdf-palette';
+import { pdfBodyColor, pdfMutedColor } from './pdf-palette';
 import {
   previewBodyRow,
-  PreviewCustomerAndDates,
   previewDiscountRow,
-  PreviewHeader,
-  PreviewLineTable,
-  PreviewNotesAndTerms,
   PreviewPageRow,
-  PreviewStatus,
+  PreviewSheet,
   PreviewTotalRow,
-  PreviewTotalsBox,
-  PreviewTotalsEnd,
   ruleAbove,
   smallCaps,
   type PreviewColumn,
 } from './preview-blocks';
-import { PreviewStage } from './preview-stage';
 
 const greyCell = '#6B7280';
 
@@ -63,6 +56,22 @@ function PreviewBanking({ fields }: { fields: InvoiceContent['banking'] }) {
 export function InvoicePreview(props: InvoiceTemplateProps) {
   const content = invoiceContent(props);
   const { totals, money } = content;
+  const totalRows = (
+    <>
+      <PreviewTotalRow label="Subtotal" value={money(totals.subtotal)} style={previewBodyRow} />
+      {totals.docDiscount > 0 && (
+        <>
+          <PreviewTotalRow
+            label={`Less: Discount (${content.discountPercent}%)`}
+            value={`−${money(totals.docDiscount)}`}
+            style={previewDiscountRow}
+          />
+          <PreviewTotalRow label="Taxable Amount" value={money(totals.taxableAmount)} style={previewBodyRow} />
+        </>
+      )}
+      <PreviewTotalRow label={content.vatLabel} value={money(totals.taxTotal)} style={previewBodyRow} />
+    </>
+  );
   const footer = (
     <>
       <PreviewBanking fields={content.banking} />
@@ -70,27 +79,13 @@ export function InvoicePreview(props: InvoiceTemplateProps) {
     </>
   );
   return (
-    <PreviewStage pageSize={documentPageSize(props.pageSize)} footer={footer}>
-      <PreviewHeader content={content} label="Invoice" accentColor={documentAccentColor(props.accentColor)} />
-      <PreviewCustomerAndDates content={content} customerLabel="Billed To" />
-      <PreviewLineTable lines={content.lines} columns={invoiceColumns} />
-      <PreviewTotalsBox>
-        <PreviewTotalRow label="Subtotal" value={money(totals.subtotal)} style={previewBodyRow} />
-        {totals.docDiscount > 0 && (
-          <>
-            <PreviewTotalRow
-              label={`Less: Discount (${content.discountPercent}%)`}
-              value={`−${money(totals.docDiscount)}`}
-              style={previewDiscountRow}
-            />
-            <PreviewTotalRow label="Taxable Amount" value={money(totals.taxableAmount)} style={previewBodyRow} />
-          </>
-        )}
-        <PreviewTotalRow label={content.vatLabel} value={money(totals.taxTotal)} style={previewBodyRow} />
-        <PreviewTotalsEnd label="Total Due" value={money(totals.total)} />
-      </PreviewTotalsBox>
-      <PreviewStatus chip={previewStatusChip(invoicePdfStatusPills, content.status)} />
-      <PreviewNotesAndTerms content={content} />
-    </PreviewStage>
+    <PreviewSheet
+      labels={invoiceLabels}
+      template={props}
+      content={content}
+      columns={invoiceColumns}
+      totalRows={totalRows}
+      footer={footer}
+    />
   );
 }

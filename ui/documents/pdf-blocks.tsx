@@ -1,7 +1,10 @@
-import { Text, View } from './pdf-primitives';
+import { Document, Page, Text, View } from './pdf-primitives';
 import type { ReactNode } from 'react';
 import type { DocumentContent } from './document-content';
-import { pdfDiscountColor, pdfMutedColor, pdfPaidColor, type StatusPill } from './pdf-palette';
+import type { DocumentLabels } from './document-labels';
+import { documentAccentColor, documentPageSize } from './document-settings';
+import type { SharedTemplateProps } from './document-template-props';
+import { pdfDiscountColor, pdfMutedColor, pdfPaidColor, pdfStatusPill, type StatusPill } from './pdf-palette';
 import type { SharedPdfStyles } from './pdf-styles';
 
 // The blocks that the invoice and quote documents share, top to bottom.
@@ -14,7 +17,7 @@ interface BlockProps {
 // The built-in fonts have no U+2212 minus sign and would drop it; the en dash has its width and place.
 const pdfMinus = '\u2013';
 
-export function PdfHeader({ content, styles, label, accentColor }: BlockProps & { label: string; accentColor: string }) {
+function PdfHeader({ content, styles, label, accentColor }: BlockProps & { label: string; accentColor: string }) {
   return (
     <>
       <View style={styles.header}>
@@ -32,7 +35,7 @@ export function PdfHeader({ content, styles, label, accentColor }: BlockProps & 
   );
 }
 
-export function PdfCustomerAndDates({ content, styles, customerLabel }: BlockProps & { customerLabel: string }) {
+function PdfCustomerAndDates({ content, styles, customerLabel }: BlockProps & { customerLabel: string }) {
   const { until, paid, reference } = content;
   return (
     <View style={styles.meta}>
@@ -72,7 +75,7 @@ const columns = [
 
 const columnStyle = (flex: number, index: number) => ({ flex, textAlign: index === 0 ? 'left' : 'right' }) as const;
 
-export function PdfLineTable({ content, styles }: BlockProps) {
+function PdfLineTable({ content, styles }: BlockProps) {
   return (
     <View>
       <View style={styles.tableHead}>
@@ -106,7 +109,7 @@ function TotalRow({ label, value, styles, color }: { label: string; value: strin
   );
 }
 
-export function PdfTotals({ content, styles, totalLabel }: BlockProps & { totalLabel: string }) {
+function PdfTotals({ content, styles, totalLabel }: BlockProps & { totalLabel: string }) {
   const { totals, money } = content;
   return (
     // Kept together, so the total due never stands alone at the top of a page.
@@ -135,7 +138,7 @@ export function PdfTotals({ content, styles, totalLabel }: BlockProps & { totalL
   );
 }
 
-export function PdfStatusBar({ pill, styles, children }: { pill: StatusPill; styles: SharedPdfStyles; children?: ReactNode }) {
+function PdfStatusBar({ pill, styles, children }: { pill: StatusPill; styles: SharedPdfStyles; children?: ReactNode }) {
   return (
     <View style={styles.statusBar}>
       <View style={[styles.pill, { backgroundColor: pill.bg }]}>
@@ -147,7 +150,7 @@ export function PdfStatusBar({ pill, styles, children }: { pill: StatusPill; sty
   );
 }
 
-export function PdfNotesAndTerms({ content, styles }: BlockProps) {
+function PdfNotesAndTerms({ content, styles }: BlockProps) {
   const blocks = [
     { title: 'Notes', body: content.notes },
     { title: 'Terms & Conditions', body: content.terms },
@@ -168,5 +171,37 @@ export function PdfPageRowTexts({ content, styles }: BlockProps) {
       <Text style={styles.pgFooterText}>{content.number}</Text>
       <Text style={styles.pgFooterText} render={({ pageNumber, totalPages }) => `Page ${pageNumber} of ${totalPages}`} />
     </>
+  );
+}
+
+interface PdfSheetProps extends BlockProps {
+  labels: DocumentLabels;
+  /** The page size and accent as the template was given them. */
+  template: SharedTemplateProps;
+  /** At the right end of the status row. */
+  besidePill?: ReactNode;
+  /** The fixed footer's content, drawn at the same place on every page. */
+  footer: ReactNode;
+}
+
+/** One document on pages of the chosen size, flowing onto as many as its lines need. */
+export function PdfSheet({ labels, template, content, styles, besidePill, footer }: PdfSheetProps) {
+  const accentColor = documentAccentColor(template.accentColor);
+  return (
+    <Document title={`${labels.name} ${content.number}`} author={content.footerName} creator="Quorvex">
+      <Page size={documentPageSize(template.pageSize)} style={styles.page}>
+        <PdfHeader content={content} styles={styles} label={labels.name.toUpperCase()} accentColor={accentColor} />
+        <PdfCustomerAndDates content={content} styles={styles} customerLabel={labels.customerLabel} />
+        <PdfLineTable content={content} styles={styles} />
+        <PdfTotals content={content} styles={styles} totalLabel={labels.totalLabel} />
+        <PdfStatusBar styles={styles} pill={pdfStatusPill(labels.pills, content.status)}>
+          {besidePill}
+        </PdfStatusBar>
+        <PdfNotesAndTerms content={content} styles={styles} />
+        <View style={styles.pgFooter} fixed>
+          {footer}
+        </View>
+      </Page>
+    </Document>
   );
 }

@@ -1,6 +1,19 @@
 import type { CSSProperties, ReactNode } from 'react';
 import type { DocumentContent, DocumentLineCells } from './document-content';
-import { pdfBodyColor, pdfDiscountColor, pdfInkColor, pdfMutedColor, pdfPaidColor, pdfRuleColor, type StatusPill } from './pdf-palette';
+import type { DocumentLabels } from './document-labels';
+import { documentAccentColor, documentPageSize } from './document-settings';
+import type { SharedTemplateProps } from './document-template-props';
+import {
+  pdfBodyColor,
+  pdfDiscountColor,
+  pdfInkColor,
+  pdfMutedColor,
+  pdfPaidColor,
+  pdfRuleColor,
+  previewStatusChip,
+  type StatusPill,
+} from './pdf-palette';
+import { PreviewStage } from './preview-stage';
 
 // The blocks that the invoice and quote previews share: font sizes in points, every other length in pixels.
 
@@ -8,7 +21,7 @@ export const smallCaps: CSSProperties = { fontSize: '7pt', color: pdfMutedColor,
 export const ruleAbove: CSSProperties = { borderTop: `1px solid ${pdfRuleColor}` };
 const spread: CSSProperties = { display: 'flex', justifyContent: 'space-between' };
 
-export function PreviewHeader({ content, label, accentColor }: { content: DocumentContent; label: string; accentColor: string }) {
+function PreviewHeader({ content, label, accentColor }: { content: DocumentContent; label: string; accentColor: string }) {
   return (
     <>
       <div style={{ ...spread, alignItems: 'flex-start', marginBottom: 16 }}>
@@ -33,7 +46,7 @@ export function PreviewHeader({ content, label, accentColor }: { content: Docume
 
 const dateRow: CSSProperties = { fontSize: '11pt', fontWeight: 700, marginTop: 2 };
 
-export function PreviewCustomerAndDates({ content, customerLabel }: { content: DocumentContent; customerLabel: string }) {
+function PreviewCustomerAndDates({ content, customerLabel }: { content: DocumentContent; customerLabel: string }) {
   const { until, paid, reference } = content;
   return (
     <div style={{ ...spread, marginBottom: 32 }}>
@@ -70,7 +83,7 @@ export interface PreviewColumn {
   color?: string;
 }
 
-export function PreviewLineTable({ lines, columns }: { lines: DocumentLineCells[]; columns: readonly PreviewColumn[] }) {
+function PreviewLineTable({ lines, columns }: { lines: DocumentLineCells[]; columns: readonly PreviewColumn[] }) {
   const align = (index: number) => (index === 0 ? 'left' : 'right');
   return (
     <table style={{ width: '100%', borderCollapse: 'collapse', fontSize: '10pt' }}>
@@ -117,7 +130,7 @@ export const previewBodyRow: CSSProperties = { fontSize: '10pt', color: pdfBodyC
 export const previewDiscountRow: CSSProperties = { fontSize: '10pt', color: pdfDiscountColor };
 
 /** The divider and the grand total that end the totals box. */
-export function PreviewTotalsEnd({ label, value }: { label: string; value: string }) {
+function PreviewTotalsEnd({ label, value }: { label: string; value: string }) {
   return (
     <>
       <div style={{ borderBottom: `2px solid ${pdfInkColor}`, margin: '6px 0' }} />
@@ -129,7 +142,7 @@ export function PreviewTotalsEnd({ label, value }: { label: string; value: strin
   );
 }
 
-export function PreviewTotalsBox({ children }: { children: ReactNode }) {
+function PreviewTotalsBox({ children }: { children: ReactNode }) {
   return (
     <div style={{ display: 'flex', justifyContent: 'flex-end', marginTop: 14, marginBottom: 28 }}>
       <div style={{ width: 230 }}>{children}</div>
@@ -137,7 +150,7 @@ export function PreviewTotalsBox({ children }: { children: ReactNode }) {
   );
 }
 
-export function PreviewStatus({ chip, children }: { chip: StatusPill; children?: ReactNode }) {
+function PreviewStatus({ chip, children }: { chip: StatusPill; children?: ReactNode }) {
   return (
     <div style={{ marginBottom: 24 }}>
       <span
@@ -160,7 +173,7 @@ export function PreviewStatus({ chip, children }: { chip: StatusPill; children?:
   );
 }
 
-export function PreviewNotesAndTerms({ content }: { content: DocumentContent }) {
+function PreviewNotesAndTerms({ content }: { content: DocumentContent }) {
   const blocks = [
     { title: 'Notes', body: content.notes },
     { title: 'Terms & Conditions', body: content.terms },
@@ -180,5 +193,36 @@ export function PreviewPageRow({ content }: { content: DocumentContent }) {
       <span>{content.number}</span>
       <span>Page 1 of 1</span>
     </div>
+  );
+}
+
+interface PreviewSheetProps {
+  labels: DocumentLabels;
+  /** The page size and accent as the template was given them. */
+  template: SharedTemplateProps;
+  content: DocumentContent;
+  columns: readonly PreviewColumn[];
+  /** The totals rows before the divider and the grand total. */
+  totalRows: ReactNode;
+  /** Right after the status chip. */
+  besideChip?: ReactNode;
+  /** At the sheet's bottom edge. */
+  footer: ReactNode;
+}
+
+/** One document on screen as one sheet of paper, in the order the PDF prints it. */
+export function PreviewSheet({ labels, template, content, columns, totalRows, besideChip, footer }: PreviewSheetProps) {
+  return (
+    <PreviewStage pageSize={documentPageSize(template.pageSize)} footer={footer}>
+      <PreviewHeader content={content} label={labels.name} accentColor={documentAccentColor(template.accentColor)} />
+      <PreviewCustomerAndDates content={content} customerLabel={labels.customerLabel} />
+      <PreviewLineTable lines={content.lines} columns={columns} />
+      <PreviewTotalsBox>
+        {totalRows}
+        <PreviewTotalsEnd label={labels.totalLabel} value={content.money(content.totals.total)} />
+      </PreviewTotalsBox>
+      <PreviewStatus chip={previewStatusChip(labels.pills, content.status)}>{besideChip}</PreviewStatus>
+      <PreviewNotesAndTerms content={content} />
+    </PreviewStage>
   );
 }

@@ -1,22 +1,8 @@
 import { quoteContent } from './document-content';
-import { documentAccentColor, documentPageSize } from './document-settings';
+import { quoteLabels } from './document-labels';
 import type { QuoteTemplateProps } from './document-template-props';
-import { pdfMutedColor, previewStatusChip, quotePdfStatusPills } from './pdf-palette';
-import {
-  previewBodyRow,
-  PreviewCustomerAndDates,
-  previewDiscountRow,
-  PreviewHeader,
-  PreviewLineTable,
-  PreviewNotesAndTerms,
-  PreviewPageRow,
-  PreviewStatus,
-  PreviewTotalRow,
-  PreviewTotalsBox,
-  PreviewTotalsEnd,
-  type PreviewColumn,
-} from './preview-blocks';
-import { PreviewStage } from './preview-stage';
+import { pdfMutedColor } from './pdf-palette';
+import { previewBodyRow, previewDiscountRow, PreviewPageRow, PreviewSheet, PreviewTotalRow, type PreviewColumn } from './preview-blocks';
 
 const quoteColumns: readonly PreviewColumn[] = [
   { head: 'Description', cell: 'description' },
@@ -29,27 +15,29 @@ const quoteColumns: readonly PreviewColumn[] = [
 export function QuotePreview(props: QuoteTemplateProps) {
   const content = quoteContent(props);
   const { totals, money } = content;
+  const totalRows = (
+    <>
+      <PreviewTotalRow label="Subtotal" value={money(totals.subtotal)} style={previewBodyRow} />
+      <PreviewTotalRow label={content.vatLabel} value={money(totals.taxTotal)} style={previewBodyRow} />
+      {totals.docDiscount > 0 && (
+        <PreviewTotalRow label="Discount" value={`-${money(totals.docDiscount)}`} style={previewDiscountRow} />
+      )}
+    </>
+  );
+  const decision = content.decision && (
+    <span data-slot="preview-decision" style={{ marginLeft: 12, fontSize: '9pt', color: pdfMutedColor }}>
+      {content.decision}
+    </span>
+  );
   return (
-    <PreviewStage pageSize={documentPageSize(props.pageSize)} footer={<PreviewPageRow content={content} />}>
-      <PreviewHeader content={content} label="Quote" accentColor={documentAccentColor(props.accentColor)} />
-      <PreviewCustomerAndDates content={content} customerLabel="Prepared For" />
-      <PreviewLineTable lines={content.lines} columns={quoteColumns} />
-      <PreviewTotalsBox>
-        <PreviewTotalRow label="Subtotal" value={money(totals.subtotal)} style={previewBodyRow} />
-        <PreviewTotalRow label={content.vatLabel} value={money(totals.taxTotal)} style={previewBodyRow} />
-        {totals.docDiscount > 0 && (
-          <PreviewTotalRow label="Discount" value={`-${money(totals.docDiscount)}`} style={previewDiscountRow} />
-        )}
-        <PreviewTotalsEnd label="Total" value={money(totals.total)} />
-      </PreviewTotalsBox>
-      <PreviewStatus chip={previewStatusChip(quotePdfStatusPills, content.status)}>
-        {content.decision && (
-          <span data-slot="preview-decision" style={{ marginLeft: 12, fontSize: '9pt', color: pdfMutedColor }}>
-            {content.decision}
-          </span>
-        )}
-      </PreviewStatus>
-      <PreviewNotesAndTerms content={content} />
-    </PreviewStage>
+    <PreviewSheet
+      labels={quoteLabels}
+      template={props}
+      content={content}
+      columns={quoteColumns}
+      totalRows={totalRows}
+      besideChip={decision}
+      footer={<PreviewPageRow content={content} />}
+    />
   );
 }
