@@ -4,68 +4,40 @@
 import { existsSync } from 'node:fs';
 import { join } from 'node:path';
 
-import { afterAll, beforeAll, describe, expect, test } from 'vitest';
+import { beforeAll, describe, expect, test } from 'vitest';
 
 import { fragmentsInOrder, pdfFonts, pdfInfo, pdfLines, pdfPixelsOfColour } from '../../ui/test/poppler';
-import { App, openDisplay, waitUntil, type Display } from './harness';
+import {
+  documentStamp,
+  downloadPdf,
+  seedDocumentLines,
+  seedDocumentParties,
+  workedDocumentLines,
+  type App,
+  type DocumentLine,
+} from './harness';
+import { useSession } from './harness/session';
 
-let display: Display;
+const session = useSession();
+const { execute } = session;
 let app: App;
 
-const db = 'sqlite:brellin.db';
-const stamp = '2026-03-05T10:00:00.000Z';
-const kWaitMs = 20_000;
-
-async function execute(query: string, values: unknown[] = []): Promise<void> {
-  const outcome = await app.invoke('plugin:sql|execute', { db, query, values });
-  if (!outcome.ok) throw new Error(`seeding failed: ${String(outcome.error)}`);
-}
-
-type Line = [description: string, quantity: number, price: number, rate: number, inclusive: number, discount: number];
-
-async function seedInvoice(id: string, number: string, discount: number, lines: readonly Line[]): Promise<void> {
+async function seedInvoice(id: string, number: string, discount: number, lines: readonly DocumentLine[]): Promise<void> {
   await execute(
     'INSERT INTO invoices (id, number, status, issue_date, due_date, contact_id, discount_percent, po_number, created_at, updated_at) ' +
       "VALUES (?, ?, 'sent', '2026-03-05', '2026-04-04', 'customer-tools', ?, 'PO-7', ?, ?)",
-    [id, number, discount, stamp, stamp],
+    [id, number, discount, documentStamp, documentStamp],
   );
-  for (const [position, [description, quantity, price, rate, inclusive, lineDiscount]] of lines.entries()) {
-    await execute(
-      'INSERT INTO line_items (id, invoice_id, item_description, quantity, unit_price, tax_rate, is_tax_inclusive, discount_percent, sort_order, created_at) ' +
-        'VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)',
-      [`${id}-${position}`, id, description, quantity, price, rate, inclusive, lineDiscount, position, stamp],
-    );
-  }
+  await seedDocumentLines(execute, 'invoice_id', id, lines);
 }
 
-// Lines A, B and C of the worked example: with 10 % off, a total due of R 424.80.
-const workedLines: Line[] = [
-  ['Site visit', 2, 100, 15, 0, 10],
-  ['Support plan', 1, 115, 15, 1, 0],
-  ['Cable ties', 3, 50, 0, 0, 0],
-];
-
 beforeAll(async () => {
-  display = await openDisplay();
-  app = await App.start(display);
-  await app.waitForInterface();
-  await execute(
-    'INSERT INTO contacts (id, display_name, address_line1, city, province, vat_number, created_at, updated_at) ' +
-      "VALUES ('customer-tools', 'Parts, Tools & Co', '12 Main Road', 'Durban', 'KwaZulu-Natal', '4123456789', ?, ?)",
-    [stamp, stamp],
-  );
-  await execute(
-    "UPDATE business_profile SET name = 'Brellin Tools', website = 'brellin.co.za', phone = '021 555 0101', " +
-      "bank_name = 'FNB', bank_account_number = '62000000001', bank_branch_code = '250655', bank_account_type = 'Cheque'",
-  );
-  await seedInvoice('inv-worked', 'INV-0100', 10, workedLines);
-  const sixty = Array.from({ length: 60 }, (_, index): Line => [`Part ${index + 1}`, 1, 10, 15, 0, 0]);
+  app = session.app;
+  await seedDocumentParties(execute);
+  // With 10 % off, a total due of R 424.80.
+  await seedInvoice('inv-worked', 'INV-0100', 10, workedDocumentLines);
+  const sixty = Array.from({ length: 60 }, (_, index): DocumentLine => [`Part ${index + 1}`, 1, 10, 15, 0, 0]);
   await seedInvoice('inv-long', 'INV-0101', 0, sixty);
-});
-
-afterAll(async () => {
-  await app?.stop();
-  await display?.close();
 });
 
 const toasts = () => app.script<string[]>('return [...document.querySelectorAll("[data-sonner-toast]")].map((t) => t.textContent)');
@@ -81,14 +53,7 @@ async function openPreview(number: string): Promise<void> {
   await app.bySlot('preview-sheet');
 }
 
-/** Presses "Download PDF" with the panel answering `answer`, and waits for the button to come back. */
-async function download(answer: string): Promise<void> {
-  app.setSaveAnswer(answer);
-  await app.click(await app.byRole('button', 'Download PDF'));
-  await waitUntil(async () => (await app.script<boolean>(
-    'const b = [...document.querySelectorAll("button")].find((b) => b.textContent === "Download PDF"); return b && !b.disabled',
-  )) || undefined, kWaitMs, 'the download to end');
-}
+const download = (answer: string) => downloadPdf(app, answer);
 
 describe('Download PDF', () => {
   test('saves the invoice of three lines with 10 % off as an A4 document in Helvetica', async () => {

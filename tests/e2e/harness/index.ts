@@ -7,5 +7,6 @@ export { damageTable, databaseFile, holdWriteLock, prepareDatabase, selectFromDa
 export { freshHome, openDisplay, type Display, type Home } from './environment';
 export { start, stop, type Started } from './processes';
 export { byId, expectPath, fillLine, lineRow, pickOption, replaceText } from './forms';
+export { documentStamp, downloadPdf, seedDocumentLines, seedDocumentParties, workedDocumentLines, type DocumentLine } from './preview';
 export { expectTexts, pageTexts } from './texts';
 export { sleep, waitUntil, withTimeout } from './time';
