@@ -1,4 +1,5 @@
 import { useRef } from 'react';
+import { useHoldsInput } from './input-on-screen';
 
 /** The parts of a cached query's result that an editor's load is judged by. */
 export interface RecordQuery<Data> {
@@ -20,7 +21,7 @@ export interface RecordQuery<Data> {
  *   or answers nothing never takes the form or the user's typing away;
  * - "missing" only when a read answered with no record before one had arrived: "… not found";
  * - "failed" when the read failed (after the cache's retry) before a record had arrived: no form.
- * Only "loaded" may be saved.
+ * Only "loaded" may be saved, and a loaded editor holds input (see `useHoldsInput`).
  */
 export type EditorRecord<Record> =
   | { status: 'loading' }
@@ -44,7 +45,13 @@ export function useEditorRecord<Data, Record>(
     const record = settled ? pick(query.data!) : undefined;
     first.current = record === undefined || record === null ? null : { id, record };
   }
-  if (first.current) return { status: 'loaded', record: first.current.record };
+  const record = editorRecord(first.current, query);
+  useHoldsInput(record.status === 'loaded');
+  return record;
+}
+
+function editorRecord<Record>(loaded: { record: Record } | null, query: RecordQuery<unknown>): EditorRecord<Record> {
+  if (loaded) return { status: 'loaded', record: loaded.record };
   if (query.isFetching) return { status: 'loading' };
   if (query.isError) return { status: 'failed', error: query.error };
   if (query.isSuccess) return { status: 'missing' };

@@ -2,6 +2,7 @@ import { useEffect, useState } from 'react';
 import { useForm, useWatch, type DefaultValues, type Path, type PathValue, type UseFormReturn } from 'react-hook-form';
 import { useParams } from 'react-router';
 import { useEditorRecord, type RecordQuery } from '@/data/editor-record';
+import { useHoldsInput } from '@/data/input-on-screen';
 import type { LineItem } from '@/data/records';
 import { toIsoDate } from './dates';
 import { DocumentEditor, DocumentUnavailable, type DocumentFormFields } from './document-editor';
@@ -75,6 +76,7 @@ function NewDocumentForm<Header extends DocumentHeader>({ setup }: { setup: AnyS
   const proposal = setup.useProposal();
   const create = setup.useCreate();
   const { saving, save } = useDocumentSave<Header>(savedTexts(setup, 'created'), create);
+  useHoldsInput(true);
 
   useEffect(() => {
     if (!proposal) return;

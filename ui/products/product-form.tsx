@@ -5,6 +5,7 @@ import { toast } from 'sonner';
 import { EditorHeader } from '@/components/editor-header';
 import { CentredLine } from '@/contacts/centred-line';
 import { useEditorRecord } from '@/data/editor-record';
+import { useHoldsInput } from '@/data/input-on-screen';
 import type { Product } from '@/data/records';
 import { useDefaultTaxRate } from './default-tax-rate';
 import { useCreateProduct, useProduct, useUpdateProduct } from './product-data';
@@ -45,6 +46,8 @@ function ProductEditor({ editId, stored }: ProductEditorProps) {
   const running = useRef(false);
   const ready = !editId || Boolean(stored);
   useDefaultTaxRateOfNewProducts(form, !editId);
+  // A new product's form holds input from the start; a stored one's from its load.
+  useHoldsInput(!editId);
 
   const save = async (values: ProductFormValues) => {
     if (running.current || !ready) return;

@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 import { notifyManager } from '@tanstack/react-query';
-import { cleanup, fireEvent, screen, waitFor } from '@testing-library/react';
+import { act, cleanup, fireEvent, screen, waitFor } from '@testing-library/react';
 import { afterEach, beforeAll, expect, test } from 'vitest';
 import { forgetDatabaseFailure } from '@/data/database-failure';
 import { createInvoice } from '@/invoices/invoice-writes';
@@ -25,6 +25,8 @@ afterEach(() => {
 
 const malformed = 'error returned from database: (code: 11) database disk image is malformed';
 const failureShown = () => document.querySelector('[data-slot=database-failure]') !== null;
+const noticeShown = () => document.querySelector('[data-slot=database-failure-notice]') !== null;
+const field = (id: string) => document.getElementById(id) as HTMLInputElement;
 
 test('a first read that finds the file damaged shows the failure in place of the screen', async () => {
   failFirstStatement(database, /^SELECT COUNT\(\*\) as total FROM invoices/, malformed);
@@ -54,4 +56,37 @@ test('a damaged re-read under a loaded editor keeps the form and what was typed'
 
   expect(failureShown()).toBe(false);
   expect(number().value).toBe('INV-0001-typed');
+});
+
+test.each([
+  {
+    editor: 'a loaded invoice editor',
+    path: async () => `/invoices/${await createInvoice(invoiceHeader({ number: 'INV-0050' }), [], false)}/edit`,
+    number: 'INV-0050',
+    // Without lines it has no picker until one is added.
+    addsLine: true,
+  },
+  // Its first line, and so the picker, comes with the proposed number.
+  { editor: 'a new invoice', path: async () => '/invoices/new', number: 'INV-0001', addsLine: false },
+])("$editor keeps the form and what was typed when the product picker's first read finds the file damaged", async ({ path, number, addsLine }) => {
+  const location = await path();
+  failFirstStatement(database, /FROM products WHERE is_archived = 0/, malformed);
+  const { router } = renderRoute(location);
+  await waitFor(() => expect(field('invoice-number').value).toBe(number));
+  fireEvent.change(field('invoice-number'), { target: { value: `${number}-typed` } });
+  fireEvent.change(field('invoice-notes'), { target: { value: 'Typed before the failure' } });
+  if (addsLine) fireEvent.click(screen.getByRole('button', { name: 'Add Line Item' }));
+
+  await waitFor(() => expect(noticeShown()).toBe(true));
+  expect(document.querySelector('[data-slot=database-failure-notice] [data-slot=database-failure-error]')?.textContent).toBe(malformed);
+  expect(failureShown()).toBe(false);
+  expect(field('invoice-number').value).toBe(`${number}-typed`);
+  expect(field('invoice-notes').value).toBe('Typed before the failure');
+  expect(screen.getByRole('button', { name: /Save Changes|Create Invoice/ })).toBeTruthy();
+
+  // Once no form holds input, the failure takes the screen's place again.
+  await act(() => router.navigate('/invoices'));
+  expect(failureShown()).toBe(true);
+  expect(noticeShown()).toBe(false);
+  expect(screen.queryByText('No invoices found')).toBeNull();
 });

@@ -38,17 +38,33 @@ function DatabaseFileLocation() {
   );
 }
 
+export interface DatabaseFailureMessageProps {
+  failure: DatabaseFailure;
+  /** Drawn over a form that holds the user's input, which stays below it; otherwise in a screen's place. */
+  besideForm?: boolean;
+}
+
 /** Stands where a screen would be while the database cannot be used, so no empty list looks like lost data. */
-export function DatabaseFailureMessage({ failure }: { failure: DatabaseFailure }) {
+export function DatabaseFailureMessage({ failure, besideForm = false }: DatabaseFailureMessageProps) {
   return (
-    <div data-slot="database-failure" role="alert" className="mx-auto flex max-w-2xl flex-col gap-4 py-10 text-sm">
+    <div
+      data-slot={besideForm ? 'database-failure-notice' : 'database-failure'}
+      role="alert"
+      className={
+        besideForm
+          ? 'mb-4 flex flex-col gap-2 rounded-lg border border-destructive/40 bg-card p-4 text-sm'
+          : 'mx-auto flex max-w-2xl flex-col gap-4 py-10 text-sm'
+      }
+    >
       <h2 className="flex items-center gap-2 text-lg font-semibold text-destructive">
         <DatabaseIcon className="size-5 shrink-0" />
         The database could not be opened
       </h2>
       <p className="text-muted-foreground">
-        No records can be shown until the database file can be read. Quit Quorvex before you move, replace or
-        restore the file.
+        {besideForm
+          ? 'What you typed stays in the form below, but saving it may fail.'
+          : 'No records can be shown until the database file can be read.'}{' '}
+        Quit Quorvex before you move, replace or restore the file.
       </p>
       <dl className="grid grid-cols-[auto_1fr] gap-x-4 gap-y-2">
         <dt className="font-medium">Error</dt>

@@ -2,8 +2,9 @@ import { QueryCache, QueryClient } from '@tanstack/react-query';
 import { noteReadFailure } from '@/data/database-failure';
 
 /**
- * A read that finds the file damaged before its screen had anything to show puts the database
- * failure in the screen's place. A failed re-read leaves what is shown alone: a form keeps its input.
+ * A read that finds the file damaged before it had anything to show puts the database failure in the
+ * screen's place, or above a form that holds the user's input. A failed re-read leaves what is shown
+ * alone: a form keeps its input.
  */
 export function screenQueryCache(): QueryCache {
   return new QueryCache({
