@@ -21,6 +21,7 @@ const isDark = () => app.script<boolean>('return document.documentElement.classL
 
 async function replaceText(id: string, text: string): Promise<void> {
   const field = await byId(id);
+  await app.script('arguments[0].scrollIntoView({ block: "center" })', field);
   await field.click();
   await field.sendKeys(Key.chord(Key.CONTROL, 'a'));
   await field.sendKeys(text === '' ? Key.BACK_SPACE : text);
@@ -61,12 +62,21 @@ describe('business profile', () => {
     await app.driver.wait(async () => (await valueOf('invoice-number').catch(() => '')) === 'BILL-0001', kWaitMs);
   });
 
-  test('an e-mail address that is not one keeps the form from being submitted', async () => {
-    await openFromSidebar('Business Profile', 'business-email');
-    await replaceText('business-email', 'abc');
+  test.each([
+    { what: 'an e-mail address that is not one', id: 'business-email', text: 'abc', column: 'email' },
+    // Terms that count no due date a document could carry.
+    { what: 'payment terms beyond ten years', id: 'business-payment_terms_days', text: '100000000', column: 'payment_terms_days' },
+    { what: 'negative payment terms', id: 'business-payment_terms_days', text: '-1', column: 'payment_terms_days' },
+    { what: 'payment terms in part days', id: 'business-payment_terms_days', text: '2.5', column: 'payment_terms_days' },
+  ])('$what keeps the form from being submitted', async ({ id, text, column }) => {
+    // From another screen, so the form starts from the stored row.
+    await app.openFromSidebar('Invoices');
+    await openFromSidebar('Business Profile', id);
+    const before = await app.select(`SELECT ${column} FROM business_profile`);
+    await replaceText(id, text);
     await app.click(await app.byRole('button', 'Save Changes'));
-    expect(await app.script('return document.getElementById("business-email").matches(":invalid")')).toBe(true);
-    expect(await app.select('SELECT email FROM business_profile')).toEqual([{ email: '' }]);
+    expect(await app.script('return document.getElementById(arguments[0]).matches(":invalid")', id)).toBe(true);
+    expect(await app.select(`SELECT ${column} FROM business_profile`)).toEqual(before);
   });
 });
 

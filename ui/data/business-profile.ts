@@ -5,6 +5,9 @@ import type { BusinessProfile } from './records';
 export const businessProfileId = 'business-profile-singleton';
 export const businessProfileQueryKey = ['business-profile'] as const;
 
+/** The payment terms the profile form accepts, in whole days: up to ten years. */
+export const paymentTermsDays = { min: 0, max: 3650 } as const;
+
 // The counters are left out: only document numbering and the data reset move them.
 const updatedColumns = [
   'name', 'legal_name', 'registration_number', 'tax_number', 'phone', 'email', 'website',

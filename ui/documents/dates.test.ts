@@ -1,5 +1,5 @@
-import { afterAll, beforeAll, describe, expect, test } from 'vitest';
-import { addDays, toIsoDate } from './dates';
+import { afterAll, afterEach, beforeAll, describe, expect, test, vi } from 'vitest';
+import { addDays, dueDateAfterTerms, toIsoDate } from './dates';
 
 // Node reads TZ again whenever it is assigned, so local-time arithmetic follows the zone set here.
 const zoneBefore = process.env.TZ;
@@ -48,5 +48,26 @@ describe('addDays', () => {
     } finally {
       process.env.TZ = 'Africa/Johannesburg';
     }
+  });
+});
+
+describe('dueDateAfterTerms', () => {
+  afterEach(() => vi.restoreAllMocks());
+
+  test.each([
+    { terms: 0, due: '2026-03-05', warns: false },
+    { terms: 14, due: '2026-03-19', warns: false },
+    { terms: 3650, due: '2036-03-02', warns: false },
+    // Beyond what the profile form accepts: no date at all, a year of six digits, a due date before the issue.
+    { terms: 100_000_000, due: '2026-04-04', warns: true },
+    { terms: 3_000_000, due: '2026-04-04', warns: true },
+    { terms: 3651, due: '2026-04-04', warns: true },
+    { terms: -1, due: '2026-04-04', warns: true },
+    { terms: 1.5, due: '2026-04-04', warns: true },
+    { terms: Number.NaN, due: '2026-04-04', warns: true },
+  ])('terms of $terms days: due $due', ({ terms, due, warns }) => {
+    const warning = vi.spyOn(console, 'warn').mockImplementation(() => {});
+    expect(dueDateAfterTerms(justAfterLocalMidnight, terms)).toBe(due);
+    expect(warning).toHaveBeenCalledTimes(warns ? 1 : 0);
   });
 });

@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 import { fireEvent, screen, waitFor, within } from '@testing-library/react';
-import { beforeAll, describe, expect, test } from 'vitest';
+import { beforeAll, describe, expect, test, vi } from 'vitest';
 import { executeSql, selectFirstRow, selectRows } from '@/data/database';
 import type { Invoice, LineItem } from '@/data/records';
 import { documentEditor, useEditorTests, useTimeZone } from '@/test/document-editor';
@@ -78,6 +78,21 @@ describe('new invoice', () => {
       { item_description: 'Consulting', unit_price: 200, tax_rate: 15, sort_order: 0 },
     ]);
     expect(await counter()).toBe(13);
+  });
+
+  test.each([100_000_000, -5])('stored payment terms of %s days give the usual 30 days, not a broken screen', async (terms) => {
+    const warning = vi.spyOn(console, 'warn').mockImplementation(() => {});
+    await executeSql('UPDATE business_profile SET payment_terms_days = ?', [terms]);
+    try {
+      freezeDate('2026-03-05T22:30:00.000Z');
+      renderRoute('/invoices/new');
+      // The due date starts 30 days on, before the proposal has set it from the terms.
+      await waitFor(() => expect(input('number').value).toMatch(/^INV-\d{4}$/));
+      expect(input('due-date').value).toBe('2026-04-04');
+      expect(warning).toHaveBeenCalledWith(expect.stringContaining(`Payment terms of ${terms} days`));
+    } finally {
+      await executeSql('UPDATE business_profile SET payment_terms_days = 14');
+    }
   });
 
   test('a changed number is stored as typed and still uses up the proposed one', async () => {

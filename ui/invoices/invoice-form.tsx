@@ -1,6 +1,6 @@
 import { FormField } from '@/components/form-field';
 import { Input } from '@/components/input';
-import { addDays, toIsoDate } from '@/documents/dates';
+import { dueDateAfterTerms } from '@/documents/dates';
 import { DocumentForm, initialDocumentHeader, type DocumentFormSetup } from '@/documents/document-form';
 import { useInvoiceForEdit, useNextInvoiceNumber, type InvoiceEditData, type NextDocumentNumber } from './invoice-data';
 import { invoiceStatuses } from './invoice-status';
@@ -30,10 +30,10 @@ const invoiceFormSetup: DocumentFormSetup<InvoiceHeaderValues, NextDocumentNumbe
     ),
   },
   headerColumns: invoiceHeaderColumns,
-  initialHeader: (now) => ({ ...initialDocumentHeader(now), due_date: toIsoDate(addDays(now, 30)), po_number: '' }),
+  initialHeader: (now) => ({ ...initialDocumentHeader(now), due_date: dueDateAfterTerms(now, 30), po_number: '' }),
   useProposal: () => useNextInvoiceNumber(true).data,
   // The due date follows the business's payment terms.
-  adoptProposal: (form, proposal) => form.setValue('due_date', toIsoDate(addDays(new Date(), proposal.terms))),
+  adoptProposal: (form, proposal) => form.setValue('due_date', dueDateAfterTerms(new Date(), proposal.terms)),
   useEditLoad: useInvoiceForEdit,
   pickStored: (load) => (load.inv ? { row: load.inv, lines: load.items } : null),
   useCreate() {

@@ -97,13 +97,15 @@ describe('convertQuoteToInvoice', () => {
     { zone: 'America/Los_Angeles', moment: '2026-10-15T23:30:00.000Z', terms: 30, issue: '2026-10-15', due: '2026-11-15' },
     { zone: 'Pacific/Auckland', moment: '2026-03-15T12:00:00.000Z', terms: 30, issue: '2026-03-15', due: '2026-04-14' },
     { zone: 'Africa/Johannesburg', moment: '2026-03-15T23:59:59.999Z', terms: 0, issue: '2026-03-15', due: '2026-03-15' },
+    // Terms no date can be counted from (stored by another tool) give the usual 30 days.
+    { zone: 'Africa/Johannesburg', moment: '2026-03-15T12:00:00.000Z', terms: 100_000_000, issue: '2026-03-15', due: '2026-04-14' },
   ])('in $zone at $moment with $terms days the invoice is issued $issue and due $due', async ({ zone, moment, terms, issue, due }) => {
+    vi.spyOn(console, 'warn').mockImplementation(() => {});
     process.env.TZ = zone;
     await executeSql('UPDATE business_profile SET payment_terms_days = ?', [terms]);
     const quoteId = await seedQuote();
     freezeDate(moment);
-    const invoiceId = await convertQuoteToInvoice(quoteId);
-    await executeSql('UPDATE business_profile SET payment_terms_days = 30');
+    const invoiceId = await convertQuoteToInvoice(quoteId).finally(() => executeSql('UPDATE business_profile SET payment_terms_days = 30'));
     expect(await selectFirstRow('SELECT issue_date, due_date FROM invoices WHERE id = ?', [invoiceId])).toEqual({ issue_date: issue, due_date: due });
   });
 

@@ -1,7 +1,7 @@
 import { executeSql, selectFirstRow } from '@/data/database';
 import { useInvalidatingMutation } from '@/data/invalidate';
 import type { BusinessProfile, Invoice } from '@/data/records';
-import { addDays, toIsoDate } from '@/documents/dates';
+import { dueDateAfterTerms } from '@/documents/dates';
 import { documentNumber } from '@/documents/document-number';
 import { createDocument, undoAndFail, type DocumentKind } from '@/documents/document-writes';
 import { toDisplayLineItems, toLineValues } from '@/documents/line-items';
@@ -43,7 +43,7 @@ export async function convertQuoteToInvoice(quoteId: string): Promise<string> {
     number: documentNumber(profile.invoice_prefix, profile.invoice_next_number),
     status: 'draft',
     issue_date: now.split('T')[0],
-    due_date: toIsoDate(addDays(new Date(now), profile.payment_terms_days)),
+    due_date: dueDateAfterTerms(new Date(now), profile.payment_terms_days),
     contact_id: quote.contact_id,
     currency: quote.currency,
     exchange_rate: quote.exchange_rate,

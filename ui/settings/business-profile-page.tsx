@@ -2,7 +2,7 @@ import { Controller, useForm, type UseFormRegister } from 'react-hook-form';
 import { toast } from 'sonner';
 import { Input } from '@/components/input';
 import { mergeClassNames } from '@/components/merge-class-names';
-import { useBusinessProfile, useSaveBusinessProfile } from '@/data/business-profile';
+import { paymentTermsDays, useBusinessProfile, useSaveBusinessProfile } from '@/data/business-profile';
 import { currencies } from '@/data/money';
 import type { BusinessProfile } from '@/data/records';
 import { FormField } from '@/components/form-field';
@@ -132,6 +132,8 @@ function BusinessProfileForm({ profile }: { profile: BusinessProfile }) {
             id={fieldId('payment_terms_days')}
             type="number"
             step="1"
+            min={paymentTermsDays.min}
+            max={paymentTermsDays.max}
             {...form.register('payment_terms_days', { valueAsNumber: true })}
           />
         </FormField>
