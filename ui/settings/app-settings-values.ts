@@ -1,4 +1,5 @@
 import type { AppSettings } from '@/data/records';
+import { drawnAccentColor, fallbackAccentColor } from '@/shell/accent-color';
 import type { Choice } from './choice-select';
 
 /** Laid under the stored row when the form starts. */
@@ -56,9 +57,9 @@ export const pageSizeChoices: Choice<string>[] = [
   { label: 'US Letter (8.5 × 11 in)', value: 'LETTER' },
 ];
 
-/** The swatch shows only a six-digit colour; anything else typed into the text shows the default. */
+/** The swatch shows the colour the interface draws the accent text in; without a text, the default. */
 export function swatchColor(accent: string | null | undefined): string {
-  return accent && /^#[0-9a-f]{6}$/i.test(accent) ? accent : '#007AFF';
+  return drawnAccentColor(accent ?? fallbackAccentColor);
 }
 
 /** The toast of a failed save: the error's message, and the first three lines of its stack. */

@@ -112,7 +112,8 @@ function BusinessProfileForm({ profile }: { profile: BusinessProfile }) {
               <ChoiceSelect
                 id={fieldId('default_currency')}
                 choices={currencyChoices}
-                value={field.value}
+                // Everything that starts a document in this currency reads an empty code as rand.
+                value={field.value || null}
                 fallback="ZAR"
                 onChange={field.onChange}
               />

@@ -10,25 +10,34 @@ export interface ChoiceSelectProps<Value> {
   id?: string;
   choices: readonly Choice<Value>[];
   value: Value | null | undefined;
-  /** Shown when the value is none of the choices. */
+  /** Shown when there is no value. */
   fallback: Value;
   onChange(value: Value): void;
 }
 
+/** A stored text may be blank; it is shown in quotes so that the choice can be seen. */
+function storedValueLabel(value: unknown): string {
+  const text = String(value);
+  return text.trim() === '' ? `"${text}"` : text;
+}
+
 /**
  * A select over values of any kind (numbers, the empty text): the primitive takes only non-empty
- * texts, so each choice travels as its position.
+ * texts, so each choice travels as its position. A stored value that is none of the choices (written
+ * by another tool) is offered as one more choice, so the select shows what a save will keep.
  */
 export function ChoiceSelect<Value>({ id, choices, value, fallback, onChange }: ChoiceSelectProps<Value>) {
-  const position = choices.findIndex((choice) => choice.value === value);
-  const shown = position >= 0 ? position : choices.findIndex((choice) => choice.value === fallback);
+  const missing = value === null || value === undefined;
+  const known = missing || choices.some((choice) => choice.value === value);
+  const offered = known ? choices : [...choices, { label: storedValueLabel(value), value: value as Value }];
+  const shown = offered.findIndex((choice) => choice.value === (missing ? fallback : value));
   return (
-    <Select value={String(shown)} onValueChange={(next) => onChange(choices[Number(next)].value)}>
+    <Select value={String(shown)} onValueChange={(next) => onChange(offered[Number(next)].value)}>
       <SelectTrigger id={id} className="w-full">
         <SelectValue />
       </SelectTrigger>
       <SelectContent>
-        {choices.map((choice, index) => (
+        {offered.map((choice, index) => (
           <SelectItem key={index} value={String(index)}>
             {choice.label}
           </SelectItem>

@@ -5,7 +5,7 @@ import { afterEach, beforeAll, describe, expect, test, vi } from 'vitest';
 import { getAppSettings } from '@/data/app-settings';
 import { setInvokeTransport } from '@/data/bridge';
 import { getBusinessProfile } from '@/data/business-profile';
-import { executeSql } from '@/data/database';
+import { executeSql, selectRows } from '@/data/database';
 import { stubMissingDomApis } from '@/test/dom-stubs';
 import { spyOnOutcome } from '@/test/outcome-spies';
 import { renderApp } from '@/test/render-app';
@@ -65,6 +65,29 @@ describe.each(screens)('the $what screen', ({ path, field: fieldId, button, key 
     expect(field(fieldId).value).toBe('Typed before the re-read');
     expect(saveButton(button).disabled).toBe(false);
   });
+});
+
+test.each([
+  { what: 'a currency outside the nine', path: '/settings/business-profile', table: 'business_profile', column: 'default_currency', stored: 'CHF', shows: () => field('business-default_currency').textContent, shown: 'CHF' },
+  { what: 'a thousands separator outside the four', path: '/settings/app', table: 'app_settings', column: 'thousand_separator', stored: "'", shows: () => field('app-thousand_separator').textContent, shown: "'" },
+  { what: 'an empty decimal separator', path: '/settings/app', table: 'app_settings', column: 'decimal_separator', stored: '', shows: () => field('app-decimal_separator').textContent, shown: '""' },
+  // The swatch shows the colour that the accent is drawn in.
+  { what: 'a three-digit accent', path: '/settings/app', table: 'app_settings', column: 'accent_color_hex', stored: '#FFF', shows: () => (screen.getByLabelText('Accent colour swatch') as HTMLInputElement).value, shown: '#ffffff' },
+  { what: 'an accent without its "#"', path: '/settings/app', table: 'app_settings', column: 'accent_color_hex', stored: 'd4a017', shows: () => (screen.getByLabelText('Accent colour swatch') as HTMLInputElement).value, shown: '#d4a017' },
+])('$what is shown as stored, and a save keeps it', async ({ path, table, column, stored, shows, shown }) => {
+  const outcome = spyOnOutcome();
+  const storedValue = () => selectRows<{ value: unknown }>(`SELECT ${column} AS value FROM ${table}`);
+  const [before] = await storedValue();
+  await executeSql(`UPDATE ${table} SET ${column} = ?`, [stored]);
+  try {
+    renderRoute(path);
+    await waitFor(() => expect(shows()).toBe(shown));
+    fireEvent.submit(document.querySelector('form')!);
+    await waitFor(() => expect(outcome.success).toHaveBeenCalled());
+    expect(await storedValue()).toEqual([{ value: stored }]);
+  } finally {
+    await executeSql(`UPDATE ${table} SET ${column} = ?`, [before.value as string]);
+  }
 });
 
 describe('business profile', () => {

@@ -24,6 +24,12 @@ function channelsOrFallback(hex: string): Channels {
   return readChannels(hex) ?? readChannels(fallbackAccentColor)!;
 }
 
+/** The colour an accent text is drawn in, as "#rrggbb"; the default accent's for a text that names none. */
+export function drawnAccentColor(hex: string): string {
+  const pairs = channelsOrFallback(hex).map((channel) => Math.round(channel * 255).toString(16).padStart(2, '0'));
+  return `#${pairs.join('')}`;
+}
+
 function hueOf([r, g, b]: Channels, max: number, d: number): number {
   if (d === 0) return 0;
   let sextant: number;
