@@ -33,11 +33,11 @@ describe('built interface', () => {
     expect(page).toMatch(/^<!doctype html> <html lang="en" class="dark"> <head>/i);
     const head = page.slice(page.indexOf('<head>'), page.indexOf('</head>'));
     const tags = [...head.matchAll(/<(meta|link|title|script)\b[^>]*>/g)].map((match) => match[0]);
+    // The window's title is the native one: the page sets none.
     expect(tags).toEqual([
       '<meta charset="UTF-8" />',
       '<link rel="icon" type="image/svg+xml" href="/favicon.svg" />',
       '<meta name="viewport" content="width=device-width, initial-scale=1.0" />',
-      '<title>',
       `<script type="module" crossorigin src="/${script}">`,
       `<link rel="stylesheet" crossorigin href="/${stylesheet}">`,
     ]);

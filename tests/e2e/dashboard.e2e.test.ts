@@ -50,6 +50,13 @@ test('an empty book shows zeros in rand and no invoices', async () => {
   await expectFigures(['R 0.00', '0', 'R 0.00', '0']);
   expect(await pageTexts('[data-slot=dashboard-kpi] > div:first-child')).toEqual(['Outstanding', 'Overdue', 'This Month', 'Open Quotes']);
   await app.byText('No invoices yet');
+  // "New Invoice" in small text on a 1.75rem button; the figures in the large size of the type scale.
+  const drawn = await app.script<Record<string, string>>(`
+    const button = [...document.querySelectorAll('[data-slot=dashboard] button')].find((b) => b.textContent.includes('New Invoice'));
+    const figure = document.querySelector('[data-slot=dashboard-kpi-value]');
+    return { button: getComputedStyle(button).fontSize + ' / ' + getComputedStyle(button).height, figure: getComputedStyle(figure).fontSize };
+  `);
+  expect(drawn).toEqual({ button: '14px / 28px', figure: '18px' });
 });
 
 test('an invoice created and then marked paid moves the figures at once', async () => {

@@ -27,7 +27,7 @@ export function DashboardPage() {
     <div data-slot="dashboard" className="flex h-full min-h-0 flex-col gap-4">
       <div className="flex items-center justify-between">
         <h2 className="text-sm font-semibold">Dashboard</h2>
-        <Button size="sm" className="h-7 text-xs" onClick={() => navigate('/invoices/new')}>
+        <Button size="sm" className="h-7" onClick={() => navigate('/invoices/new')}>
           <PlusIcon />
           New Invoice
         </Button>
@@ -54,7 +54,7 @@ function DashboardFigures({ currency }: { currency: string }) {
             <span className="text-[10px] font-semibold uppercase text-muted-foreground">{kpi.label}</span>
             <kpi.icon className={`size-4 ${kpi.iconClassName}`} />
           </div>
-          <div data-slot="dashboard-kpi-value" className="mt-2 text-2xl font-bold tabular-nums">
+          <div data-slot="dashboard-kpi-value" className="mt-2 text-lg font-bold tabular-nums">
             {kpi.shows === 'money' ? formatCurrency(figures[kpi.field], currency) : figures[kpi.field]}
           </div>
           <div className="mt-1 text-[10px] text-muted-foreground">{kpi.description}</div>
