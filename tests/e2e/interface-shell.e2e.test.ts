@@ -277,4 +277,10 @@ describe('component kit', () => {
     `, html, inside);
     expect(drawn).toBe(opacity);
   });
+
+  test("a caller's side padding wins on a button with an icon, as on the line's product picker", async () => {
+    await openAfresh('/invoices/new');
+    const picker = await app.bySlot('product-picker');
+    expect(await app.script<string>('return getComputedStyle(arguments[0]).paddingLeft', picker)).toBe('8px');
+  });
 });

@@ -1,6 +1,6 @@
 import * as AlertDialogPrimitive from '@radix-ui/react-alert-dialog';
 import type { ComponentProps } from 'react';
-import { buttonVariants, type ButtonProps } from './button';
+import { buttonClassName, type ButtonProps } from './button';
 import { mergeClassNames } from './merge-class-names';
 
 type DialogSize = 'default' | 'sm';
@@ -103,7 +103,7 @@ export function AlertDialogAction({
   return (
     <AlertDialogPrimitive.Action
       data-slot="alert-dialog-action"
-      className={mergeClassNames(buttonVariants({ variant, size }), className)}
+      className={buttonClassName({ variant, size, className })}
       {...props}
     />
   );
@@ -118,7 +118,7 @@ export function AlertDialogCancel({
   return (
     <AlertDialogPrimitive.Cancel
       data-slot="alert-dialog-cancel"
-      className={mergeClassNames(buttonVariants({ variant, size }), className)}
+      className={buttonClassName({ variant, size, className })}
       {...props}
     />
   );

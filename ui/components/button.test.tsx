@@ -10,10 +10,15 @@ describe('Button', () => {
     { className: undefined, has: ['h-8', 'px-3', 'bg-primary'], lacks: [] },
     { className: 'h-6 min-w-6 px-1.5', has: ['h-6', 'min-w-6', 'px-1.5'], lacks: ['h-8', 'px-3'] },
     { className: 'bg-transparent', has: ['bg-transparent'], lacks: ['bg-primary'] },
-  ])("the caller's $className replaces the component's own", ({ className, has, lacks }) => {
+    // With an icon the size's narrower padding applies, unless the caller gives padding (the pager, the product picker).
+    { icon: true, className: undefined, has: ['px-3', 'has-[>svg]:px-2.5'], lacks: [] },
+    { icon: true, className: 'size-6 p-0', has: ['size-6', 'p-0'], lacks: ['px-3', 'has-[>svg]:px-2.5'] },
+    { icon: true, className: 'h-8 px-2', has: ['h-8', 'px-2'], lacks: ['px-3', 'has-[>svg]:px-2.5'] },
+    { icon: true, className: 'py-1', has: ['py-1', 'has-[>svg]:px-2.5'], lacks: [] },
+  ])("the caller's $className replaces the component's own (icon: $icon)", ({ icon = false, className, has, lacks }) => {
     render(
       <Button size="sm" className={className}>
-        7
+        {icon && <svg />}7
       </Button>,
     );
     const classes = screen.getByRole('button').className.split(' ');

@@ -3,7 +3,7 @@ import { cva, type VariantProps } from 'class-variance-authority';
 import type { ComponentProps } from 'react';
 import { mergeClassNames } from './merge-class-names';
 
-export const buttonVariants = cva(
+const buttonVariants = cva(
   "inline-flex shrink-0 items-center justify-center gap-2 whitespace-nowrap rounded-md text-sm font-medium outline-none transition-all disabled:pointer-events-none disabled:opacity-50 focus-visible:border-ring focus-visible:ring-[3px] focus-visible:ring-ring/50 aria-invalid:border-destructive aria-invalid:ring-destructive/20 dark:aria-invalid:ring-destructive/40 [&_svg]:pointer-events-none [&_svg]:shrink-0 [&_svg:not([class*='size-'])]:size-4",
   {
     variants: {
@@ -18,10 +18,10 @@ export const buttonVariants = cva(
         link: 'text-primary underline-offset-4 hover:underline',
       },
       size: {
-        default: 'h-9 px-4 py-2 has-[>svg]:px-3',
-        xs: "h-6 gap-1 px-2 text-xs has-[>svg]:px-1.5 [&_svg:not([class*='size-'])]:size-3",
-        sm: 'h-8 gap-1.5 px-3 has-[>svg]:px-2.5',
-        lg: 'h-10 px-6 has-[>svg]:px-4',
+        default: 'h-9 px-4 py-2',
+        xs: "h-6 gap-1 px-2 text-xs [&_svg:not([class*='size-'])]:size-3",
+        sm: 'h-8 gap-1.5 px-3',
+        lg: 'h-10 px-6',
         icon: 'size-9',
         'icon-xs': "size-6 [&_svg:not([class*='size-'])]:size-3",
         'icon-sm': 'size-8',
@@ -34,6 +34,24 @@ export const buttonVariants = cva(
 
 export type ButtonProps = ComponentProps<'button'> & VariantProps<typeof buttonVariants> & { asChild?: boolean };
 
+type ButtonLook = VariantProps<typeof buttonVariants> & { className?: string };
+
+// The narrower side padding of a button that holds an icon. Its selector outranks a plain padding
+// class, so it is left out when the caller gives side padding of its own.
+const iconSidePadding: Partial<Record<NonNullable<ButtonLook['size']>, string>> = {
+  default: 'has-[>svg]:px-3',
+  xs: 'has-[>svg]:px-1.5',
+  sm: 'has-[>svg]:px-2.5',
+  lg: 'has-[>svg]:px-4',
+};
+const setsSidePadding = /(^|\s)p[xselr]?-/;
+
+/** The classes of a button of this look, the caller's last so that they win. */
+export function buttonClassName({ variant = 'default', size = 'default', className }: ButtonLook): string {
+  const iconPadding = className && setsSidePadding.test(className) ? undefined : iconSidePadding[size ?? 'default'];
+  return mergeClassNames(buttonVariants({ variant, size }), iconPadding, className);
+}
+
 export function Button({ className, variant = 'default', size = 'default', asChild = false, ...props }: ButtonProps) {
   const Element = asChild ? Slot : 'button';
   return (
@@ -41,7 +59,7 @@ export function Button({ className, variant = 'default', size = 'default', asChi
       data-slot="button"
       data-variant={variant}
       data-size={size}
-      className={mergeClassNames(buttonVariants({ variant, size }), className)}
+      className={buttonClassName({ variant, size, className })}
       {...props}
     />
   );
