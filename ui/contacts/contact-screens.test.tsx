@@ -3,13 +3,17 @@ import { notifyManager } from '@tanstack/react-query';
 import { act, cleanup, fireEvent, screen, within } from '@testing-library/react';
 import { afterEach, beforeAll, describe, expect, test } from 'vitest';
 import { executeSql } from '@/data/database';
+import { failFirstStatement, passThrough } from '@/test/injected-failure';
 import { renderRoute } from '@/test/render-route';
 import { useRealDatabase } from '@/test/sql-bridge';
 import { createContact, type NewContact } from './contact-data';
 
 notifyManager.setScheduler((notify) => notify());
-useRealDatabase();
-afterEach(cleanup);
+const database = useRealDatabase();
+afterEach(() => {
+  cleanup();
+  passThrough(database);
+});
 
 const ids: Record<string, string> = {};
 const seeded: Record<string, NewContact> = {
@@ -134,11 +138,15 @@ describe('contact detail', () => {
   });
 
   test.each([
-    { what: 'an archived contact still opens', id: () => ids.archived, text: 'Archived' },
-    { what: 'an unknown id', id: () => 'no-such-id', text: 'Contact not found' },
-    { what: 'an id full of quotes', id: () => "x' OR '1'='1", text: 'Contact not found' },
-  ])('$what', async ({ id, text }) => {
-    renderRoute(`/suppliers/${encodeURIComponent(id())}`);
+    { what: 'an archived contact still opens', path: () => `/suppliers/${ids.archived}`, text: 'Archived' },
+    { what: 'an unknown id', path: () => '/suppliers/no-such-id', text: 'Contact not found' },
+    { what: 'an id full of quotes', path: () => `/suppliers/${encodeURIComponent("x' OR '1'='1")}`, text: 'Contact not found' },
+    // Reads that fail, as an unreadable table would make them.
+    { what: 'a detail read that fails', path: () => `/suppliers/${ids.supplier}`, refused: /^SELECT \* FROM contacts WHERE id = \?$/, text: 'Contact not found' },
+    { what: 'a list read that fails', path: () => '/customers', refused: /^SELECT COUNT\(\*\) as total FROM contacts/, text: 'No customers found' },
+  ])('$what', async ({ path, refused, text }) => {
+    if (refused) failFirstStatement(database, refused);
+    renderRoute(path());
     expect(await screen.findByText(text)).toBeTruthy();
   });
 });

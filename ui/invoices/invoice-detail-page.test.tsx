@@ -5,12 +5,13 @@ import { afterEach, beforeAll, describe, expect, test, vi } from 'vitest';
 import { executeSql, selectFirstRow } from '@/data/database';
 import type { InvoiceStatus } from '@/data/records';
 import { formatShortDate } from '@/documents/format-short-date';
+import { failFirstStatement, injectedFailure, passThrough } from '@/test/injected-failure';
 import { insertCustomer, invoiceHeader, lineValues, workedLines } from '@/test/invoice-fixtures';
 import { renderRoute } from '@/test/render-route';
 import { useRealDatabase } from '@/test/sql-bridge';
 import { createInvoice } from './invoice-writes';
 
-useRealDatabase();
+const database = useRealDatabase();
 
 let serial = 0;
 async function seedInvoice(status: InvoiceStatus, fields: Parameters<typeof invoiceHeader>[0] = {}, lines = workedLines) {
@@ -25,6 +26,7 @@ beforeAll(() => insertCustomer('customer-1', 'Thandi Mokoena'));
 afterEach(() => {
   cleanup();
   vi.restoreAllMocks();
+  passThrough(database);
 });
 
 async function openDetail(id: string) {
@@ -89,8 +91,19 @@ describe('invoice detail', () => {
     expect(buttonNames()).toEqual(['Invoices', ...buttons]);
   });
 
-  test.each(['no-such-invoice', "x' OR '1'='1"])('the id %s shows "Invoice not found"', async (id) => {
-    renderRoute(`/invoices/${encodeURIComponent(id)}`);
+  test.each([
+    { what: 'an unknown id', id: async () => 'no-such-invoice' },
+    { what: 'an id full of quotes', id: async () => "x' OR '1'='1" },
+    {
+      what: 'a read that fails',
+      id: async () => {
+        const id = await seedInvoice('sent');
+        failFirstStatement(database, /^SELECT i\.\*, .* FROM invoices i /);
+        return id;
+      },
+    },
+  ])('$what shows "Invoice not found"', async ({ id }) => {
+    renderRoute(`/invoices/${encodeURIComponent(await id())}`);
     await screen.findByText('Invoice not found');
     expect(screen.queryByRole('button', { name: /Mark Paid|Edit|Void/ })).toBeNull();
   });
@@ -151,6 +164,24 @@ describe('Mark Paid and Void', () => {
     await waitFor(() => expect(screen.queryByRole('alertdialog')).toBeNull());
     expect(await storedStatus(id)).toEqual({ status: 'sent', paid_at: null });
     expect(success).not.toHaveBeenCalled();
+  });
+
+  test.each([
+    { button: 'Mark Paid', confirm: 'Mark Paid', statement: /^UPDATE invoices SET status='paid'/, title: 'Failed to mark invoice as paid', logs: 'Mark paid failed:' },
+    { button: 'Void', confirm: 'Yes, void this invoice', statement: /^UPDATE invoices SET status='void'/, title: 'Failed to void invoice', logs: 'Void failed:' },
+  ])('a failed "$button" says why, and the screen reads the invoice again', async ({ button, confirm, statement, title, logs }) => {
+    const id = await seedInvoice('sent');
+    const error = vi.spyOn(toast, 'error');
+    const logged = vi.spyOn(console, 'error').mockImplementation(() => {});
+    const dialog = await ask(id, button);
+    // Changed meanwhile: only a fresh read shows it.
+    await executeSql("UPDATE invoices SET status = 'overdue' WHERE id = ?", [id]);
+    failFirstStatement(database, statement);
+    fireEvent.click(within(dialog).getByRole('button', { name: confirm }));
+    await waitFor(() => expect(error).toHaveBeenCalledWith(title, { description: injectedFailure }));
+    expect(logged).toHaveBeenCalledWith(logs, injectedFailure);
+    await waitFor(() => expect(document.querySelector('[data-slot=invoice-detail] [data-slot=badge]')?.textContent).toBe('Overdue'));
+    expect(await storedStatus(id)).toEqual({ status: 'overdue', paid_at: null });
   });
 
   test('voiding an invoice paid meanwhile is refused, told, and the screen catches up', async () => {

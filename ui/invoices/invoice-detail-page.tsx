@@ -45,24 +45,24 @@ function InvoiceActions({ inv, refresh }: { inv: InvoiceWithContact; refresh(): 
   });
   const documentPath = `/invoices/${inv.id}`;
 
+  // A failed action says why, and the screen reads the invoice again to show its current state
+  // (the void refusal means it was paid meanwhile).
+  const failed = (action: string, title: string) => (failure: unknown) => {
+    console.error(`${action} failed:`, failure);
+    const reason = failure instanceof Error ? failure.message : String(failure);
+    if (reason === voidRefusal) toast.error(voidRefusal);
+    else toast.error(title, { description: reason });
+    refresh();
+  };
   const confirmMarkPaid = () =>
     markPaid.mutate(inv.id, {
       onSuccess: () => toast.success('Invoice marked as paid'),
-      onError: (failure) => {
-        console.error('Mark paid failed:', failure);
-        toast.error('Failed to mark invoice as paid');
-      },
+      onError: failed('Mark paid', 'Failed to mark invoice as paid'),
     });
   const confirmVoid = () =>
     voidInvoice.mutate(inv.id, {
       onSuccess: () => toast.success('Invoice voided'),
-      onError: (failure) => {
-        console.error('Void failed:', failure);
-        // The refusal means the invoice was paid meanwhile: say so, and show its current state.
-        const refused = failure instanceof Error && failure.message === voidRefusal;
-        toast.error(refused ? voidRefusal : 'Failed to void invoice');
-        refresh();
-      },
+      onError: failed('Void', 'Failed to void invoice'),
     });
 
   return (

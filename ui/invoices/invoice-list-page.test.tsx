@@ -3,6 +3,7 @@ import { cleanup, fireEvent, screen, waitFor, within } from '@testing-library/re
 import { toast } from 'sonner';
 import { afterEach, beforeAll, describe, expect, test, vi } from 'vitest';
 import { setInvokeTransport, type InvokeArgs, type InvokeOptions } from '@/data/bridge';
+import { injectedFailure } from '@/test/injected-failure';
 import { insertCustomer, invoiceHeader, lineValues, workedLines } from '@/test/invoice-fixtures';
 import { renderRoute } from '@/test/render-route';
 import { useRealDatabase } from '@/test/sql-bridge';
@@ -13,10 +14,14 @@ const database = useRealDatabase();
 // The save panel and the file write, answered per test; SQL goes to the real command set.
 let shell: (command: string, args?: InvokeArgs, options?: InvokeOptions) => Promise<unknown>;
 const shellCalls: { command: string; args?: InvokeArgs; options?: InvokeOptions }[] = [];
+// A read refused as a failing disk would refuse it.
+let refusedQuery: RegExp | undefined;
 
 const ids = { worked: '' };
 beforeAll(async () => {
   setInvokeTransport((command, args, options) => {
+    const query = args && 'query' in args ? args.query : undefined;
+    if (typeof query === 'string' && refusedQuery?.test(query)) return Promise.reject(injectedFailure);
     if (command.startsWith('plugin:sql|')) return database.bridge.invoke(command, args);
     shellCalls.push({ command, args, options });
     return shell(command, args, options);
@@ -42,6 +47,7 @@ beforeAll(async () => {
 afterEach(() => {
   cleanup();
   shellCalls.length = 0;
+  refusedQuery = undefined;
   vi.restoreAllMocks();
 });
 
@@ -148,15 +154,21 @@ describe('Export CSV', () => {
   });
 
   test.each([
-    { what: 'the panel', answer: () => Promise.reject('invalid save panel options') },
+    // The rows are read before the panel opens.
+    { what: 'the query', refused: /^SELECT i\.number, /, answer: () => Promise.resolve('/home/t/x.csv'), reason: injectedFailure, asked: [] },
+    { what: 'the panel', answer: () => Promise.reject('invalid save panel options'), reason: 'invalid save panel options', asked: ['plugin:dialog|save'] },
     {
       what: 'the write',
       answer: (command: string) =>
         command === 'plugin:dialog|save' ? Promise.resolve('/root/x.csv') : Promise.reject('forbidden path: /root/x.csv'),
+      reason: 'forbidden path: /root/x.csv',
+      asked: ['plugin:dialog|save', 'plugin:fs|write_file'],
     },
-  ])('a failure of $what is logged and told', async ({ answer }) => {
+  ])('a failure of $what is logged and told', async ({ refused, answer, reason, asked }) => {
+    refusedQuery = refused;
     const { error, logged } = await exportWith(answer);
     expect(error).toHaveBeenCalledWith('Failed to export CSV');
-    expect(logged).toHaveBeenCalledWith('CSV export failed:', expect.stringMatching(/invalid save panel|forbidden path/));
+    expect(logged).toHaveBeenCalledWith('CSV export failed:', reason);
+    expect(shellCalls.map((call) => call.command)).toEqual(asked);
   });
 });
