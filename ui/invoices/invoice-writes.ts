@@ -1,6 +1,7 @@
 import { useMutation } from '@tanstack/react-query';
 import { executeSql, selectFirstRow } from '@/data/database';
 import { useInvalidate } from '@/data/invalidate';
+import { dashboardStatsKey } from '@/data/query-keys';
 import type { InvoiceStatus } from '@/data/records';
 import {
   createDocument,
@@ -44,9 +45,6 @@ const invoiceKind: DocumentKind<keyof InvoiceHeaderValues> = {
   headerColumns: invoiceHeaderColumns,
   createDefaults: { ...documentCreateDefaults, po_number: '' },
 };
-
-// The dashboard's figures; its own module reads them under this key.
-const dashboardStatsKey = ['dashboard-stats'] as const;
 
 export const voidRefusal = 'A paid or partially paid invoice cannot be voided.';
 
