@@ -1,13 +1,11 @@
-import { ArrowLeftIcon, LoaderCircleIcon, SaveIcon } from 'lucide-react';
 import { useState } from 'react';
 import { useForm, useWatch, type UseFormReturn } from 'react-hook-form';
 import { useNavigate, useParams } from 'react-router';
 import { toast } from 'sonner';
-import { Button } from '@/components/button';
-import { Card } from '@/components/card';
+import { CentredLine } from '@/components/centred-line';
+import { EditorHeader } from '@/components/editor-header';
 import { useEditorRecord } from '@/data/editor-record';
 import type { ContactRole } from '@/data/records';
-import { CentredLine } from './centred-line';
 import { useContact, useCreateContact, useUpdateContact } from './contact-data';
 import { displayNameToSave, savedContactPath } from './contact-display';
 import {
@@ -79,23 +77,12 @@ function ContactEditor({ editId, ready, startValues }: ContactEditorProps) {
       className="mx-auto flex max-w-6xl flex-col gap-4"
       onSubmit={form.handleSubmit(save)}
     >
-      <button
-        type="button"
-        className="flex w-fit items-center gap-1.5 text-sm text-muted-foreground hover:text-foreground"
-        onClick={() => navigate(-1)}
-      >
-        <ArrowLeftIcon className="size-4" />
-        Back
-      </button>
-      <Card className="flex-row items-center justify-between gap-4 px-6 py-4">
-        <h2 className="truncate text-lg font-semibold">
-          <EditorTitle form={form} editing={Boolean(editId)} />
-        </h2>
-        <Button type="submit" size="sm" disabled={saving || !ready}>
-          {saving ? <LoaderCircleIcon className="animate-spin" /> : <SaveIcon />}
-          {editId ? 'Save Changes' : 'Create Contact'}
-        </Button>
-      </Card>
+      <EditorHeader
+        title={<EditorTitle form={form} editing={Boolean(editId)} />}
+        submitLabel={editId ? 'Save Changes' : 'Create Contact'}
+        saving={saving}
+        disabled={!ready}
+      />
       <IdentitySection form={form} />
       <DetailsSection form={form} />
       <FinancialSection form={form} />

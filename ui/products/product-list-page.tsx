@@ -1,5 +1,4 @@
 import { PlusIcon } from 'lucide-react';
-import { useEffect, useState } from 'react';
 import { useNavigate } from 'react-router';
 import { Badge } from '@/components/badge';
 import { Button } from '@/components/button';
@@ -9,14 +8,15 @@ import { mergeClassNames } from '@/components/merge-class-names';
 import { SearchField } from '@/components/search-field';
 import { Tabs, TabsList, TabsTrigger } from '@/components/tabs';
 import { useBusinessProfile } from '@/data/business-profile';
+import { capitalised } from '@/data/capitalised';
 import { formatCurrency } from '@/data/money';
+import { useAnsweredTotal, useListState } from '@/shell/list-state';
 import { PaginationBar } from '@/shell/pagination-bar';
-import { usePagination } from '@/shell/paging';
 import { CategoryDot } from './category-dot';
 import { useProducts, type ProductListRow, type ProductTypeFilter } from './product-data';
 import { isLowStock } from './price-figures';
 import { ProductTypeIcon } from './product-type-icon';
-import { productTypeLabel, productTypeTabs } from './product-types';
+import { productTypeTabs } from './product-types';
 
 const columns = [
   { label: 'Name' },
@@ -30,15 +30,11 @@ const columns = [
 
 export function ProductListPage() {
   const navigate = useNavigate();
-  const [type, setType] = useState<ProductTypeFilter>('all');
-  const [search, setSearch] = useState('');
-  const { page, setPage, pageSize, total, setTotal, totalPages } = usePagination();
-  const { data, isPending } = useProducts(type, page, pageSize, search || undefined);
+  const list = useListState<ProductTypeFilter>('all');
+  const { page, setPage, pageSize, total, totalPages } = list.pagination;
+  const { data, isPending } = useProducts(list.tab, page, pageSize, list.search);
   const currency = useBusinessProfile().data?.default_currency || 'ZAR';
-
-  useEffect(() => {
-    if (data && data.total !== total) setTotal(data.total);
-  }, [data, total, setTotal]);
+  useAnsweredTotal(list.pagination, data?.total);
 
   return (
     <div data-slot="product-list-page" className="flex h-full flex-col overflow-hidden rounded-lg border bg-card">
@@ -46,24 +42,15 @@ export function ProductListPage() {
         <SearchField
           aria-label="Search products & services"
           placeholder="Search products & services…"
-          value={search}
-          onValueChange={(text) => {
-            setSearch(text);
-            setPage(1);
-          }}
+          value={list.searchText}
+          onValueChange={list.setSearchText}
         />
-        <Tabs
-          value={type}
-          onValueChange={(value) => {
-            setType(value as ProductTypeFilter);
-            setPage(1);
-          }}
-        >
+        <Tabs value={list.tab} onValueChange={(value) => list.setTab(value as ProductTypeFilter)}>
           <TabsList className="h-8">
             {productTypeTabs.map((value) => (
               <TabsTrigger key={value} value={value} className="px-2.5 text-xs">
                 <ProductTypeIcon type={value} className="size-3.5" />
-                {productTypeLabel(value)}
+                {capitalised(value)}
               </TabsTrigger>
             ))}
           </TabsList>
@@ -110,7 +97,7 @@ function ProductRow({ product, currency, open }: { product: ProductListRow; curr
       <td className="px-4 py-2">
         <Badge variant="outline">
           <ProductTypeIcon type={product.type} />
-          {productTypeLabel(product.type)}
+          {capitalised(product.type)}
         </Badge>
       </td>
       <td className="px-4 py-2 text-right tabular-nums">{formatCurrency(product.unit_price, currency)}</td>

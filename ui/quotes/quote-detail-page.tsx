@@ -5,7 +5,7 @@ import { toast } from 'sonner';
 import { Button } from '@/components/button';
 import { DocumentDetail, DocumentPageButton } from '@/documents/document-detail';
 import { QuestionDialog } from '@/documents/question-dialog';
-import { capitalised } from '@/documents/capitalised';
+import { capitalised } from '@/data/capitalised';
 import { useConvertQuoteToInvoice } from './quote-conversion';
 import { useQuoteDetail } from './quote-data';
 import type { QuoteWithContact } from './quote-pdf-data';
