@@ -1,23 +1,16 @@
 // @vitest-environment jsdom
-import { notifyManager } from '@tanstack/react-query';
 import { cleanup, fireEvent, screen, within } from '@testing-library/react';
-import { afterEach, beforeAll, describe, expect, test, vi } from 'vitest';
+import { beforeAll, describe, expect, test } from 'vitest';
 import { setInvokeTransport } from '@/data/bridge';
 import { executeSql } from '@/data/database';
-import { stubMissingDomApis } from '@/test/dom-stubs';
+import { chooseTab } from '@/test/choose';
 import { renderRoute } from '@/test/render-route';
+import { useScreenTests } from '@/test/screen-tests';
 import { useRealDatabase } from '@/test/sql-bridge';
 import { createProduct, type NewProduct } from './product-data';
 
-notifyManager.setScheduler((notify) => notify());
 const database = useRealDatabase();
-
-beforeAll(stubMissingDomApis);
-afterEach(() => {
-  cleanup();
-  vi.restoreAllMocks();
-  setInvokeTransport(database.bridge.invoke);
-});
+useScreenTests(database);
 
 const ids: Record<string, string> = {};
 const seeded: Record<string, NewProduct> = {
@@ -48,11 +41,6 @@ async function openList() {
   const rendered = renderRoute('/products');
   await screen.findByText('Drill');
   return rendered;
-}
-
-function chooseTab(label: string) {
-  // Radix tabs switch on mouse down, as a pointer does.
-  fireEvent.mouseDown(screen.getByRole('tab', { name: label }));
 }
 
 describe('product list', () => {
