@@ -2,31 +2,24 @@
 // detail screen, picked in an invoice line, renamed; and the seeded categories.
 
 import { By } from 'selenium-webdriver';
-import { afterAll, beforeAll, describe, expect, test } from 'vitest';
+import { beforeAll, describe, expect, test } from 'vitest';
 
-import { App, expectPath, expectTexts, lineRow, openDisplay, pageTexts, replaceText, type Display } from './harness';
+import { expectPath, expectTexts, lineRow, pageTexts, replaceText, useSession, type App } from './harness';
 
 const db = 'sqlite:brellin.db';
 const origin = 'quorvex://localhost';
 const kWaitMs = 10_000;
 
-let display: Display;
+const session = useSession();
 let app: App;
 
 beforeAll(async () => {
-  display = await openDisplay();
-  app = await App.start(display);
-  await app.waitForInterface();
+  app = session.app;
   // The sidebar shows the catalogue group only with the advanced features on.
   const shown = await app.invoke('plugin:sql|execute', { db, query: 'UPDATE app_settings SET show_advanced_features = 1', values: [] });
   expect(shown.ok && (shown.value as number[])[0]).toBe(1);
   await app.driver.get(`${origin}/`);
   await app.waitForInterface();
-});
-
-afterAll(async () => {
-  await app?.stop();
-  await display?.close();
 });
 
 async function choose(select: string, option: string): Promise<void> {

@@ -8,4 +8,5 @@ export { freshHome, openDisplay, type Display, type Home } from './environment';
 export { start, stop, type Started } from './processes';
 export { byId, expectPath, fillLine, lineRow, pickOption, replaceText } from './forms';
 export { expectTexts, pageTexts } from './texts';
+export { useSession, type Session } from './session';
 export { sleep, waitUntil, withTimeout } from './time';
