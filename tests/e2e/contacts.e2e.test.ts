@@ -86,8 +86,9 @@ describe('a customer made in the editor', () => {
     await app.click(await app.byRole('link', 'Customers'));
     await app.click(await app.byText('ap@nkosi.co.za'));
     await app.click(await app.byRole('link', 'Edit'));
+    // The editor is drawn again once the stored contact has loaded: only then is the field kept.
+    await app.driver.wait(async () => (await app.value(await app.byRole('textbox', 'Company Name'))) !== '', kWaitMs);
     const company = await app.byRole('textbox', 'Company Name');
-    await app.driver.wait(async () => (await company.getAttribute('value')) !== '', kWaitMs);
     await company.clear();
     await app.type(company, 'Nkosi Ltd');
     await app.click(await app.byRole('button', 'Save Changes'));

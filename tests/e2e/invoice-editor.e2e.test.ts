@@ -41,7 +41,7 @@ beforeAll(async () => {
 
 async function expectValue(element: WebElement, expected: string): Promise<void> {
   let last: string | null = null;
-  await app.driver.wait(async () => (last = await element.getAttribute('value')) === expected, kWaitMs).catch(() => {});
+  await app.driver.wait(async () => (last = await app.value(element)) === expected, kWaitMs).catch(() => {});
   expect(last).toBe(expected);
 }
 

@@ -102,9 +102,9 @@ describe('a product made in the editor', () => {
     await app.click(await app.byText('TGK-01'));
     await app.click(await app.byRole('link', 'Edit'));
     await expectPath(app, new RegExp(`^/products/${id}/edit$`));
-    const name = await app.byRole('textbox', 'Name *');
-    await app.driver.wait(async () => (await name.getAttribute('value')) !== '', kWaitMs);
-    await replaceText(name, 'Tile kit');
+    // The editor is drawn again once the stored product has loaded: only then is the field kept.
+    await app.driver.wait(async () => (await app.value(await app.byRole('textbox', 'Name *'))) !== '', kWaitMs);
+    await replaceText(await app.byRole('textbox', 'Name *'), 'Tile kit');
     await replaceText(await app.byRole('spinbutton', 'Selling Price'), '230');
     await app.click(await app.byRole('button', 'Save Changes'));
     await app.byText('Product updated');
