@@ -50,7 +50,7 @@ describe('new invoice', () => {
     const { router } = await openNewInvoice();
     expect(caption()).toBe('New Invoice');
     expect([input('issue-date').value, input('due-date').value]).toEqual(['2026-03-05', '2026-03-19']);
-    expect(lineRows()).toHaveLength(1);
+    await waitFor(() => expect(lineRows()).toHaveLength(1));
     expect(lineField(0, 'Tax%').value).toBe('15');
     await chooseCustomer('Thandi Mokoena');
     fireEvent.change(lineField(0, 'Description'), { target: { value: 'Consulting' } });
@@ -159,7 +159,7 @@ describe('edit invoice', () => {
     const id = await createInvoice(invoiceHeader({ number: 'INV-0200' }), [], false);
     const { router } = renderRoute(`/invoices/${id}/edit`);
     await waitFor(() => expect(input('number').value).toBe('INV-0200'));
-    expect(lineRows()).toHaveLength(1);
+    await waitFor(() => expect(lineRows()).toHaveLength(1));
     expect(lineField(0, 'Tax%').value).toBe('15');
     await saveAndLand(router);
     expect(await selectRows('SELECT item_description, quantity, unit_price, tax_rate FROM line_items WHERE invoice_id = ?', [id])).toEqual([

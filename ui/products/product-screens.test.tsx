@@ -1,5 +1,5 @@
 // @vitest-environment jsdom
-import { cleanup, fireEvent, screen, within } from '@testing-library/react';
+import { cleanup, fireEvent, screen, waitFor, within } from '@testing-library/react';
 import { beforeAll, describe, expect, test } from 'vitest';
 import { setInvokeTransport } from '@/data/bridge';
 import { executeSql } from '@/data/database';
@@ -35,6 +35,7 @@ beforeAll(async () => {
 const bodyRows = () => screen.getAllByRole('row').slice(1);
 const cells = (row: HTMLElement) => within(row).getAllByRole('cell').map((cell) => cell.textContent);
 const firstCells = () => bodyRows().map((row) => cells(row)[0]);
+// The pager's count is drawn one render after the rows: wait for it.
 const resultsLine = () => document.querySelector('[data-slot=pagination-bar] span')?.textContent ?? null;
 
 async function openList() {
@@ -48,7 +49,7 @@ describe('product list', () => {
     await openList();
     expect(screen.getByPlaceholderText('Search products & services…')).toBeTruthy();
     expect(screen.getAllByRole('tab').map((tab) => tab.textContent)).toEqual(['All', 'Product', 'Service', 'Bundle']);
-    expect(resultsLine()).toBe('29 results');
+    await waitFor(() => expect(resultsLine()).toBe('29 results'));
     const [drill, free, ...services] = bodyRows();
     expect(cells(drill)).toEqual(['Drill', 'DRL-7', 'Product', 'R 115.00', 'R 130.00', '0', '—']);
     // A tracked product at its reorder point is low: red and semibold.
@@ -67,7 +68,7 @@ describe('product list', () => {
     chooseTab('Service');
     expect(await screen.findByText('service 01')).toBeTruthy();
     expect(firstCells().slice(0, 3)).toEqual(['service 01', 'service 02', 'service 03']);
-    expect(resultsLine()).toBe('27 results');
+    await waitFor(() => expect(resultsLine()).toBe('27 results'));
     chooseTab('Bundle');
     expect(await screen.findByText('Free sample')).toBeTruthy();
     expect(firstCells()).toEqual(['Free sample']);

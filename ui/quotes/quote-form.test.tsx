@@ -44,7 +44,7 @@ describe('new quote', () => {
     expect(caption()).toBe('New Quote');
     expect([input('issue-date').value, input('expiry-date').value]).toEqual(['2026-03-15', '2026-04-14']);
     // The business's tax rate: 0 here.
-    expect(lineRows()).toHaveLength(1);
+    await waitFor(() => expect(lineRows()).toHaveLength(1));
     expect(lineField(0, 'Tax%').value).toBe('0');
     type('issue-date', '2026-03-20');
     expect(input('expiry-date').value).toBe('2026-04-14');
@@ -137,7 +137,7 @@ describe('edit quote', () => {
   test('a quote stored without lines opens with one blank line at 15 %; removing every line saves none', async () => {
     const id = await createQuote(quoteHeader({ number: 'QUO-0200' }), [], false);
     const first = await openEditor(id, 'QUO-0200');
-    expect(lineRows()).toHaveLength(1);
+    await waitFor(() => expect(lineRows()).toHaveLength(1));
     expect(lineField(0, 'Tax%').value).toBe('15');
     fireEvent.click(within(lineRows()[0]).getByLabelText('Remove line'));
     await saveAndLand(first.router);
