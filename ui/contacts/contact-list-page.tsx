@@ -4,13 +4,11 @@ import { useNavigate } from 'react-router';
 import { Badge } from '@/components/badge';
 import { Button } from '@/components/button';
 import { ListRow } from '@/components/list-row';
-import { ListTable, ListTableBody, ListTableHeader } from '@/components/list-table';
 import { SearchField } from '@/components/search-field';
 import { capitalised } from '@/data/capitalised';
 import type { Contact } from '@/data/records';
-import { useAnsweredTotal } from '@/shell/list-state';
-import { PaginationBar } from '@/shell/pagination-bar';
 import { usePagination } from '@/shell/paging';
+import { RecordList } from '@/shell/record-list';
 import { useContacts } from './contact-data';
 import { contactListTexts, phoneOrMobile } from './contact-display';
 
@@ -34,50 +32,40 @@ function ContactList({ role }: { role: ListRole }) {
   const navigate = useNavigate();
   const [search, setSearch] = useState('');
   const pagination = usePagination();
-  const { page, setPage, pageSize, total, totalPages } = pagination;
-  const { data, isPending } = useContacts(role, page, pageSize, search || undefined);
-  useAnsweredTotal(pagination, data?.total);
+  const { data, isPending } = useContacts(role, pagination.page, pagination.pageSize, search || undefined);
 
   const changeSearch = (text: string) => {
     setSearch(text);
-    setPage(1);
+    pagination.setPage(1);
   };
 
   return (
-    <div data-slot="contact-list-page" className="flex h-full flex-col overflow-hidden rounded-lg border bg-card">
-      <div className="flex items-center gap-3 border-b px-6 py-3">
-        <SearchField
-          aria-label={`Search ${texts.plural}`}
-          placeholder={`Search ${texts.plural}…`}
-          value={search}
-          onValueChange={changeSearch}
-        />
-        <div className="flex-1" />
-        <Button size="sm" onClick={() => navigate(`${texts.path}/new`)}>
-          <PlusIcon />
-          New {texts.singular}
-        </Button>
-      </div>
-      <ListTable>
-        <ListTableHeader
-          columns={columns}
-          className="z-10 bg-card text-[11px] uppercase tracking-wider text-muted-foreground"
-          titleClassName="px-4 py-2 font-medium"
-        />
-        <ListTableBody
-          loading={isPending}
-          rows={data?.data.map((contact) => (
-            <ContactRow key={contact.id} contact={contact} open={() => navigate(`${texts.path}/${contact.id}`)} />
-          ))}
-          emptyText={`No ${texts.plural} found`}
-          columnCount={columns.length}
-          messageClassName="px-4"
-        />
-      </ListTable>
-      <div className="border-t">
-        <PaginationBar page={page} totalPages={totalPages} total={total} onPageChange={setPage} />
-      </div>
-    </div>
+    <RecordList
+      slot="contact-list-page"
+      toolbar={
+        <>
+          <SearchField
+            aria-label={`Search ${texts.plural}`}
+            placeholder={`Search ${texts.plural}…`}
+            value={search}
+            onValueChange={changeSearch}
+          />
+          <div className="flex-1" />
+          <Button size="sm" onClick={() => navigate(`${texts.path}/new`)}>
+            <PlusIcon />
+            New {texts.singular}
+          </Button>
+        </>
+      }
+      columns={columns}
+      loading={isPending}
+      rows={data?.data.map((contact) => (
+        <ContactRow key={contact.id} contact={contact} open={() => navigate(`${texts.path}/${contact.id}`)} />
+      ))}
+      emptyText={`No ${texts.plural} found`}
+      pagination={pagination}
+      answeredTotal={data?.total}
+    />
   );
 }
 
