@@ -1,7 +1,8 @@
 import { useMutation, useQuery, useQueryClient } from '@tanstack/react-query';
-import { executeSql, selectFirstRow, selectRows, type SqlValue } from '@/data/database';
+import { executeSql, selectFirstRow, type SqlValue } from '@/data/database';
+import { selectPagedList, type ListConditions } from '@/data/paged-select';
 import type { Contact, ContactRole } from '@/data/records';
-import { pageLimitOffset, type ListQueryParams, type PagedResult } from '@/shell/paging';
+import type { ListQueryParams, PagedResult } from '@/shell/paging';
 
 export type ContactListParams = ListQueryParams<{ role: ContactRole }>;
 
@@ -41,7 +42,7 @@ function asSqlValue(value: string | number | boolean | null | undefined): SqlVal
   return typeof value === 'boolean' ? (value ? 1 : 0) : value;
 }
 
-function listConditions({ role, search }: ContactListParams): { sql: string; params: SqlValue[] } {
+function listConditions({ role, search }: ContactListParams): ListConditions {
   let sql = ' WHERE c.is_archived = 0';
   const params: SqlValue[] = [];
   if (role !== 'both') {
@@ -57,15 +58,16 @@ function listConditions({ role, search }: ContactListParams): { sql: string; par
   return { sql, params };
 }
 
-export async function listContacts(params: ContactListParams): Promise<PagedResult<Contact>> {
-  const { limit, offset } = pageLimitOffset(params);
-  const { sql, params: values } = listConditions(params);
-  const data = await selectRows<Contact>(
-    `SELECT * FROM contacts c${sql} ORDER BY c.display_name COLLATE NOCASE LIMIT ? OFFSET ?`,
-    [...values, limit, offset],
+export function listContacts(params: ContactListParams): Promise<PagedResult<Contact>> {
+  return selectPagedList(
+    {
+      select: 'SELECT * FROM contacts c',
+      countFrom: 'FROM contacts c',
+      orderBy: 'c.display_name COLLATE NOCASE',
+      conditions: listConditions(params),
+    },
+    params,
   );
-  const count = await selectFirstRow<{ total: number }>(`SELECT COUNT(*) as total FROM contacts c${sql}`, values);
-  return { data, total: count?.total ?? 0 };
 }
 
 /** Archived contacts are returned too; only the lists leave them out. */

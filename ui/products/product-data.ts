@@ -1,8 +1,9 @@
 import { useMutation, useQuery, useQueryClient } from '@tanstack/react-query';
-import { executeSql, selectFirstRow, selectRows, type SqlValue } from '@/data/database';
+import { executeSql, selectFirstRow, type SqlValue } from '@/data/database';
+import { selectPagedList, type ListConditions } from '@/data/paged-select';
 import type { Product, ProductType } from '@/data/records';
 import { productOptionsQueryKey } from '@/documents/product-options';
-import { pageLimitOffset, type ListQueryParams, type PagedResult } from '@/shell/paging';
+import type { ListQueryParams, PagedResult } from '@/shell/paging';
 
 export type ProductTypeFilter = ProductType | 'all';
 export type ProductListParams = ListQueryParams<{ type: ProductTypeFilter }>;
@@ -44,7 +45,7 @@ const insertDefaults: Record<EditableColumn, SqlValue> = {
   category_id: null,
 };
 
-function listConditions({ type, search }: ProductListParams): { sql: string; params: SqlValue[] } {
+function listConditions({ type, search }: ProductListParams): ListConditions {
   let sql = ' WHERE p.is_archived = 0';
   const params: SqlValue[] = [];
   if (type !== 'all') {
@@ -60,18 +61,19 @@ function listConditions({ type, search }: ProductListParams): { sql: string; par
   return { sql, params };
 }
 
-export async function listProducts(params: ProductListParams): Promise<PagedResult<ProductListRow>> {
-  const { limit, offset } = pageLimitOffset(params);
-  const { sql, params: values } = listConditions(params);
-  const data = await selectRows<ProductListRow>(
-    'SELECT p.id, p.name, p.sku, p.type, p.unit_price, p.cost, p.stock_on_hand, p.stock_reorder_point, ' +
-      'p.stock_tracked, c.name as category_name, c.color_hex as category_color ' +
-      `FROM products p LEFT JOIN categories c ON c.id = p.category_id${sql} ` +
-      'ORDER BY p.name COLLATE NOCASE LIMIT ? OFFSET ?',
-    [...values, limit, offset],
+export function listProducts(params: ProductListParams): Promise<PagedResult<ProductListRow>> {
+  return selectPagedList(
+    {
+      select:
+        'SELECT p.id, p.name, p.sku, p.type, p.unit_price, p.cost, p.stock_on_hand, p.stock_reorder_point, ' +
+        'p.stock_tracked, c.name as category_name, c.color_hex as category_color ' +
+        'FROM products p LEFT JOIN categories c ON c.id = p.category_id',
+      countFrom: 'FROM products p',
+      orderBy: 'p.name COLLATE NOCASE',
+      conditions: listConditions(params),
+    },
+    params,
   );
-  const count = await selectFirstRow<{ total: number }>(`SELECT COUNT(*) as total FROM products p${sql}`, values);
-  return { data, total: count?.total ?? 0 };
 }
 
 /** Archived products are returned too; only the lists leave them out. */
