@@ -1,5 +1,6 @@
-import { useMutation, useQuery, useQueryClient } from '@tanstack/react-query';
+import { useQuery } from '@tanstack/react-query';
 import { executeSql, selectFirstRow, type SqlValue } from '@/data/database';
+import { useInvalidatingMutation } from '@/data/invalidate';
 import { selectPagedList, type ListConditions } from '@/data/paged-select';
 import type { Contact, ContactRole } from '@/data/records';
 import type { ListQueryParams, PagedResult } from '@/shell/paging';
@@ -122,24 +123,12 @@ export function useContact(id: string | undefined) {
 }
 
 export function useCreateContact() {
-  const queryClient = useQueryClient();
-  return useMutation({
-    mutationFn: createContact,
-    onSuccess: () => {
-      void queryClient.invalidateQueries({ queryKey: [contactsQueryKey] });
-      void queryClient.invalidateQueries({ queryKey: [contactOptionsQueryKey] });
-    },
-  });
+  return useInvalidatingMutation(createContact, () => [[contactsQueryKey], [contactOptionsQueryKey]]);
 }
 
 export function useUpdateContact() {
-  const queryClient = useQueryClient();
-  return useMutation({
-    mutationFn: ({ id, data }: { id: string; data: ContactChanges }) => updateContact(id, data),
-    onSuccess: (_nothing, { id }) => {
-      void queryClient.invalidateQueries({ queryKey: [contactsQueryKey] });
-      void queryClient.invalidateQueries({ queryKey: [contactOptionsQueryKey] });
-      void queryClient.invalidateQueries({ queryKey: contactKey(id) });
-    },
-  });
+  return useInvalidatingMutation(
+    ({ id, data }: { id: string; data: ContactChanges }) => updateContact(id, data),
+    (_nothing, { id }) => [[contactsQueryKey], [contactOptionsQueryKey], contactKey(id)],
+  );
 }

@@ -1,5 +1,6 @@
-import { useMutation, useQuery, useQueryClient } from '@tanstack/react-query';
+import { useQuery } from '@tanstack/react-query';
 import { executeSql, selectFirstRow, type SqlValue } from '@/data/database';
+import { useInvalidatingMutation } from '@/data/invalidate';
 import { selectPagedList, type ListConditions } from '@/data/paged-select';
 import type { Product, ProductType } from '@/data/records';
 import { productOptionsQueryKey } from '@/documents/product-options';
@@ -128,24 +129,12 @@ export function useProduct(id: string | undefined) {
 
 // The line editors' product pickers read their own list: it must offer what was just saved.
 export function useCreateProduct() {
-  const queryClient = useQueryClient();
-  return useMutation({
-    mutationFn: createProduct,
-    onSuccess: () => {
-      void queryClient.invalidateQueries({ queryKey: [productsQueryKey] });
-      void queryClient.invalidateQueries({ queryKey: productOptionsQueryKey });
-    },
-  });
+  return useInvalidatingMutation(createProduct, () => [[productsQueryKey], productOptionsQueryKey]);
 }
 
 export function useUpdateProduct() {
-  const queryClient = useQueryClient();
-  return useMutation({
-    mutationFn: ({ id, data }: { id: string; data: ProductChanges }) => updateProduct(id, data),
-    onSuccess: (_nothing, { id }) => {
-      void queryClient.invalidateQueries({ queryKey: [productsQueryKey] });
-      void queryClient.invalidateQueries({ queryKey: productOptionsQueryKey });
-      void queryClient.invalidateQueries({ queryKey: productKey(id) });
-    },
-  });
+  return useInvalidatingMutation(
+    ({ id, data }: { id: string; data: ProductChanges }) => updateProduct(id, data),
+    (_nothing, { id }) => [[productsQueryKey], productOptionsQueryKey, productKey(id)],
+  );
 }
