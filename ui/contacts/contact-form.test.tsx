@@ -132,7 +132,7 @@ describe('editing', () => {
     expect(outcome.success).toHaveBeenCalledWith('Contact updated');
   });
 
-  test('"Save Changes" stays disabled until the contact has loaded', async () => {
+  test('"Save Changes" stays disabled and a submit saves nothing until the contact has loaded', async () => {
     const id = await createContact({ display_name: 'Slow Loader' });
     let release = () => {};
     const held = new Promise<void>((resolve) => (release = resolve));
@@ -144,9 +144,13 @@ describe('editing', () => {
     expect(title()).toBe('Edit Contact');
     expect(submitButton().disabled).toBe(true);
     fireEvent.click(submitButton());
+    // Enter in a field submits the form even while its button is disabled.
+    type('display_name', 'Typed too early');
+    fireEvent.submit(document.querySelector('form')!);
     release();
     await waitFor(() => expect(input('display_name').value).toBe('Slow Loader'));
     expect(submitButton().disabled).toBe(false);
+    expect(await getContact(id)).toMatchObject({ display_name: 'Slow Loader', country: 'South Africa' });
   });
 
   test('a re-read that fails after the contact has loaded keeps the form and what was typed', async () => {

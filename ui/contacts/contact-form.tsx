@@ -1,11 +1,10 @@
-import { useState } from 'react';
 import { useForm, useWatch, type UseFormReturn } from 'react-hook-form';
-import { useNavigate, useParams } from 'react-router';
-import { toast } from 'sonner';
+import { useParams } from 'react-router';
 import { CentredLine } from '@/components/centred-line';
 import { EditorHeader } from '@/components/editor-header';
 import { useEditorRecord } from '@/data/editor-record';
 import type { ContactRole } from '@/data/records';
+import { useRecordSave } from '@/shell/use-record-save';
 import { useContact, useCreateContact, useUpdateContact } from './contact-data';
 import { displayNameToSave, savedContactPath } from './contact-display';
 import {
@@ -48,34 +47,24 @@ interface ContactEditorProps {
 }
 
 function ContactEditor({ editId, ready, startValues }: ContactEditorProps) {
-  const navigate = useNavigate();
   const form = useForm<ContactFormValues>({ defaultValues: startValues });
   const createContact = useCreateContact();
   const updateContact = useUpdateContact();
-  const [saving, setSaving] = useState(false);
-
-  const save = async (values: ContactFormValues) => {
-    setSaving(true);
+  const texts = { success: editId ? 'Contact updated' : 'Contact created', failure: 'Failed to save contact' };
+  const { saving, save } = useRecordSave(texts, async (values: ContactFormValues) => {
     const data = { ...values, display_name: displayNameToSave(values) };
-    try {
-      const savedId = editId ?? (await createContact.mutateAsync(data));
-      if (editId) await updateContact.mutateAsync({ id: editId, data });
-      toast.success(editId ? 'Contact updated' : 'Contact created');
-      navigate(savedContactPath(savedId, data.role));
-    } catch (error) {
-      console.error(error);
-      toast.error('Failed to save contact');
-    } finally {
-      setSaving(false);
-    }
-  };
+    const savedId = editId ?? (await createContact.mutateAsync(data));
+    if (editId) await updateContact.mutateAsync({ id: editId, data });
+    return savedContactPath(savedId, data.role);
+  });
 
   return (
     <form
       data-slot="contact-form"
       autoComplete="off"
       className="mx-auto flex max-w-6xl flex-col gap-4"
-      onSubmit={form.handleSubmit(save)}
+      // A submit by Enter before the contact has loaded saves nothing.
+      onSubmit={form.handleSubmit((values) => (ready ? save(values) : undefined))}
     >
       <EditorHeader
         title={<EditorTitle form={form} editing={Boolean(editId)} />}
