@@ -1,7 +1,7 @@
 import { useForm, useWatch, type UseFormReturn } from 'react-hook-form';
 import { useParams } from 'react-router';
 import { CentredLine } from '@/components/centred-line';
-import { EditorHeader } from '@/components/editor-header';
+import { RecordEditorForm } from '@/components/record-editor-form';
 import { useEditorRecord } from '@/data/editor-record';
 import type { ContactRole } from '@/data/records';
 import { useRecordSave } from '@/shell/use-record-save';
@@ -59,26 +59,21 @@ function ContactEditor({ editId, ready, startValues }: ContactEditorProps) {
   });
 
   return (
-    <form
-      data-slot="contact-form"
-      autoComplete="off"
-      className="mx-auto flex max-w-6xl flex-col gap-4"
-      // A submit by Enter before the contact has loaded saves nothing.
-      onSubmit={form.handleSubmit((values) => (ready ? save(values) : undefined))}
+    <RecordEditorForm
+      slot="contact-form"
+      title={<EditorTitle form={form} editing={Boolean(editId)} />}
+      submitLabel={editId ? 'Save Changes' : 'Create Contact'}
+      saving={saving}
+      ready={ready}
+      onSubmit={form.handleSubmit(save)}
     >
-      <EditorHeader
-        title={<EditorTitle form={form} editing={Boolean(editId)} />}
-        submitLabel={editId ? 'Save Changes' : 'Create Contact'}
-        saving={saving}
-        disabled={!ready}
-      />
       <IdentitySection form={form} />
       <DetailsSection form={form} />
       <FinancialSection form={form} />
       <BillingSection form={form} />
       <ShippingSection form={form} />
       <NotesSection form={form} />
-    </form>
+    </RecordEditorForm>
   );
 }
 

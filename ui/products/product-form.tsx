@@ -2,7 +2,7 @@ import { useEffect } from 'react';
 import { useForm, useWatch, type UseFormReturn } from 'react-hook-form';
 import { useParams } from 'react-router';
 import { CentredLine } from '@/components/centred-line';
-import { EditorHeader } from '@/components/editor-header';
+import { RecordEditorForm } from '@/components/record-editor-form';
 import { useEditorRecord } from '@/data/editor-record';
 import type { Product } from '@/data/records';
 import { useRecordSave } from '@/shell/use-record-save';
@@ -49,23 +49,18 @@ function ProductEditor({ editId, stored }: ProductEditorProps) {
   });
 
   return (
-    <form
-      data-slot="product-form"
-      autoComplete="off"
-      className="mx-auto flex max-w-6xl flex-col gap-4"
-      // A submit by Enter before the row has loaded saves nothing.
-      onSubmit={form.handleSubmit((values) => (ready ? save(values) : undefined))}
+    <RecordEditorForm
+      slot="product-form"
+      title={<EditorTitle form={form} editing={Boolean(editId)} />}
+      submitLabel={editId ? 'Save Changes' : 'Create Product'}
+      saving={saving}
+      ready={ready}
+      onSubmit={form.handleSubmit(save)}
     >
-      <EditorHeader
-        title={<EditorTitle form={form} editing={Boolean(editId)} />}
-        submitLabel={editId ? 'Save Changes' : 'Create Product'}
-        saving={saving}
-        disabled={!ready}
-      />
       <DetailsSection form={form} />
       <PricingSection form={form} />
       <StockSection form={form} />
-    </form>
+    </RecordEditorForm>
   );
 }
 
