@@ -1,7 +1,8 @@
 import { useQuery } from '@tanstack/react-query';
-import { executeSql, selectFirstRow, type SqlValue } from '@/data/database';
+import { selectFirstRow, type SqlValue } from '@/data/database';
 import { useInvalidatingMutation } from '@/data/invalidate';
 import { selectPagedList, type ListConditions } from '@/data/paged-select';
+import { insertActiveRow, updateRow } from '@/data/record-writes';
 import type { Contact, ContactRole } from '@/data/records';
 import type { ListQueryParams, PagedResult } from '@/shell/paging';
 
@@ -76,24 +77,14 @@ export function getContact(id: string): Promise<Contact | null> {
   return selectFirstRow<Contact>('SELECT * FROM contacts WHERE id = ?', [id]);
 }
 
-export async function createContact(data: NewContact): Promise<string> {
-  const id = crypto.randomUUID();
-  const now = new Date().toISOString();
-  const columns = ['id', ...editableColumns, 'is_archived', 'created_at', 'updated_at'];
+export function createContact(data: NewContact): Promise<string> {
   const values = editableColumns.map((column) => asSqlValue(data[column]) ?? insertDefaults[column]);
-  await executeSql(
-    `INSERT INTO contacts (${columns.join(', ')}) VALUES (${columns.map(() => '?').join(', ')})`,
-    [id, ...values, 0, now, now],
-  );
-  return id;
+  return insertActiveRow('contacts', editableColumns, values);
 }
 
 /** Writes all 28 editable columns as given; a missing value reaches the database as NULL and is refused. */
-export async function updateContact(id: string, data: ContactChanges): Promise<void> {
-  await executeSql(
-    `UPDATE contacts SET ${editableColumns.map((column) => `${column} = ?`).join(', ')}, updated_at = ? WHERE id=?`,
-    [...editableColumns.map((column) => asSqlValue(data[column])), new Date().toISOString(), id],
-  );
+export function updateContact(id: string, data: ContactChanges): Promise<void> {
+  return updateRow('contacts', id, editableColumns, editableColumns.map((column) => asSqlValue(data[column])));
 }
 
 export const contactsQueryKey = 'contacts';

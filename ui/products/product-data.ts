@@ -1,7 +1,8 @@
 import { useQuery } from '@tanstack/react-query';
-import { executeSql, selectFirstRow, type SqlValue } from '@/data/database';
+import { selectFirstRow, type SqlValue } from '@/data/database';
 import { useInvalidatingMutation } from '@/data/invalidate';
 import { selectPagedList, type ListConditions } from '@/data/paged-select';
+import { insertActiveRow, updateRow } from '@/data/record-writes';
 import type { Product, ProductType } from '@/data/records';
 import { productOptionsQueryKey } from '@/documents/product-options';
 import type { ListQueryParams, PagedResult } from '@/shell/paging';
@@ -82,24 +83,13 @@ export function getProduct(id: string): Promise<Product | null> {
   return selectFirstRow<Product>('SELECT * FROM products WHERE id = ?', [id]);
 }
 
-export async function createProduct(data: NewProduct): Promise<string> {
-  const id = crypto.randomUUID();
-  const now = new Date().toISOString();
-  const columns = ['id', ...editableColumns, 'is_archived', 'created_at', 'updated_at'];
-  const values = editableColumns.map((column) => data[column] ?? insertDefaults[column]);
-  await executeSql(
-    `INSERT INTO products (${columns.join(', ')}) VALUES (${columns.map(() => '?').join(', ')})`,
-    [id, ...values, 0, now, now],
-  );
-  return id;
+export function createProduct(data: NewProduct): Promise<string> {
+  return insertActiveRow('products', editableColumns, editableColumns.map((column) => data[column] ?? insertDefaults[column]));
 }
 
 /** Writes the 13 editable columns as given; a missing value reaches the database as NULL and is refused. */
-export async function updateProduct(id: string, data: ProductChanges): Promise<void> {
-  await executeSql(
-    `UPDATE products SET ${editableColumns.map((column) => `${column} = ?`).join(', ')}, updated_at = ? WHERE id=?`,
-    [...editableColumns.map((column) => data[column]), new Date().toISOString(), id],
-  );
+export function updateProduct(id: string, data: ProductChanges): Promise<void> {
+  return updateRow('products', id, editableColumns, editableColumns.map((column) => data[column]));
 }
 
 export const productsQueryKey = 'products';
