@@ -5,8 +5,7 @@
 import { By, Key } from 'selenium-webdriver';
 import { beforeAll, describe, expect, test } from 'vitest';
 
-import type { App } from './harness';
-import { useSession } from './harness/session';
+import { byId as elementById, replaceText as replaceFieldText, useSession, type App } from './harness';
 
 const kWaitMs = 10_000;
 
@@ -15,16 +14,15 @@ const { execute } = session;
 let app: App;
 beforeAll(() => void (app = session.app));
 
-const byId = (id: string) => app.driver.wait(async () => (await app.driver.findElements(By.id(id)))[0] ?? false, kWaitMs);
+const byId = (id: string) => elementById(app, id);
 const valueOf = (id: string) => app.script<string>('return document.getElementById(arguments[0]).value', id);
 const isDark = () => app.script<boolean>('return document.documentElement.classList.contains("dark")');
 
+/** Replaces a field's text after scrolling it to the middle, clear of the sticky header. */
 async function replaceText(id: string, text: string): Promise<void> {
   const field = await byId(id);
   await app.script('arguments[0].scrollIntoView({ block: "center" })', field);
-  await field.click();
-  await field.sendKeys(Key.chord(Key.CONTROL, 'a'));
-  await field.sendKeys(text === '' ? Key.BACK_SPACE : text);
+  await replaceFieldText(field, text);
 }
 
 /** Clicks a button after scrolling it to the middle, clear of the toasts in the bottom corner. */

@@ -9,7 +9,7 @@ import { DocumentLinesTable } from './document-lines-table';
 import { DocumentNotes } from './document-notes';
 import { InfoField, type InfoFieldProps } from './info-field';
 import { calculateDocumentTotals, toDisplayLineItems } from './line-items';
-import { capitalised } from './capitalised';
+import { capitalised } from '@/data/capitalised';
 
 /** A detail screen's only line while its document loads, or when there is none. */
 function CentredNote({ text }: { text: string }) {

@@ -1,4 +1,6 @@
 import type { ReactNode } from 'react';
+import { Controller, type Control, type FieldPath, type FieldValues } from 'react-hook-form';
+import { FormField } from '@/components/form-field';
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from '@/components/select';
 
 export interface Choice<Value> {
@@ -44,5 +46,45 @@ export function ChoiceSelect<Value>({ id, choices, value, fallback, onChange }: 
         ))}
       </SelectContent>
     </Select>
+  );
+}
+
+export interface ChoiceFieldProps<Values extends FieldValues, Value> {
+  label: string;
+  id: string;
+  name: FieldPath<Values>;
+  control: Control<Values>;
+  choices: readonly Choice<Value>[];
+  fallback: Value;
+  /** An empty stored text shows the fallback, as its readers take it. */
+  emptyIsMissing?: boolean;
+}
+
+/** A labelled `ChoiceSelect` over one field of a settings form. */
+export function ChoiceField<Values extends FieldValues, Value>({
+  label,
+  id,
+  name,
+  control,
+  choices,
+  fallback,
+  emptyIsMissing = false,
+}: ChoiceFieldProps<Values, Value>) {
+  return (
+    <FormField label={label} htmlFor={id}>
+      <Controller
+        control={control}
+        name={name}
+        render={({ field }) => (
+          <ChoiceSelect
+            id={id}
+            choices={choices}
+            value={emptyIsMissing && field.value === '' ? null : (field.value as Value)}
+            fallback={fallback}
+            onChange={field.onChange}
+          />
+        )}
+      />
+    </FormField>
   );
 }
