@@ -15,7 +15,7 @@ interface BlockProps {
   styles: SharedPdfStyles;
 }
 
-// The built-in fonts have no U+2212 minus sign and would drop it; the en dash has its width and place.
+// The built-in fonts have no U+2212 minus sign; the en dash has its width and place.
 const pdfMinus = '\u2013';
 
 function PdfHeader({ content, styles, label, accentColor }: BlockProps & { label: string; accentColor: string }) {
