@@ -8,6 +8,7 @@ import type { LineItem } from '@/data/records';
 import { capitalised } from './capitalised';
 import { useDocumentSettings } from './document-settings';
 import type { DocumentTemplateProps, SharedTemplateProps } from './document-template-props';
+import { pdfFileName } from './pdf-file-name';
 import { usePdfDownload } from './use-pdf-download';
 
 export interface DocumentPreviewScreenProps<Data extends { lineItems: LineItem[] }, Row, PdfData, Props extends DocumentTemplateProps> {
@@ -45,7 +46,8 @@ export function DocumentPreviewScreen<Data extends { lineItems: LineItem[] }, Ro
   if (!data || !pdfData) return <p className="py-20 text-center text-sm text-muted-foreground">Loading…</p>;
 
   const templateProps = business && withDocument({ items: data.lineItems, business, ...settings }, pdfData);
-  const startDownload = () => templateProps && void download(pdfData.number, <Pdf {...templateProps} />);
+  const startDownload = () =>
+    templateProps && void download(pdfFileName(pdfData.number, capitalised(noun)), <Pdf {...templateProps} />);
   return (
     <div data-slot="document-preview" className="flex h-screen flex-col bg-background">
       <div className="flex shrink-0 items-center justify-between border-b px-4 py-3">
