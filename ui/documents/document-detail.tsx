@@ -111,9 +111,9 @@ function LoadedDocument({ noun, title, document, lineItems, view }: LoadedDocume
           {view.actions}
         </div>
       </div>
-      <div className="grid gap-x-8 gap-y-1 border-b bg-card px-4 py-3" style={{ gridTemplateColumns }}>
+      <div data-slot="document-fields" className="grid gap-x-8 gap-y-1 border-b bg-card px-4 py-3" style={{ gridTemplateColumns }}>
         {fields.map((field) => (
-          <InfoField key={field.label} {...field} />
+          <InfoField key={field.label} keepPlace {...field} />
         ))}
         {secondRow.length > 0 && (
           <div className="flex gap-8" style={{ gridColumn: '2 / -1' }}>
