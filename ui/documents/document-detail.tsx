@@ -10,11 +10,7 @@ import { DocumentNotes } from './document-notes';
 import { InfoField, type InfoFieldProps } from './info-field';
 import { calculateDocumentTotals, toDisplayLineItems } from './line-items';
 import { capitalised } from './capitalised';
-
-/** A detail screen's only line while its document loads, or when there is none. */
-function CentredNote({ text }: { text: string }) {
-  return <p className="py-20 text-center text-sm text-muted-foreground">{text}</p>;
-}
+import { CentredNote } from './centred-note';
 
 /** What a detail screen shows of its kind of document besides the shared fields, lines and figures. */
 export interface DocumentView {

@@ -6,6 +6,7 @@ import { Button } from '@/components/button';
 import { useBusinessProfile } from '@/data/business-profile';
 import type { LineItem } from '@/data/records';
 import { capitalised } from './capitalised';
+import { CentredNote } from './centred-note';
 import { useDocumentSettings } from './document-settings';
 import type { DocumentTemplateProps, SharedTemplateProps } from './document-template-props';
 import { pdfFileName } from './pdf-file-name';
@@ -43,7 +44,7 @@ export function DocumentPreviewScreen<Data extends { lineItems: LineItem[] }, Ro
   const navigate = useNavigate();
   const { saving, download } = usePdfDownload();
   // No not-found state: an id without a document, or a failed read, keeps showing "Loading…".
-  if (!data || !pdfData) return <p className="py-20 text-center text-sm text-muted-foreground">Loading…</p>;
+  if (!data || !pdfData) return <CentredNote text="Loading…" />;
 
   const templateProps = business && withDocument({ items: data.lineItems, business, ...settings }, pdfData);
   const startDownload = () =>
