@@ -8,16 +8,13 @@
 
 import { spawnSync } from 'node:child_process';
 import path from 'node:path';
-import { fileURLToPath } from 'node:url';
-
-import { createServer } from 'vite';
 
 import { databaseFile, installFixture } from './invoice-list-fixture.mjs';
+import { median, sleep, withHarness } from './support.mjs';
 
 const kRuns = 10;
 const kTargetRatio = 1.25;
 const kActionMs = 20_000;
-const root = fileURLToPath(new URL('..', import.meta.url));
 
 // Runs in the page: clicks "Dashboard", then answers the time from the click to the animation frame
 // that draws the recent invoices, and to the one that draws the figures with them.
@@ -50,8 +47,6 @@ const measureScript = `
   check();
 `;
 
-const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
-
 /** One run of the statements on the bare API (after a warm-up of its own), in milliseconds. */
 function bareRun(buildDir, file, statements) {
   const helper = path.join(buildDir, 'bench', 'dashboard-bare-sql');
@@ -60,22 +55,10 @@ function bareRun(buildDir, file, statements) {
   return JSON.parse(run.stdout).runs_ms[0];
 }
 
-const vite = await createServer({
-  root,
-  configFile: false,
-  logLevel: 'error',
-  appType: 'custom',
-  resolve: { alias: { '@': path.join(root, 'ui') } },
-  server: { middlewareMode: true, hmr: false, ws: false },
-  optimizeDeps: { noDiscovery: true, include: [] },
-});
-const { App, buildDir, openDisplay, sleep } = await vite.ssrLoadModule('/tests/e2e/harness/index.ts');
-const { dashboardDates, dashboardStatements } = await vite.ssrLoadModule('/ui/dashboard/dashboard-data.ts');
-const display = await openDisplay();
-let app;
-try {
+await withHarness(async ({ buildDir, start, load }) => {
+  const { dashboardDates, dashboardStatements } = await load('/ui/dashboard/dashboard-data.ts');
   // The database must be in place before the interface's first load.
-  app = await App.start(display, { args: ['--start-uri=about:blank'] });
+  const app = await start({ args: ['--start-uri=about:blank'] });
   await installFixture(buildDir, app.home.configHome);
   const { today, monthStart } = dashboardDates(new Date());
   const statements = [
@@ -109,8 +92,4 @@ try {
     `${ratio.toFixed(2)}x (target <= ${kTargetRatio}x) ${ratio <= kTargetRatio ? 'ok' : 'ABOVE TARGET'}`);
   console.log(`    runs: ${times.both.map((ms) => ms.toFixed(0)).join(' ')}`);
   console.log(`  recent invoices alone                       ${median(times.recent).toFixed(1).padStart(7)} ms`);
-} finally {
-  await app?.stop();
-  await display.close();
-  await vite.close();
-}
+});

@@ -2,20 +2,16 @@
 // time from the user's action until the invoice list shows its rows, measured inside the real
 // program's page up to the frame that draws them, median of ten, for opening the list from the
 // sidebar, typing one search letter, and moving to page 2 of the matches. The program runs under
-// the end-to-end harness (loaded through Vite, which compiles its TypeScript).
+// the end-to-end harness.
 //
 //   QUORVEX_BUILD_DIR=<build> node bench/invoice-list.bench.mjs
 
-import { fileURLToPath } from 'node:url';
-
-import { createServer } from 'vite';
-
 import { installFixture, searchLetter } from './invoice-list-fixture.mjs';
+import { median, sleep, withHarness } from './support.mjs';
 
 const kRuns = 10;
 const kTargetMs = 150;
 const kActionMs = 20_000;
-const root = fileURLToPath(new URL('..', import.meta.url));
 
 // Runs in the page: starts the action, then waits (bounded) until the list shows 25 rows and no
 // loading line, the paging text reads `results` and the active page is `page`; answers the time
@@ -64,22 +60,9 @@ async function measure(app, action, results, page) {
   return answer.ms;
 }
 
-const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
-
-const vite = await createServer({
-  root,
-  configFile: false,
-  logLevel: 'error',
-  appType: 'custom',
-  server: { middlewareMode: true, hmr: false, ws: false },
-  optimizeDeps: { noDiscovery: true, include: [] },
-});
-const { App, buildDir, openDisplay, sleep } = await vite.ssrLoadModule('/tests/e2e/harness/index.ts');
-const display = await openDisplay();
-let app;
-try {
+await withHarness(async ({ buildDir, start }) => {
   // The database must be in place before the interface's first load.
-  app = await App.start(display, { args: ['--start-uri=about:blank'] });
+  const app = await start({ args: ['--start-uri=about:blank'] });
   const totals = await installFixture(buildDir, app.home.configHome);
   const times = { open: [], search: [], page: [] };
   for (let run = 0; run < kRuns; ++run) {
@@ -100,8 +83,4 @@ try {
     console.log(`  ${labels[action].padEnd(16)} ${median(values).toFixed(1).padStart(7)} ms  ${verdict}`);
     console.log(`    runs: ${values.map((ms) => ms.toFixed(0)).join(' ')}`);
   }
-} finally {
-  await app?.stop();
-  await display.close();
-  await vite.close();
-}
+});

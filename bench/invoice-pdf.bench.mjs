@@ -1,21 +1,18 @@
 // Invoice PDF benchmark (not a test): in the real program, the time from pressing "Download PDF" on
 // the preview of a 100-line invoice until the file is written and the page says so (the save panel
-// answers at once from a file), median of five. The program runs under the end-to-end harness
-// (loaded through Vite, which compiles its TypeScript).
+// answers at once from a file), median of five. The program runs under the end-to-end harness.
 //
 //   QUORVEX_BUILD_DIR=<build> node bench/invoice-pdf.bench.mjs
 
 import { existsSync, statSync } from 'node:fs';
 import { join } from 'node:path';
-import { fileURLToPath } from 'node:url';
 
-import { createServer } from 'vite';
+import { median, sleep, withHarness } from './support.mjs';
 
 const kRuns = 5;
 const kTargetMs = 1500;
 const kLines = 100;
 const kActionMs = 30_000;
-const root = fileURLToPath(new URL('..', import.meta.url));
 const db = 'sqlite:brellin.db';
 
 // Runs in the page: presses "Download PDF" and answers the time until the button is enabled again
@@ -57,21 +54,8 @@ async function seedInvoice(app) {
       `VALUES ${groups}`, values);
 }
 
-const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
-
-const vite = await createServer({
-  root,
-  configFile: false,
-  logLevel: 'error',
-  appType: 'custom',
-  server: { middlewareMode: true, hmr: false, ws: false },
-  optimizeDeps: { noDiscovery: true, include: [] },
-});
-const { App, openDisplay, sleep } = await vite.ssrLoadModule('/tests/e2e/harness/index.ts');
-const display = await openDisplay();
-let app;
-try {
-  app = await App.start(display);
+await withHarness(async ({ start }) => {
+  const app = await start();
   await app.waitForInterface();
   await seedInvoice(app);
   await app.driver.get('quorvex://localhost/invoices/inv-100/preview');
@@ -92,8 +76,4 @@ try {
   console.log(`render and save a ${kLines}-line invoice PDF, median of ${kRuns}: ${median(times).toFixed(0)} ms ` +
     `(target <= ${kTargetMs} ms) ${verdict}`);
   console.log(`  runs: ${times.map((ms) => ms.toFixed(0)).join(' ')}`);
-} finally {
-  await app?.stop();
-  await display.close();
-  await vite.close();
-}
+});

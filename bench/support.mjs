@@ -1,11 +1,12 @@
 // What the scripted benchmarks share: processes in groups of their own, a private X display and
-// session bus, fresh homes, the built page as files, and the process tree of a program.
+// session bus, fresh homes, the built page as files, the process tree of a program, and the
+// end-to-end harness for the benchmarks that drive the real program.
 
 import { spawn } from 'node:child_process';
 import { cpSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
-import { pathToFileURL } from 'node:url';
+import { fileURLToPath, pathToFileURL } from 'node:url';
 
 export const build = resolve(process.env.QUORVEX_BUILD_DIR ?? 'build');
 export const dist = resolve('dist');
@@ -104,4 +105,44 @@ export function processTree(pid) {
     frontier = next;
   }
   return found;
+}
+
+const root = fileURLToPath(new URL('..', import.meta.url));
+
+/**
+ * Runs `body` with the end-to-end harness loaded through Vite (which compiles its TypeScript) and a
+ * display of its own. `start(options)` starts the program as `App.start` does; `buildDir` is the
+ * harness's build folder; `load(path)` loads a module of the interface ("/ui/..."). Every program
+ * started, the display and Vite end afterwards.
+ */
+export async function withHarness(body) {
+  const { createServer } = await import('vite');
+  const vite = await createServer({
+    root,
+    configFile: false,
+    logLevel: 'error',
+    appType: 'custom',
+    resolve: { alias: { '@': join(root, 'ui') } },
+    server: { middlewareMode: true, hmr: false, ws: false },
+    optimizeDeps: { noDiscovery: true, include: [] },
+  });
+  const apps = [];
+  let display;
+  try {
+    // Only the harness modules that run outside Vitest: the assertion helpers need its state.
+    const load = (path) => vite.ssrLoadModule(path);
+    const [{ App }, { openDisplay }, { buildDir }] = await Promise.all(
+      ['app', 'environment', 'build'].map((name) => load(`/tests/e2e/harness/${name}.ts`)));
+    display = await openDisplay();
+    const start = async (options) => {
+      const app = await App.start(display, options);
+      apps.push(app);
+      return app;
+    };
+    return await body({ buildDir, start, load });
+  } finally {
+    for (const app of apps) await app.stop();
+    await display?.close();
+    await vite.close();
+  }
 }

@@ -5,23 +5,14 @@
 import { existsSync, linkSync, mkdirSync, readFileSync, readdirSync, symlinkSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 
-import { afterAll, beforeAll, describe, expect, test } from 'vitest';
+import { beforeAll, describe, expect, test } from 'vitest';
 
-import { App, holdWriteLock, openDisplay, waitUntil, type Display } from './harness';
+import { holdWriteLock, useSession, waitUntil, type App } from './harness';
 
-let display: Display;
+const session = useSession();
 let app: App;
 
-beforeAll(async () => {
-  display = await openDisplay();
-  app = await App.start(display);
-  await app.waitForInterface();
-});
-
-afterAll(async () => {
-  await app?.stop();
-  await display?.close();
-});
+beforeAll(() => void (app = session.app));
 
 const db = 'sqlite:brellin.db';
 const bytes = (text: string) => new TextEncoder().encode(text);

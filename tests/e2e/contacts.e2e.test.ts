@@ -4,7 +4,7 @@
 import { By } from 'selenium-webdriver';
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 
-import { App, openDisplay, type Display } from './harness';
+import { App, expectTexts, openDisplay, type Display } from './harness';
 
 const db = 'sqlite:brellin.db';
 const kWaitMs = 10_000;
@@ -23,20 +23,6 @@ async function startApp(): Promise<App> {
   const app = await App.start(display);
   await app.waitForInterface();
   return app;
-}
-
-function pageTexts(app: App, selector: string): Promise<string[]> {
-  return app.script<string[]>(
-    'return [...document.querySelectorAll(arguments[0])].map((element) => element.textContent.trim())', selector);
-}
-
-/** Waits, bounded, until the texts under the selector are the expected ones. */
-async function expectTexts(app: App, selector: string, expected: string[]): Promise<void> {
-  let last: string[] = [];
-  await app.driver
-    .wait(async () => JSON.stringify((last = await pageTexts(app, selector))) === JSON.stringify(expected), kWaitMs)
-    .catch(() => {});
-  expect(last).toEqual(expected);
 }
 
 async function fill(app: App, label: string, text: string): Promise<void> {
@@ -100,8 +86,9 @@ describe('a customer made in the editor', () => {
     await app.click(await app.byRole('link', 'Customers'));
     await app.click(await app.byText('ap@nkosi.co.za'));
     await app.click(await app.byRole('link', 'Edit'));
+    // The editor is drawn again once the stored contact has loaded: only then is the field kept.
+    await app.driver.wait(async () => (await app.value(await app.byRole('textbox', 'Company Name'))) !== '', kWaitMs);
     const company = await app.byRole('textbox', 'Company Name');
-    await app.driver.wait(async () => (await company.getAttribute('value')) !== '', kWaitMs);
     await company.clear();
     await app.type(company, 'Nkosi Ltd');
     await app.click(await app.byRole('button', 'Save Changes'));

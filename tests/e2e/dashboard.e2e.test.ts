@@ -1,13 +1,10 @@
 // The dashboard on the real program: an empty book, then an invoice created from its "New Invoice"
 // and marked paid, with the figures following each step at once (no waiting for them to age out).
 
-import { By, Key, type WebElement } from 'selenium-webdriver';
+import { By } from 'selenium-webdriver';
 import { beforeAll, expect, test } from 'vitest';
 
-import type { App } from './harness';
-import { useSession } from './harness/session';
-
-const kWaitMs = 10_000;
+import { expectPath, expectTexts, pageTexts, replaceText, useSession, type App } from './harness';
 
 const session = useSession();
 let app: App;
@@ -20,50 +17,28 @@ beforeAll(async () => {
   );
 });
 
-const pageTexts = (selector: string) =>
-  app.script<string[]>('return [...document.querySelectorAll(arguments[0])].map((element) => element.textContent.trim())', selector);
-
 /** Waits, bounded, until the four figures read as expected. */
-async function expectFigures(expected: string[]): Promise<void> {
-  let last: string[] = [];
-  await app.driver
-    .wait(async () => JSON.stringify((last = await pageTexts('[data-slot=dashboard-kpi-value]'))) === JSON.stringify(expected), kWaitMs)
-    .catch(() => {});
-  expect(last).toEqual(expected);
-}
-
-async function replace(field: WebElement, text: string): Promise<void> {
-  await field.click();
-  await field.sendKeys(Key.chord(Key.CONTROL, 'a'));
-  await field.sendKeys(text);
-}
-
-async function currentPath(pattern: RegExp): Promise<string> {
-  return app.driver.wait(async () => {
-    const path = await app.script<string>('return location.pathname');
-    return pattern.test(path) ? path : false;
-  }, kWaitMs) as Promise<string>;
-}
+const expectFigures = (expected: string[]) => expectTexts(app, '[data-slot=dashboard-kpi-value]', expected);
 
 test('an empty book shows zeros in rand and no invoices', async () => {
   await app.byText('Recent Invoices');
   await expectFigures(['R 0.00', '0', 'R 0.00', '0']);
-  expect(await pageTexts('[data-slot=dashboard-kpi] > div:first-child')).toEqual(['Outstanding', 'Overdue', 'This Month', 'Open Quotes']);
+  expect(await pageTexts(app, '[data-slot=dashboard-kpi] > div:first-child')).toEqual(['Outstanding', 'Overdue', 'This Month', 'Open Quotes']);
   await app.byText('No invoices yet');
 });
 
 test('an invoice created and then marked paid moves the figures at once', async () => {
   await app.click(await app.byRole('button', 'New Invoice'));
-  await currentPath(/^\/invoices\/new$/);
+  await expectPath(app, /^\/invoices\/new$/);
   await app.click(await app.bySlot('contact-picker'));
   await app.type(await app.bySlot('command-input'), 'thandi');
   await app.click(await app.byText('Thandi Mokoena'));
   const line = await app.bySlot('line-item-row');
-  await replace(await line.findElement(By.css('input[aria-label="Description"]')), 'Consulting');
-  await replace(await line.findElement(By.css('input[aria-label="Unit Price"]')), '100');
+  await replaceText(await line.findElement(By.css('input[aria-label="Description"]')), 'Consulting');
+  await replaceText(await line.findElement(By.css('input[aria-label="Unit Price"]')), '100');
   await app.click(await app.byRole('button', 'Create Invoice'));
   await app.byText('Invoice created');
-  await currentPath(/^\/invoices\/[0-9a-f-]{36}$/);
+  await expectPath(app, /^\/invoices\/[0-9a-f-]{36}$/);
 
   await app.click(await app.byRole('link', 'Dashboard'));
   await expectFigures(['R 115.00', '0', 'R 0.00', '0']);

@@ -7,11 +7,10 @@
 // mounted and fresh for 30 seconds, so moving between screens would not read it again.
 
 import { By } from 'selenium-webdriver';
-import { afterAll, beforeAll, describe, expect, test } from 'vitest';
+import { beforeAll, describe, expect, test } from 'vitest';
 
-import { App, openDisplay, type Display } from './harness';
+import { pageTexts, useSession, type App } from './harness';
 
-const db = 'sqlite:brellin.db';
 const origin = 'quorvex://localhost';
 const settingsId = 'app-settings-singleton';
 const stamp = '2026-03-05T10:00:00.000Z';
@@ -22,13 +21,9 @@ const lightBackground = '210 20% 97%';
 const whiteOnAccent = '0 0% 100%';
 const darkOnAccent = '222 21% 6.5%';
 
-let display: Display;
+const session = useSession();
+const { execute } = session;
 let app: App;
-
-async function execute(query: string, values: unknown[] = []): Promise<void> {
-  const outcome = await app.invoke('plugin:sql|execute', { db, query, values });
-  if (!outcome.ok) throw new Error(`${query} failed: ${String(outcome.error)}`);
-}
 
 interface StoredSettings {
   color_scheme: string;
@@ -85,19 +80,13 @@ function drawnColour(triplet: string): Promise<string> {
 const computed = (selector: string, property: string) =>
   app.script<string>('return getComputedStyle(document.querySelector(arguments[0]))[arguments[1]]', selector, property);
 
-const pageTexts = (selector: string) =>
-  app.script<string[]>('return [...document.querySelectorAll(arguments[0])].map((element) => element.textContent.trim())',
-    selector);
-
 // The square with the letter Q at the top of the sidebar.
 const brandMark = '[data-slot=sidebar] > div:first-child > div';
 
 const isDark = () => app.script<boolean>("return document.documentElement.classList.contains('dark')");
 
 beforeAll(async () => {
-  display = await openDisplay();
-  app = await App.start(display);
-  await app.waitForInterface();
+  app = session.app;
   await execute('INSERT INTO contacts (id, display_name, created_at, updated_at) VALUES (?, ?, ?, ?)',
     ['customer-amounts', 'Amounts (Pty) Ltd', stamp, stamp]);
   await execute(
@@ -107,11 +96,6 @@ beforeAll(async () => {
     'INSERT INTO line_items (id, invoice_id, item_description, quantity, unit_price, tax_rate, created_at) VALUES (?, ?, ?, ?, ?, ?, ?)',
     ['inv-amounts-line', 'inv-amounts', 'Consulting', 1, 1234567.5, 0, stamp]);
   await storeSettings({});
-});
-
-afterAll(async () => {
-  await app?.stop();
-  await display?.close();
 });
 
 describe('colour scheme and accent', () => {
@@ -173,8 +157,8 @@ describe('sidebar', () => {
   ])('show_advanced_features = $stored shows $items.length items', async ({ flag, items, groups }) => {
     await storeSettings({ show_advanced_features: flag });
     await openAfresh('/');
-    expect(await pageTexts('[data-slot=sidebar-item]')).toEqual(items);
-    expect(await pageTexts('[data-slot=sidebar-group] > div')).toEqual(groups);
+    expect(await pageTexts(app, '[data-slot=sidebar-item]')).toEqual(items);
+    expect(await pageTexts(app, '[data-slot=sidebar-group] > div')).toEqual(groups);
   });
 });
 
@@ -202,7 +186,7 @@ describe('page header and routes', () => {
     const header = await app.bySlot('page-header');
     await app.driver.wait(async () => (await header.getText()) === title, kWaitMs).catch(() => {});
     expect(await header.getText()).toBe(title);
-    expect(await pageTexts('[data-slot=sidebar-item][data-active=true]')).toEqual(active);
+    expect(await pageTexts(app, '[data-slot=sidebar-item][data-active=true]')).toEqual(active);
   });
 
   test('following the sidebar moves the title along with the location', async () => {
@@ -250,7 +234,7 @@ describe('number separators', () => {
     await app.openFromSidebar('Invoices');
     await app.bySlot('invoice-row');
     // Total and outstanding: nothing is paid.
-    expect(await pageTexts('[data-slot=invoice-row] td:nth-last-child(-n+2)')).toEqual([shown, shown]);
+    expect(await pageTexts(app, '[data-slot=invoice-row] td:nth-last-child(-n+2)')).toEqual([shown, shown]);
   });
 });
 

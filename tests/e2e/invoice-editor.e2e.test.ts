@@ -4,25 +4,29 @@
 import { randomUUID } from 'node:crypto';
 
 import { By, Key, type WebElement } from 'selenium-webdriver';
-import { afterAll, beforeAll, describe, expect, test } from 'vitest';
+import { beforeAll, describe, expect, test } from 'vitest';
 
-import { App, byId, fillLine, lineRow, openDisplay, pickOption, replaceText, type Display } from './harness';
+import {
+  byId,
+  expectTexts,
+  fillLine,
+  lineRow,
+  pageTexts,
+  pickOption,
+  replaceText,
+  useSession,
+  type App,
+} from './harness';
 
 const db = 'sqlite:brellin.db';
 const kWaitMs = 10_000;
 
-let display: Display;
+const session = useSession();
+const { execute } = session;
 let app: App;
 
-async function execute(query: string, values: unknown[] = []): Promise<void> {
-  const outcome = await app.invoke('plugin:sql|execute', { db, query, values });
-  expect(outcome.ok, JSON.stringify(outcome)).toBe(true);
-}
-
 beforeAll(async () => {
-  display = await openDisplay();
-  app = await App.start(display);
-  await app.waitForInterface();
+  app = session.app;
   expect((await app.invoke('plugin:sql|load', { db })).ok).toBe(true);
   const now = new Date().toISOString();
   await execute("INSERT INTO contacts (id, display_name, email, role, created_at, updated_at) VALUES ('c-thandi', 'Thandi Mokoena', 'thandi@example.co.za', 'client', ?, ?)", [now, now]);
@@ -35,32 +39,13 @@ beforeAll(async () => {
   await execute('UPDATE business_profile SET invoice_prefix = ?, invoice_next_number = 7', ['INV-']);
 });
 
-afterAll(async () => {
-  await app?.stop();
-  await display?.close();
-});
-
-function pageTexts(selector: string): Promise<string[]> {
-  return app.script<string[]>(
-    'return [...document.querySelectorAll(arguments[0])].map((element) => element.textContent.trim())', selector);
-}
-
-/** Waits, bounded, until the texts under the selector are the expected ones. */
-async function expectTexts(selector: string, expected: string[]): Promise<void> {
-  let last: string[] = [];
-  await app.driver
-    .wait(async () => JSON.stringify((last = await pageTexts(selector))) === JSON.stringify(expected), kWaitMs)
-    .catch(() => {});
-  expect(last).toEqual(expected);
-}
-
 async function expectValue(element: WebElement, expected: string): Promise<void> {
   let last: string | null = null;
-  await app.driver.wait(async () => (last = await element.getAttribute('value')) === expected, kWaitMs).catch(() => {});
+  await app.driver.wait(async () => (last = await app.value(element)) === expected, kWaitMs).catch(() => {});
   expect(last).toBe(expected);
 }
 
-const figureAmounts = (box: string) => pageTexts(`[data-slot=${box}] [data-slot=figure-row] > span:last-child`);
+const figureAmounts = (box: string) => pageTexts(app, `[data-slot=${box}] [data-slot=figure-row] > span:last-child`);
 
 async function openNewInvoice(number: string): Promise<void> {
   await app.openFromSidebar('Invoices');
@@ -77,7 +62,7 @@ describe('a new invoice', () => {
 
     // The customer picker offers clients only.
     await app.click(await app.bySlot('contact-picker'));
-    await expectTexts('[data-slot=command-item]', ['Thandi Mokoenathandi@example.co.za']);
+    await expectTexts(app, '[data-slot=command-item]', ['Thandi Mokoenathandi@example.co.za']);
     await app.driver.actions().sendKeys(Key.ESCAPE).perform();
     await pickOption(app, await app.bySlot('contact-picker'), 'thandi', 'Thandi Mokoena');
 
@@ -86,16 +71,16 @@ describe('a new invoice', () => {
     await pickOption(app, await (await lineRow(app, 1)).findElement(By.css('[data-slot=product-picker]')), 'sup', 'Support plan');
     await app.click(await app.byRole('button', 'Add Line Item'));
     await fillLine(app, 2, { Description: 'C', Qty: '3', 'Unit Price': '50', 'Tax%': '0' });
-    await expectTexts('[data-slot=line-total]', ['R 207.00', 'R 115.00', 'R 150.00']);
+    await expectTexts(app, '[data-slot=line-total]', ['R 207.00', 'R 115.00', 'R 150.00']);
 
     // A decimal typed digit by digit survives the step where the field does not yet read as a number.
     const discount = await app.byRole('spinbutton', 'Discount %');
     await replaceText(discount, '12.5');
-    await expectTexts('[data-slot=document-figures] [data-slot=figure-row] > span:first-child', [
+    await expectTexts(app, '[data-slot=document-figures] [data-slot=figure-row] > span:first-child', [
       'Subtotal (excl. VAT)', 'Discount (12.5%)', 'Taxable Amount', 'VAT', 'Total',
     ]);
     await replaceText(discount, '10');
-    await expectTexts('[data-slot=document-figures] [data-slot=figure-row] > span:last-child', [
+    await expectTexts(app, '[data-slot=document-figures] [data-slot=figure-row] > span:last-child', [
       'R 430.00', '−R 43.00', 'R 387.00', 'R 37.80', 'R 424.80',
     ]);
     expect(await figureAmounts('line-items-figures')).toEqual(['R 430.00', '−R 43.00', 'R 387.00', 'R 37.80', 'R 424.80']);
@@ -156,12 +141,12 @@ describe('a stored invoice', () => {
     const quantity = await (await lineRow(app, 0)).findElement(By.css('input[aria-label="Qty"]'));
     await quantity.click();
     await quantity.sendKeys(Key.END, Key.BACK_SPACE);
-    await expectTexts('[data-slot=line-total]', ['€ 0.00', '€ 115.00', '€ 115.00']);
+    await expectTexts(app, '[data-slot=line-total]', ['€ 0.00', '€ 115.00', '€ 115.00']);
     await quantity.sendKeys('5');
     await expectValue(quantity, '5');
     await app.click(await (await lineRow(app, 1)).findElement(By.css('button[aria-label="Remove line"]')));
     await app.type(await byId(app, 'invoice-notes'), 'Paid by EFT, thanks');
-    await expectTexts('[data-slot=document-figures] [data-slot=figure-row] > span:last-child', [
+    await expectTexts(app, '[data-slot=document-figures] [data-slot=figure-row] > span:last-child', [
       '€ 600.00', '€ 0.00', '€ 600.00', '€ 90.00', '€ 690.00',
     ]);
 

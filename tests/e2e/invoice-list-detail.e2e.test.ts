@@ -5,20 +5,15 @@
 import { existsSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 
-import { afterAll, beforeAll, describe, expect, test } from 'vitest';
+import { beforeAll, describe, expect, test } from 'vitest';
 
-import { App, openDisplay, waitUntil, type Display } from './harness';
+import { pageTexts, useSession, waitUntil, type App } from './harness';
 
-let display: Display;
+const session = useSession();
+const { execute } = session;
 let app: App;
 
-const db = 'sqlite:brellin.db';
 const stamp = '2026-03-05T10:00:00.000Z';
-
-async function execute(query: string, values: unknown[]): Promise<void> {
-  const outcome = await app.invoke('plugin:sql|execute', { db, query, values });
-  if (!outcome.ok) throw new Error(`seeding failed: ${String(outcome.error)}`);
-}
 
 interface SeededInvoice {
   id: string;
@@ -53,9 +48,7 @@ async function seedInvoice({ id, number, status, contactId, discount = 0, poNumb
 }
 
 beforeAll(async () => {
-  display = await openDisplay();
-  app = await App.start(display);
-  await app.waitForInterface();
+  app = session.app;
   for (const [id, name] of [['customer-tools', 'Parts, Tools & Co'], ['customer-thandi', 'Thandi Mokoena']]) {
     await execute('INSERT INTO contacts (id, display_name, created_at, updated_at) VALUES (?, ?, ?, ?)', [id, name, stamp, stamp]);
   }
@@ -67,11 +60,6 @@ beforeAll(async () => {
   await seedInvoice({ id: 'inv-paid-meanwhile', number: 'INV-0102', status: 'sent', contactId: 'customer-thandi' });
 });
 
-afterAll(async () => {
-  await app?.stop();
-  await display?.close();
-});
-
 /** Opens the invoice list from the sidebar and the invoice from its row, as a user would. */
 async function openInvoice(number: string): Promise<void> {
   await app.driver.get('quorvex://localhost/');
@@ -81,19 +69,16 @@ async function openInvoice(number: string): Promise<void> {
   await app.byText('Invoice #');
 }
 
-const pageTexts = (selector: string) =>
-  app.script<string[]>(`return [...document.querySelectorAll(${JSON.stringify(selector)})].map((el) => el.textContent)`);
-
 const storedInvoice = async (id: string) =>
   (await app.select('SELECT status, paid_at FROM invoices WHERE id = ?', [id]))[0] as { status: string; paid_at: string | null };
 
-const actionButtons = () => pageTexts('[data-slot=invoice-detail] > div:first-child button');
+const actionButtons = () => pageTexts(app, '[data-slot=invoice-detail] > div:first-child button');
 
 describe('invoice detail', () => {
   test('shows the worked invoice with 10 % off: line totals, then the figures after the discount', async () => {
     await openInvoice('INV-0100');
-    expect(await pageTexts('[data-slot=document-line] td:last-child')).toEqual(['R 207.00', 'R 115.00', 'R 150.00']);
-    expect(await pageTexts('[data-slot=document-figures] [data-slot=figure-row]')).toEqual([
+    expect(await pageTexts(app, '[data-slot=document-line] td:last-child')).toEqual(['R 207.00', 'R 115.00', 'R 150.00']);
+    expect(await pageTexts(app, '[data-slot=document-figures] [data-slot=figure-row]')).toEqual([
       'Subtotal (excl. VAT)R 430.00',
       'Discount (10%)−R 43.00',
       'Taxable AmountR 387.00',
@@ -112,7 +97,7 @@ describe('invoice detail', () => {
     await app.byText('Invoice marked as paid');
     await waitUntil(async () => ((await actionButtons()).includes('Mark Paid') ? undefined : true), 10_000, 'the screen to refresh');
     expect(await actionButtons()).toEqual(['Invoices', 'Preview', 'Edit']);
-    expect(await pageTexts('[data-slot=invoice-detail] [data-slot=badge]')).toEqual(['Paid']);
+    expect(await pageTexts(app, '[data-slot=invoice-detail] [data-slot=badge]')).toEqual(['Paid']);
     const stored = await storedInvoice('inv-to-pay');
     expect(stored.status).toBe('paid');
     expect(stored.paid_at).toMatch(/^\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}\.\d{3}Z$/);
@@ -141,7 +126,7 @@ describe('Export CSV', () => {
     await app.driver.get('quorvex://localhost/invoices');
     await app.waitForInterface();
     await app.type(await app.byRole('searchbox', 'Search invoices'), 'Tools');
-    await waitUntil(async () => ((await pageTexts('[data-slot=invoice-row]')).length === 1 ? true : undefined), 10_000, 'the search');
+    await waitUntil(async () => ((await pageTexts(app, '[data-slot=invoice-row]')).length === 1 ? true : undefined), 10_000, 'the search');
     app.setSaveAnswer(answer);
     await app.click(await app.byRole('button', 'Export CSV'));
   }
@@ -166,7 +151,7 @@ describe('Export CSV', () => {
   test('a cancelled panel ends the export without a toast', async () => {
     await exportTools('cancel');
     await exportDone();
-    expect(await pageTexts('[data-sonner-toast]')).toEqual([]);
+    expect(await pageTexts(app, '[data-sonner-toast]')).toEqual([]);
   });
 
   test('a write that fails is told as "Failed to export CSV"', async () => {

@@ -2,31 +2,24 @@
 // detail screen, picked in an invoice line, renamed; and the seeded categories.
 
 import { By } from 'selenium-webdriver';
-import { afterAll, beforeAll, describe, expect, test } from 'vitest';
+import { beforeAll, describe, expect, test } from 'vitest';
 
-import { App, expectPath, expectTexts, lineRow, openDisplay, pageTexts, replaceText, type Display } from './harness';
+import { expectPath, expectTexts, lineRow, pageTexts, replaceText, useSession, type App } from './harness';
 
 const db = 'sqlite:brellin.db';
 const origin = 'quorvex://localhost';
 const kWaitMs = 10_000;
 
-let display: Display;
+const session = useSession();
 let app: App;
 
 beforeAll(async () => {
-  display = await openDisplay();
-  app = await App.start(display);
-  await app.waitForInterface();
+  app = session.app;
   // The sidebar shows the catalogue group only with the advanced features on.
   const shown = await app.invoke('plugin:sql|execute', { db, query: 'UPDATE app_settings SET show_advanced_features = 1', values: [] });
   expect(shown.ok && (shown.value as number[])[0]).toBe(1);
   await app.driver.get(`${origin}/`);
   await app.waitForInterface();
-});
-
-afterAll(async () => {
-  await app?.stop();
-  await display?.close();
 });
 
 async function choose(select: string, option: string): Promise<void> {
@@ -109,9 +102,9 @@ describe('a product made in the editor', () => {
     await app.click(await app.byText('TGK-01'));
     await app.click(await app.byRole('link', 'Edit'));
     await expectPath(app, new RegExp(`^/products/${id}/edit$`));
-    const name = await app.byRole('textbox', 'Name *');
-    await app.driver.wait(async () => (await name.getAttribute('value')) !== '', kWaitMs);
-    await replaceText(name, 'Tile kit');
+    // The editor is drawn again once the stored product has loaded: only then is the field kept.
+    await app.driver.wait(async () => (await app.value(await app.byRole('textbox', 'Name *'))) !== '', kWaitMs);
+    await replaceText(await app.byRole('textbox', 'Name *'), 'Tile kit');
     await replaceText(await app.byRole('spinbutton', 'Selling Price'), '230');
     await app.click(await app.byRole('button', 'Save Changes'));
     await app.byText('Product updated');

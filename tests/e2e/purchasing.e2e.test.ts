@@ -4,24 +4,14 @@
 import { By } from 'selenium-webdriver';
 import { beforeAll, describe, expect, test } from 'vitest';
 
-import type { App } from './harness';
-import { useSession } from './harness/session';
-
-const kWaitMs = 10_000;
+import { expectTexts, useSession, type App } from './harness';
 
 const session = useSession();
 const { execute } = session;
 let app: App;
 beforeAll(() => void (app = session.app));
 
-const pageTexts = (selector: string) =>
-  app.script<string[]>('return [...document.querySelectorAll(arguments[0])].map((element) => element.textContent.trim())', selector);
-
-async function expectRows(slot: string, expected: string[]): Promise<void> {
-  let last: string[] = [];
-  await app.driver.wait(async () => JSON.stringify((last = await pageTexts(`[data-slot=${slot}]`))) === JSON.stringify(expected), kWaitMs).catch(() => {});
-  expect(last).toEqual(expected);
-}
+const expectRows = (slot: string, expected: string[]) => expectTexts(app, `[data-slot=${slot}]`, expected);
 
 async function open(path: string): Promise<void> {
   await app.driver.get(`quorvex://localhost${path}`);

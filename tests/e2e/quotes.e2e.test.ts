@@ -2,31 +2,27 @@
 // of two lines with a document discount, and its conversion into an invoice after the question.
 
 import { By } from 'selenium-webdriver';
-import { afterAll, beforeAll, describe, expect, test } from 'vitest';
+import { beforeAll, describe, expect, test } from 'vitest';
 
 import {
-  App,
   byId,
   expectPath,
   expectTexts,
   fillLine,
   lineRow,
-  openDisplay,
   pageTexts,
   pickOption,
   replaceText,
-  type Display,
+  useSession,
+  type App,
 } from './harness';
 
-const db = 'sqlite:brellin.db';
 
-let display: Display;
+const session = useSession();
 let app: App;
 
 beforeAll(async () => {
-  display = await openDisplay();
-  app = await App.start(display);
-  await app.waitForInterface();
+  app = session.app;
   const now = new Date().toISOString();
   for (const query of [
     // The sidebar shows the catalogue only with the advanced features on.
@@ -34,16 +30,10 @@ beforeAll(async () => {
     "UPDATE business_profile SET invoice_prefix = 'INV-', invoice_next_number = 7",
     `INSERT INTO contacts (id, display_name, email, role, created_at, updated_at) VALUES ('c-thandi', 'Thandi Mokoena', 'thandi@example.co.za', 'client', '${now}', '${now}')`,
   ]) {
-    const outcome = await app.invoke('plugin:sql|execute', { db, query, values: [] });
-    expect(outcome.ok, JSON.stringify(outcome)).toBe(true);
+    await session.execute(query);
   }
   await app.driver.get('quorvex://localhost/');
   await app.waitForInterface();
-});
-
-afterAll(async () => {
-  await app?.stop();
-  await display?.close();
 });
 
 const figureAmounts = () => pageTexts(app, '[data-slot=document-figures] [data-slot=figure-row] > span:last-child');

@@ -5,8 +5,7 @@
 import { By, Key } from 'selenium-webdriver';
 import { beforeAll, describe, expect, test } from 'vitest';
 
-import type { App } from './harness';
-import { useSession } from './harness/session';
+import { byId as elementById, replaceText as replaceFieldText, useSession, type App } from './harness';
 
 const kWaitMs = 10_000;
 
@@ -15,16 +14,11 @@ const { execute } = session;
 let app: App;
 beforeAll(() => void (app = session.app));
 
-const byId = (id: string) => app.driver.wait(async () => (await app.driver.findElements(By.id(id)))[0] ?? false, kWaitMs);
+const byId = (id: string) => elementById(app, id);
 const valueOf = (id: string) => app.script<string>('return document.getElementById(arguments[0]).value', id);
 const isDark = () => app.script<boolean>('return document.documentElement.classList.contains("dark")');
 
-async function replaceText(id: string, text: string): Promise<void> {
-  const field = await byId(id);
-  await field.click();
-  await field.sendKeys(Key.chord(Key.CONTROL, 'a'));
-  await field.sendKeys(text === '' ? Key.BACK_SPACE : text);
-}
+const replaceText = async (id: string, text: string) => replaceFieldText(await byId(id), text);
 
 /** Clicks a button after scrolling it to the middle, clear of the toasts in the bottom corner. */
 async function pressButton(name: string): Promise<void> {

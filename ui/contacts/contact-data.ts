@@ -1,7 +1,10 @@
-import { useMutation, useQuery, useQueryClient } from '@tanstack/react-query';
-import { executeSql, selectFirstRow, selectRows, type SqlValue } from '@/data/database';
+import { useQuery } from '@tanstack/react-query';
+import { selectFirstRow, type SqlValue } from '@/data/database';
+import { useInvalidatingMutation } from '@/data/invalidate';
+import { selectPagedList, type ListConditions } from '@/data/paged-select';
+import { insertActiveRow, updateRow } from '@/data/record-writes';
 import type { Contact, ContactRole } from '@/data/records';
-import { pageLimitOffset, type ListQueryParams, type PagedResult } from '@/shell/paging';
+import type { ListQueryParams, PagedResult } from '@/shell/paging';
 
 export type ContactListParams = ListQueryParams<{ role: ContactRole }>;
 
@@ -41,7 +44,7 @@ function asSqlValue(value: string | number | boolean | null | undefined): SqlVal
   return typeof value === 'boolean' ? (value ? 1 : 0) : value;
 }
 
-function listConditions({ role, search }: ContactListParams): { sql: string; params: SqlValue[] } {
+function listConditions({ role, search }: ContactListParams): ListConditions {
   let sql = ' WHERE c.is_archived = 0';
   const params: SqlValue[] = [];
   if (role !== 'both') {
@@ -57,15 +60,16 @@ function listConditions({ role, search }: ContactListParams): { sql: string; par
   return { sql, params };
 }
 
-export async function listContacts(params: ContactListParams): Promise<PagedResult<Contact>> {
-  const { limit, offset } = pageLimitOffset(params);
-  const { sql, params: values } = listConditions(params);
-  const data = await selectRows<Contact>(
-    `SELECT * FROM contacts c${sql} ORDER BY c.display_name COLLATE NOCASE LIMIT ? OFFSET ?`,
-    [...values, limit, offset],
+export function listContacts(params: ContactListParams): Promise<PagedResult<Contact>> {
+  return selectPagedList(
+    {
+      select: 'SELECT * FROM contacts c',
+      countFrom: 'FROM contacts c',
+      orderBy: 'c.display_name COLLATE NOCASE',
+      conditions: listConditions(params),
+    },
+    params,
   );
-  const count = await selectFirstRow<{ total: number }>(`SELECT COUNT(*) as total FROM contacts c${sql}`, values);
-  return { data, total: count?.total ?? 0 };
 }
 
 /** Archived contacts are returned too; only the lists leave them out. */
@@ -73,24 +77,14 @@ export function getContact(id: string): Promise<Contact | null> {
   return selectFirstRow<Contact>('SELECT * FROM contacts WHERE id = ?', [id]);
 }
 
-export async function createContact(data: NewContact): Promise<string> {
-  const id = crypto.randomUUID();
-  const now = new Date().toISOString();
-  const columns = ['id', ...editableColumns, 'is_archived', 'created_at', 'updated_at'];
+export function createContact(data: NewContact): Promise<string> {
   const values = editableColumns.map((column) => asSqlValue(data[column]) ?? insertDefaults[column]);
-  await executeSql(
-    `INSERT INTO contacts (${columns.join(', ')}) VALUES (${columns.map(() => '?').join(', ')})`,
-    [id, ...values, 0, now, now],
-  );
-  return id;
+  return insertActiveRow('contacts', editableColumns, values);
 }
 
 /** Writes all 28 editable columns as given; a missing value reaches the database as NULL and is refused. */
-export async function updateContact(id: string, data: ContactChanges): Promise<void> {
-  await executeSql(
-    `UPDATE contacts SET ${editableColumns.map((column) => `${column} = ?`).join(', ')}, updated_at = ? WHERE id=?`,
-    [...editableColumns.map((column) => asSqlValue(data[column])), new Date().toISOString(), id],
-  );
+export function updateContact(id: string, data: ContactChanges): Promise<void> {
+  return updateRow('contacts', id, editableColumns, editableColumns.map((column) => asSqlValue(data[column])));
 }
 
 export const contactsQueryKey = 'contacts';
@@ -120,24 +114,12 @@ export function useContact(id: string | undefined) {
 }
 
 export function useCreateContact() {
-  const queryClient = useQueryClient();
-  return useMutation({
-    mutationFn: createContact,
-    onSuccess: () => {
-      void queryClient.invalidateQueries({ queryKey: [contactsQueryKey] });
-      void queryClient.invalidateQueries({ queryKey: [contactOptionsQueryKey] });
-    },
-  });
+  return useInvalidatingMutation(createContact, () => [[contactsQueryKey], [contactOptionsQueryKey]]);
 }
 
 export function useUpdateContact() {
-  const queryClient = useQueryClient();
-  return useMutation({
-    mutationFn: ({ id, data }: { id: string; data: ContactChanges }) => updateContact(id, data),
-    onSuccess: (_nothing, { id }) => {
-      void queryClient.invalidateQueries({ queryKey: [contactsQueryKey] });
-      void queryClient.invalidateQueries({ queryKey: [contactOptionsQueryKey] });
-      void queryClient.invalidateQueries({ queryKey: contactKey(id) });
-    },
-  });
+  return useInvalidatingMutation(
+    ({ id, data }: { id: string; data: ContactChanges }) => updateContact(id, data),
+    (_nothing, { id }) => [[contactsQueryKey], [contactOptionsQueryKey], contactKey(id)],
+  );
 }

@@ -1,15 +1,13 @@
-import { ArrowLeftIcon, PencilIcon } from 'lucide-react';
-import type { ReactNode } from 'react';
-import { Link, useLocation, useParams } from 'react-router';
+import { useLocation, useParams } from 'react-router';
 import { Badge } from '@/components/badge';
-import { Button } from '@/components/button';
-import { Card } from '@/components/card';
+import { CentredLine } from '@/components/centred-line';
+import { BackLink, DetailHeader } from '@/components/detail-header';
 import { ReadOnlyField } from '@/components/read-only-field';
-import { SectionHeader } from '@/components/section-header';
+import { SectionCard } from '@/components/section-card';
+import { capitalised } from '@/data/capitalised';
 import type { Contact } from '@/data/records';
-import { CentredLine } from './centred-line';
 import { useContact } from './contact-data';
-import { contactSectionPath, phoneOrMobile, roleLabel, splitTags } from './contact-display';
+import { addressLabels, contactSectionPath, phoneOrMobile, splitTags } from './contact-display';
 
 export function ContactDetailPage() {
   const { id } = useParams();
@@ -20,52 +18,35 @@ export function ContactDetailPage() {
   if (!contact) return <CentredLine text="Contact not found" />;
   return (
     <div data-slot="contact-detail-page" className="mx-auto flex max-w-6xl flex-col gap-4">
-      <Link to={section} className="flex w-fit items-center gap-1.5 text-sm text-muted-foreground hover:text-foreground">
-        <ArrowLeftIcon className="size-4" />
-        {section === '/suppliers' ? 'Suppliers' : 'Customers'}
-      </Link>
-      <DetailHeader contact={contact} editPath={`${section}/${contact.id}/edit`} />
+      <BackLink to={section}>{section === '/suppliers' ? 'Suppliers' : 'Customers'}</BackLink>
+      <ContactHeader contact={contact} editPath={`${section}/${contact.id}/edit`} />
       <ContactSections contact={contact} />
     </div>
   );
 }
 
-function DetailHeader({ contact, editPath }: { contact: Contact; editPath: string }) {
+function ContactHeader({ contact, editPath }: { contact: Contact; editPath: string }) {
   const phone = phoneOrMobile(contact);
   return (
-    <Card className="flex-row items-center justify-between gap-4 px-6 py-4">
-      <div className="min-w-0">
-        <h2 className="truncate text-lg font-semibold">{contact.display_name}</h2>
-        <div className="flex flex-wrap gap-x-3 text-sm text-muted-foreground">
+    <DetailHeader
+      title={contact.display_name}
+      details={
+        <>
           {contact.reference_code ? <span className="font-mono">{contact.reference_code}</span> : null}
           {contact.email ? <span>{contact.email}</span> : null}
           {phone ? <span>{phone}</span> : null}
-        </div>
-      </div>
-      <div className="flex shrink-0 items-center gap-2">
-        <Badge variant="outline">{roleLabel(contact.role)}</Badge>
-        {contact.is_archived ? <Badge variant="secondary">Archived</Badge> : <Badge>Active</Badge>}
-        <Button asChild variant="outline" size="sm">
-          <Link to={editPath}>
-            <PencilIcon />
-            Edit
-          </Link>
-        </Button>
-      </div>
-    </Card>
+        </>
+      }
+      badges={
+        <>
+          <Badge variant="outline">{capitalised(contact.role)}</Badge>
+          {contact.is_archived ? <Badge variant="secondary">Archived</Badge> : <Badge>Active</Badge>}
+        </>
+      }
+      editPath={editPath}
+    />
   );
 }
-
-function SectionCard({ title, children }: { title: string; children: ReactNode }) {
-  return (
-    <Card data-section={title} className="gap-0 overflow-hidden py-0">
-      <SectionHeader>{title}</SectionHeader>
-      <div className="grid grid-cols-4 gap-4 p-4">{children}</div>
-    </Card>
-  );
-}
-
-const addressLabels = ['Address Line 1', 'Address Line 2', 'City', 'Province', 'Postal Code', 'Country'];
 
 function AddressFields({ values }: { values: string[] }) {
   return addressLabels.map((label, index) => (
@@ -82,7 +63,7 @@ function ContactSections({ contact }: { contact: Contact }) {
         <ReadOnlyField label="Company Name" value={contact.company_name} className="col-span-2" />
         <ReadOnlyField label="First Name" value={contact.first_name} />
         <ReadOnlyField label="Last Name" value={contact.last_name} />
-        <ReadOnlyField label="Role" value={roleLabel(contact.role)} />
+        <ReadOnlyField label="Role" value={capitalised(contact.role)} />
         <ReadOnlyField label="Their Account No." value={contact.reference_code} />
       </SectionCard>
       <SectionCard title="Contact Details">

@@ -3,7 +3,6 @@ import {
   computedDisplayName,
   contactSectionPath,
   displayNameToSave,
-  roleLabel,
   savedContactPath,
   splitTags,
 } from './contact-display';
@@ -24,14 +23,6 @@ describe('contact texts', () => {
     ['both', '/customers/x'],
   ] as const)('a saved %s opens at %s', (role, path) => {
     expect(savedContactPath('x', role)).toBe(path);
-  });
-
-  test.each([
-    ['client', 'Client'],
-    ['both', 'Both'],
-    ['', ''],
-  ])('role %j reads %j', (role, label) => {
-    expect(roleLabel(role)).toBe(label);
   });
 
   test.each([

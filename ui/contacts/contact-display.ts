@@ -23,9 +23,8 @@ export function savedContactPath(id: string, role: ContactRole): string {
   return `${role === 'supplier' ? '/suppliers' : '/customers'}/${id}`;
 }
 
-export function roleLabel(role: string): string {
-  return role.charAt(0).toUpperCase() + role.slice(1);
-}
+/** The labels of the six address fields, billing and shipping alike. */
+export const addressLabels = ['Address Line 1', 'Address Line 2', 'City', 'Province', 'Postal Code', 'Country'];
 
 export function splitTags(tags: string): string[] {
   return tags

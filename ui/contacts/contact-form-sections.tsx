@@ -2,14 +2,13 @@ import { CopyIcon } from 'lucide-react';
 import type { ReactNode } from 'react';
 import { Controller, useWatch, type UseFormReturn } from 'react-hook-form';
 import { Button } from '@/components/button';
-import { Card } from '@/components/card';
 import { Input } from '@/components/input';
 import { Label } from '@/components/label';
 import { mergeClassNames } from '@/components/merge-class-names';
-import { SectionHeader } from '@/components/section-header';
+import { SectionCard } from '@/components/section-card';
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from '@/components/select';
 import { Textarea } from '@/components/textarea';
-import { computedDisplayName } from './contact-display';
+import { addressLabels, computedDisplayName } from './contact-display';
 import { billingColumns, shippingColumns, type ContactFormValues } from './contact-form-values';
 
 type Form = UseFormReturn<ContactFormValues>;
@@ -19,25 +18,6 @@ type TextColumn = {
 
 const labelClassNames = 'text-[11px] uppercase tracking-wider text-muted-foreground';
 const columnSpans = { 1: '', 2: 'col-span-2', 4: 'col-span-4' } as const;
-const gridColumns = { 3: 'grid-cols-3', 4: 'grid-cols-4' } as const;
-const addressLabels = ['Address Line 1', 'Address Line 2', 'City', 'Province', 'Postal Code', 'Country'];
-
-function FormSection({ title, columns = 4, tools, children }: {
-  title: string;
-  columns?: keyof typeof gridColumns;
-  tools?: ReactNode;
-  children?: ReactNode;
-}) {
-  return (
-    <Card data-section={title} className="gap-0 overflow-hidden py-0">
-      <SectionHeader>
-        <span>{title}</span>
-        {tools}
-      </SectionHeader>
-      {children ? <div className={mergeClassNames('grid gap-4 p-4', gridColumns[columns])}>{children}</div> : null}
-    </Card>
-  );
-}
 
 function Field({ name, label, span = 1, children }: {
   name: string;
@@ -84,7 +64,7 @@ export function IdentitySection({ form }: { form: Form }) {
     if (name) form.setValue('display_name', name);
   };
   return (
-    <FormSection title="Contact Identity" columns={3}>
+    <SectionCard title="Contact Identity" columns={3}>
       <Field name="role" label="Role">
         <Controller
           control={form.control}
@@ -108,26 +88,26 @@ export function IdentitySection({ form }: { form: Form }) {
       <TextField form={form} name="first_name" label="First Name" onChange={followNames} />
       <TextField form={form} name="last_name" label="Last Name" onChange={followNames} />
       <TextField form={form} name="reference_code" label="Their Account No." placeholder="Their ref for you" />
-    </FormSection>
+    </SectionCard>
   );
 }
 
 export function DetailsSection({ form }: { form: Form }) {
   return (
-    <FormSection title="Contact Details">
+    <SectionCard title="Contact Details">
       <TextField form={form} name="email" label="Email" type="email" span={2} />
       <TextField form={form} name="phone" label="Phone" />
       <TextField form={form} name="mobile" label="Mobile" />
       <TextField form={form} name="website" label="Website" span={2} />
       <TextField form={form} name="vat_number" label="VAT Number" />
       <TextField form={form} name="tags" label="Tags" placeholder="vip, monthly" />
-    </FormSection>
+    </SectionCard>
   );
 }
 
 export function FinancialSection({ form }: { form: Form }) {
   return (
-    <FormSection title="Financial Defaults">
+    <SectionCard title="Financial Defaults">
       <Field name="payment_terms_days" label="Payment Terms">
         <Input
           id="contact-payment_terms_days"
@@ -137,15 +117,15 @@ export function FinancialSection({ form }: { form: Form }) {
           {...form.register('payment_terms_days', { valueAsNumber: true })}
         />
       </Field>
-    </FormSection>
+    </SectionCard>
   );
 }
 
 export function BillingSection({ form }: { form: Form }) {
   return (
-    <FormSection title="Billing Address">
+    <SectionCard title="Billing Address">
       <AddressFields form={form} columns={billingColumns} />
-    </FormSection>
+    </SectionCard>
   );
 }
 
@@ -178,15 +158,15 @@ export function ShippingSection({ form }: { form: Form }) {
     </div>
   );
   return (
-    <FormSection title="Shipping Address" tools={tools}>
+    <SectionCard title="Shipping Address" tools={tools}>
       {sameAsBilling ? null : <AddressFields form={form} columns={shippingColumns} />}
-    </FormSection>
+    </SectionCard>
   );
 }
 
 export function NotesSection({ form }: { form: Form }) {
   return (
-    <FormSection title="Notes" columns={4}>
+    <SectionCard title="Notes" columns={4}>
       <div className="col-span-4">
         <Textarea
           aria-label="Notes"
@@ -195,6 +175,6 @@ export function NotesSection({ form }: { form: Form }) {
           {...form.register('notes')}
         />
       </div>
-    </FormSection>
+    </SectionCard>
   );
 }

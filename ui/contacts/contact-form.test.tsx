@@ -1,37 +1,25 @@
 // @vitest-environment jsdom
-import { notifyManager } from '@tanstack/react-query';
-import { act, cleanup, fireEvent, screen, waitFor } from '@testing-library/react';
-import { afterEach, beforeAll, describe, expect, test, vi } from 'vitest';
+import { act, fireEvent, screen, waitFor } from '@testing-library/react';
+import { describe, expect, test } from 'vitest';
 import { setInvokeTransport } from '@/data/bridge';
 import { selectRows } from '@/data/database';
-import { stubMissingDomApis } from '@/test/dom-stubs';
+import { chooseOption } from '@/test/choose';
 import { failFirstStatement, injectedFailure } from '@/test/injected-failure';
 import { spyOnOutcome } from '@/test/outcome-spies';
 import { renderRoute } from '@/test/render-route';
+import { useScreenTests } from '@/test/screen-tests';
 import { useRealDatabase } from '@/test/sql-bridge';
 import { returnToWindow } from '@/test/window-return';
 import { createContact, getContact } from './contact-data';
 
-notifyManager.setScheduler((notify) => notify());
 const database = useRealDatabase();
-
-beforeAll(stubMissingDomApis);
-afterEach(() => {
-  cleanup();
-  vi.restoreAllMocks();
-  setInvokeTransport(database.bridge.invoke);
-});
+useScreenTests(database);
 
 const input = (name: string) => document.getElementById(`contact-${name}`) as HTMLInputElement;
 const type = (name: string, value: string) => fireEvent.change(input(name), { target: { value } });
 const title = () => document.querySelector('[data-slot=contact-form] h2')?.textContent;
 const submitButton = () => screen.getByRole('button', { name: /Create Contact|Save Changes/ }) as HTMLButtonElement;
 const sameAsBilling = () => screen.getByRole('checkbox', { name: 'Same as billing' }) as HTMLInputElement;
-
-function chooseRole(label: string) {
-  fireEvent.keyDown(document.getElementById('contact-role')!, { key: 'Enter' });
-  fireEvent.keyDown(screen.getByRole('option', { name: label }), { key: 'Enter' });
-}
 
 async function saveAndLand(router: ReturnType<typeof renderRoute>['router'], section: string) {
   fireEvent.click(submitButton());
@@ -67,7 +55,7 @@ describe('creating', () => {
     const outcome = spyOnOutcome();
     const { router } = renderRoute('/suppliers/new');
     expect(title()).toBe('New Supplier');
-    chooseRole('Both');
+    await chooseOption(input('role'), 'Both');
     expect(title()).toBe('New Customer');
     type('company_name', 'Two Way Trading');
     const saved = await saveAndLand(router, 'customers');
@@ -144,7 +132,7 @@ describe('editing', () => {
     expect(outcome.success).toHaveBeenCalledWith('Contact updated');
   });
 
-  test('"Save Changes" stays disabled until the contact has loaded', async () => {
+  test('"Save Changes" stays disabled and a submit saves nothing until the contact has loaded', async () => {
     const id = await createContact({ display_name: 'Slow Loader' });
     let release = () => {};
     const held = new Promise<void>((resolve) => (release = resolve));
@@ -156,9 +144,13 @@ describe('editing', () => {
     expect(title()).toBe('Edit Contact');
     expect(submitButton().disabled).toBe(true);
     fireEvent.click(submitButton());
+    // Enter in a field submits the form even while its button is disabled.
+    type('display_name', 'Typed too early');
+    fireEvent.submit(document.querySelector('form')!);
     release();
     await waitFor(() => expect(input('display_name').value).toBe('Slow Loader'));
     expect(submitButton().disabled).toBe(false);
+    expect(await getContact(id)).toMatchObject({ display_name: 'Slow Loader', country: 'South Africa' });
   });
 
   test('a re-read that fails after the contact has loaded keeps the form and what was typed', async () => {

@@ -1,13 +1,10 @@
-import { ArrowLeftIcon, LoaderCircleIcon, SaveIcon } from 'lucide-react';
-import { useState } from 'react';
 import { useForm, useWatch, type UseFormReturn } from 'react-hook-form';
-import { useNavigate, useParams } from 'react-router';
-import { toast } from 'sonner';
-import { Button } from '@/components/button';
-import { Card } from '@/components/card';
+import { useParams } from 'react-router';
+import { CentredLine } from '@/components/centred-line';
+import { RecordEditorForm } from '@/components/record-editor-form';
 import { useEditorRecord } from '@/data/editor-record';
 import type { ContactRole } from '@/data/records';
-import { CentredLine } from './centred-line';
+import { useRecordSave } from '@/shell/use-record-save';
 import { useContact, useCreateContact, useUpdateContact } from './contact-data';
 import { displayNameToSave, savedContactPath } from './contact-display';
 import {
@@ -50,59 +47,33 @@ interface ContactEditorProps {
 }
 
 function ContactEditor({ editId, ready, startValues }: ContactEditorProps) {
-  const navigate = useNavigate();
   const form = useForm<ContactFormValues>({ defaultValues: startValues });
   const createContact = useCreateContact();
   const updateContact = useUpdateContact();
-  const [saving, setSaving] = useState(false);
-
-  const save = async (values: ContactFormValues) => {
-    setSaving(true);
+  const texts = { success: editId ? 'Contact updated' : 'Contact created', failure: 'Failed to save contact' };
+  const { saving, save } = useRecordSave(texts, async (values: ContactFormValues) => {
     const data = { ...values, display_name: displayNameToSave(values) };
-    try {
-      const savedId = editId ?? (await createContact.mutateAsync(data));
-      if (editId) await updateContact.mutateAsync({ id: editId, data });
-      toast.success(editId ? 'Contact updated' : 'Contact created');
-      navigate(savedContactPath(savedId, data.role));
-    } catch (error) {
-      console.error(error);
-      toast.error('Failed to save contact');
-    } finally {
-      setSaving(false);
-    }
-  };
+    const savedId = editId ?? (await createContact.mutateAsync(data));
+    if (editId) await updateContact.mutateAsync({ id: editId, data });
+    return savedContactPath(savedId, data.role);
+  });
 
   return (
-    <form
-      data-slot="contact-form"
-      autoComplete="off"
-      className="mx-auto flex max-w-6xl flex-col gap-4"
+    <RecordEditorForm
+      slot="contact-form"
+      title={<EditorTitle form={form} editing={Boolean(editId)} />}
+      submitLabel={editId ? 'Save Changes' : 'Create Contact'}
+      saving={saving}
+      ready={ready}
       onSubmit={form.handleSubmit(save)}
     >
-      <button
-        type="button"
-        className="flex w-fit items-center gap-1.5 text-sm text-muted-foreground hover:text-foreground"
-        onClick={() => navigate(-1)}
-      >
-        <ArrowLeftIcon className="size-4" />
-        Back
-      </button>
-      <Card className="flex-row items-center justify-between gap-4 px-6 py-4">
-        <h2 className="truncate text-lg font-semibold">
-          <EditorTitle form={form} editing={Boolean(editId)} />
-        </h2>
-        <Button type="submit" size="sm" disabled={saving || !ready}>
-          {saving ? <LoaderCircleIcon className="animate-spin" /> : <SaveIcon />}
-          {editId ? 'Save Changes' : 'Create Contact'}
-        </Button>
-      </Card>
       <IdentitySection form={form} />
       <DetailsSection form={form} />
       <FinancialSection form={form} />
       <BillingSection form={form} />
       <ShippingSection form={form} />
       <NotesSection form={form} />
-    </form>
+    </RecordEditorForm>
   );
 }
 

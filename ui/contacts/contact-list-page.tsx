@@ -1,15 +1,16 @@
-import { Building2Icon, PlusIcon, SearchIcon, UserIcon } from 'lucide-react';
-import { useEffect, useState } from 'react';
+import { Building2Icon, PlusIcon, UserIcon } from 'lucide-react';
+import { useState } from 'react';
 import { useNavigate } from 'react-router';
 import { Badge } from '@/components/badge';
 import { Button } from '@/components/button';
-import { Input } from '@/components/input';
-import { ListTable, ListTableBody, ListTableHeader } from '@/components/list-table';
+import { ListRow } from '@/components/list-row';
+import { SearchField } from '@/components/search-field';
+import { capitalised } from '@/data/capitalised';
 import type { Contact } from '@/data/records';
-import { PaginationBar } from '@/shell/pagination-bar';
 import { usePagination } from '@/shell/paging';
+import { RecordList } from '@/shell/record-list';
 import { useContacts } from './contact-data';
-import { contactListTexts, phoneOrMobile, roleLabel } from './contact-display';
+import { contactListTexts, phoneOrMobile } from './contact-display';
 
 const columns = [
   { label: 'Name' },
@@ -30,71 +31,48 @@ function ContactList({ role }: { role: ListRole }) {
   const texts = contactListTexts(role);
   const navigate = useNavigate();
   const [search, setSearch] = useState('');
-  const { page, setPage, pageSize, total, setTotal, totalPages } = usePagination();
-  const { data, isPending } = useContacts(role, page, pageSize, search || undefined);
-
-  useEffect(() => {
-    if (data && data.total !== total) setTotal(data.total);
-  }, [data, total, setTotal]);
+  const pagination = usePagination();
+  const { data, isPending } = useContacts(role, pagination.page, pagination.pageSize, search || undefined);
 
   const changeSearch = (text: string) => {
     setSearch(text);
-    setPage(1);
+    pagination.setPage(1);
   };
 
   return (
-    <div data-slot="contact-list-page" className="flex h-full flex-col overflow-hidden rounded-lg border bg-card">
-      <div className="flex items-center gap-3 border-b px-6 py-3">
-        <div className="relative w-full max-w-xs">
-          <SearchIcon className="pointer-events-none absolute left-2.5 top-1/2 size-4 -translate-y-1/2 text-muted-foreground" />
-          <Input
-            type="search"
+    <RecordList
+      slot="contact-list-page"
+      toolbar={
+        <>
+          <SearchField
             aria-label={`Search ${texts.plural}`}
             placeholder={`Search ${texts.plural}…`}
-            className="h-8 pl-8"
             value={search}
-            onChange={(event) => changeSearch(event.target.value)}
+            onValueChange={changeSearch}
           />
-        </div>
-        <div className="flex-1" />
-        <Button size="sm" onClick={() => navigate(`${texts.path}/new`)}>
-          <PlusIcon />
-          New {texts.singular}
-        </Button>
-      </div>
-      <ListTable>
-        <ListTableHeader
-          columns={columns}
-          className="z-10 bg-card text-[11px] uppercase tracking-wider text-muted-foreground"
-          titleClassName="px-4 py-2 font-medium"
-        />
-        <ListTableBody
-          loading={isPending}
-          rows={data?.data.map((contact) => (
-            <ContactRow key={contact.id} contact={contact} open={() => navigate(`${texts.path}/${contact.id}`)} />
-          ))}
-          emptyText={`No ${texts.plural} found`}
-          columnCount={columns.length}
-          messageClassName="px-4"
-        />
-      </ListTable>
-      <div className="border-t">
-        <PaginationBar page={page} totalPages={totalPages} total={total} onPageChange={setPage} />
-      </div>
-    </div>
+          <div className="flex-1" />
+          <Button size="sm" onClick={() => navigate(`${texts.path}/new`)}>
+            <PlusIcon />
+            New {texts.singular}
+          </Button>
+        </>
+      }
+      columns={columns}
+      loading={isPending}
+      rows={data?.data.map((contact) => (
+        <ContactRow key={contact.id} contact={contact} open={() => navigate(`${texts.path}/${contact.id}`)} />
+      ))}
+      emptyText={`No ${texts.plural} found`}
+      pagination={pagination}
+      answeredTotal={data?.total}
+    />
   );
 }
 
 function ContactRow({ contact, open }: { contact: Contact; open(): void }) {
   const Icon = contact.company_name ? Building2Icon : UserIcon;
   return (
-    <tr
-      data-slot="contact-row"
-      tabIndex={0}
-      className="cursor-pointer border-b even:bg-muted/30 hover:bg-accent/50"
-      onClick={open}
-      onKeyDown={(event) => event.key === 'Enter' && open()}
-    >
+    <ListRow data-slot="contact-row" onOpen={open}>
       <td className="px-4 py-2">
         <span className="flex items-center gap-2 font-medium">
           <Icon data-icon={contact.company_name ? 'company' : 'person'} className="size-3.5 shrink-0 text-muted-foreground" />
@@ -105,8 +83,8 @@ function ContactRow({ contact, open }: { contact: Contact; open(): void }) {
       <td className="px-4 py-2">{contact.email}</td>
       <td className="px-4 py-2">{phoneOrMobile(contact)}</td>
       <td className="px-4 py-2">
-        <Badge variant="outline">{roleLabel(contact.role)}</Badge>
+        <Badge variant="outline">{capitalised(contact.role)}</Badge>
       </td>
-    </tr>
+    </ListRow>
   );
 }

@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 import { notifyManager } from '@tanstack/react-query';
-import { act, cleanup, fireEvent, screen, within } from '@testing-library/react';
+import { act, cleanup, fireEvent, screen, waitFor, within } from '@testing-library/react';
 import { afterEach, beforeAll, describe, expect, test } from 'vitest';
 import { executeSql } from '@/data/database';
 import { renderRoute } from '@/test/render-route';
@@ -30,6 +30,7 @@ beforeAll(async () => {
 
 const bodyRows = () => screen.getAllByRole('row').slice(1);
 const firstCells = () => bodyRows().map((row) => within(row).getAllByRole('cell')[0].textContent);
+// The pager's count is drawn one render after the rows: wait for it.
 const resultsLine = () => document.querySelector('[data-slot=pagination-bar] span')?.textContent ?? null;
 const searchBox = () => screen.getByRole('searchbox') as HTMLInputElement;
 
@@ -46,7 +47,7 @@ describe('contact lists', () => {
     expect(screen.getByRole('button', { name: 'New Customer' })).toBeTruthy();
     expect(bodyRows()).toHaveLength(25);
     expect(firstCells().slice(0, 2)).toEqual(['Both Ways', 'client 01']);
-    expect(resultsLine()).toBe('28 results');
+    await waitFor(() => expect(resultsLine()).toBe('28 results'));
     fireEvent.click(await screen.findByRole('button', { name: '2' }));
     expect(await screen.findByText('client 27')).toBeTruthy();
     expect(firstCells()).toEqual(['client 25', 'client 26', 'client 27']);
@@ -59,7 +60,7 @@ describe('contact lists', () => {
     fireEvent.change(searchBox(), { target: { value: 'CLIENT 1' } });
     expect(await screen.findByText('client 10')).toBeTruthy();
     expect(firstCells()).toEqual(['client 10', 'client 11', 'client 12', 'client 13', 'client 14', 'client 15', 'client 16', 'client 17', 'client 18', 'client 19']);
-    expect(resultsLine()).toBeNull();
+    await waitFor(() => expect(resultsLine()).toBeNull());
     fireEvent.change(searchBox(), { target: { value: 'nobody at all' } });
     expect(await screen.findByText('No customers found')).toBeTruthy();
   });

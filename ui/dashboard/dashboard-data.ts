@@ -1,5 +1,6 @@
 import { useQuery } from '@tanstack/react-query';
 import { selectFirstRow, selectRows, type SqlValue } from '@/data/database';
+import { dashboardStatsKey } from '@/data/query-keys';
 import type { InvoiceStatus } from '@/data/records';
 import { sqlDocumentTotal } from '@/documents/line-items';
 
@@ -20,8 +21,6 @@ export interface RecentInvoiceRow {
   total_amount: number;
 }
 
-// Invoice writes invalidate this key under the same name.
-export const dashboardStatsKey = ['dashboard-stats'] as const;
 export const recentInvoicesKey = ['recent-invoices'] as const;
 
 const invoiceTotal = sqlDocumentTotal('invoice_id', 'i.id');

@@ -9,7 +9,7 @@ import { DocumentLinesTable } from './document-lines-table';
 import { DocumentNotes } from './document-notes';
 import { InfoField, type InfoFieldProps } from './info-field';
 import { calculateDocumentTotals, toDisplayLineItems } from './line-items';
-import { capitalised } from './capitalised';
+import { capitalised } from '@/data/capitalised';
 import { CentredNote } from './centred-note';
 
 /** What a detail screen shows of its kind of document besides the shared fields, lines and figures. */

@@ -1,4 +1,5 @@
 import type { SqlValue } from '@/data/database';
+import type { ListConditions } from '@/data/paged-select';
 
 /**
  * The WHERE clause of an invoice or quote list, for the document table aliased `alias` and its
@@ -11,7 +12,7 @@ export function documentListConditions(
   status: string,
   search: string | undefined,
   allCondition?: string,
-): { sql: string; params: SqlValue[] } {
+): ListConditions {
   const clauses: string[] = [];
   const params: SqlValue[] = [];
   if (status !== 'all') {

@@ -1,52 +1,17 @@
-import { PlusIcon, SearchIcon } from 'lucide-react';
-import { useEffect, useState, type ReactNode } from 'react';
+import { PlusIcon } from 'lucide-react';
+import type { ReactNode } from 'react';
 import { useNavigate } from 'react-router';
 import { Badge, type BadgeVariant } from '@/components/badge';
 import { Button } from '@/components/button';
-import { Input } from '@/components/input';
 import { ListRow } from '@/components/list-row';
 import { ListTable, ListTableBody, ListTableHeader, type ListTableColumn } from '@/components/list-table';
+import { SearchField } from '@/components/search-field';
 import { Tabs, TabsList, TabsTrigger } from '@/components/tabs';
+import { capitalised } from '@/data/capitalised';
 import { formatCurrency } from '@/data/money';
+import { useAnsweredTotal, type ListState } from '@/shell/list-state';
 import { PaginationBar } from '@/shell/pagination-bar';
-import { usePagination, type PagedResult, type Pagination } from '@/shell/paging';
-import { capitalised } from './capitalised';
-
-// Every document list asks for 25 rows a page.
-const pageSize = 25;
-
-/** The filter tab, the search text and the page of a document list; both filters return to page 1. */
-export interface DocumentListState<Filter extends string> {
-  tab: Filter;
-  setTab(tab: Filter): void;
-  searchText: string;
-  setSearchText(text: string): void;
-  /** The search text, or nothing when it is empty. */
-  search: string | undefined;
-  pageSize: number;
-  pagination: Pagination;
-}
-
-export function useDocumentListState<Filter extends string>(firstTab: Filter): DocumentListState<Filter> {
-  const [tab, setTab] = useState(firstTab);
-  const [searchText, setSearchText] = useState('');
-  const pagination = usePagination();
-  return {
-    tab,
-    setTab: (next) => {
-      setTab(next);
-      pagination.setPage(1);
-    },
-    searchText,
-    setSearchText: (text) => {
-      setSearchText(text);
-      pagination.setPage(1);
-    },
-    search: searchText || undefined,
-    pageSize,
-    pagination,
-  };
-}
+import type { PagedResult } from '@/shell/paging';
 
 /** The columns every document list starts with, then `more`; `dueLabel` names the second date. */
 function documentListColumns(dueLabel: string, more: readonly ListTableColumn[]): ListTableColumn[] {
@@ -64,7 +29,7 @@ function documentListColumns(dueLabel: string, more: readonly ListTableColumn[])
 export interface DocumentListProps<Filter extends string, Row extends { id: string }> {
   /** "invoice": the list's slot and path, its search box, empty line and new button. */
   noun: 'invoice' | 'quote';
-  state: DocumentListState<Filter>;
+  state: ListState<Filter>;
   tabs: readonly Filter[];
   tabLabel(tab: Filter): string;
   /** Buttons after the tabs. */
@@ -83,28 +48,20 @@ export function DocumentList<Filter extends string, Row extends { id: string }>(
   const { state, query, noun } = props;
   const plural = `${noun}s`;
   const columns = documentListColumns(props.dueLabel, props.moreColumns ?? []);
-  const { page, setPage, total, setTotal, totalPages } = state.pagination;
-
-  const answeredTotal = query.data?.total;
-  useEffect(() => {
-    if (answeredTotal !== undefined && answeredTotal !== total) setTotal(answeredTotal);
-  }, [answeredTotal, total, setTotal]);
+  const { page, setPage, total, totalPages } = state.pagination;
+  useAnsweredTotal(state.pagination, query.data?.total);
 
   return (
     <div data-slot={`${noun}-list`} className="flex h-full min-h-0 flex-col overflow-hidden rounded-lg border">
       <div className="flex items-center justify-between gap-3 border-b bg-card px-3 py-2">
         <div className="flex min-w-0 items-center gap-3">
-          <div className="relative w-full max-w-80">
-            <SearchIcon className="pointer-events-none absolute top-1/2 left-2 size-3.5 -translate-y-1/2 text-muted-foreground" />
-            <Input
-              type="search"
-              aria-label={`Search ${plural}`}
-              placeholder={`Search ${plural}…`}
-              className="h-7 pl-7 text-xs md:text-xs"
-              value={state.searchText}
-              onChange={(event) => state.setSearchText(event.target.value)}
-            />
-          </div>
+          <SearchField
+            size="sm"
+            aria-label={`Search ${plural}`}
+            placeholder={`Search ${plural}…`}
+            value={state.searchText}
+            onValueChange={state.setSearchText}
+          />
           <StatusTabs value={state.tab} onValueChange={state.setTab} values={props.tabs} label={props.tabLabel} />
           {props.tools}
         </div>

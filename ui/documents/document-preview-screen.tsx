@@ -5,7 +5,7 @@ import { useNavigate, useParams } from 'react-router';
 import { Button } from '@/components/button';
 import { useBusinessProfile } from '@/data/business-profile';
 import type { LineItem } from '@/data/records';
-import { capitalised } from './capitalised';
+import { capitalised } from '@/data/capitalised';
 import { CentredNote } from './centred-note';
 import { useDocumentSettings } from './document-settings';
 import type { DocumentTemplateProps, SharedTemplateProps } from './document-template-props';

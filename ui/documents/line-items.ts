@@ -1,29 +1,16 @@
 import type { SqlValue } from '@/data/database';
 import type { LineItem } from '@/data/records';
 
-/** One document line as the editors, totals and documents hold it. `_key` is never stored. */
-export interface EditableLineItem {
-  _key: string;
-  product_id: string | null;
-  item_description: string;
-  quantity: number;
-  unit_price: number;
-  unit: string;
-  tax_rate: number;
-  is_tax_inclusive: boolean;
-  discount_percent: number;
-}
-
 /** The eight stored values of a line, in the order the line insert writes them; the flag as 1 or 0. */
-export interface LineValues {
-  product_id: string | null;
-  item_description: string;
-  quantity: number;
-  unit_price: number;
-  unit: string;
-  tax_rate: number;
-  is_tax_inclusive: number;
-  discount_percent: number;
+export type LineValues = Pick<
+  LineItem,
+  'product_id' | 'item_description' | 'quantity' | 'unit_price' | 'unit' | 'tax_rate' | 'is_tax_inclusive' | 'discount_percent'
+>;
+
+/** One document line as the editors, totals and documents hold it. `_key` is never stored. */
+export interface EditableLineItem extends Omit<LineValues, 'is_tax_inclusive'> {
+  _key: string;
+  is_tax_inclusive: boolean;
 }
 
 export interface DocumentTotals {
@@ -75,16 +62,7 @@ export function toDisplayLineItems(rows: readonly LineItem[]): EditableLineItem[
 }
 
 export function toLineValues(items: readonly EditableLineItem[]): LineValues[] {
-  return items.map((item) => ({
-    product_id: item.product_id,
-    item_description: item.item_description,
-    quantity: item.quantity,
-    unit_price: item.unit_price,
-    unit: item.unit,
-    tax_rate: item.tax_rate,
-    is_tax_inclusive: item.is_tax_inclusive ? 1 : 0,
-    discount_percent: item.discount_percent,
-  }));
+  return items.map(({ _key, is_tax_inclusive, ...values }) => ({ ...values, is_tax_inclusive: is_tax_inclusive ? 1 : 0 }));
 }
 
 export function lineNetAmount(item: EditableLineItem): number {

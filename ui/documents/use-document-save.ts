@@ -1,13 +1,7 @@
-import { useRef, useState } from 'react';
-import { useNavigate } from 'react-router';
-import { toast } from 'sonner';
+import { useRecordSave, type RecordSaveTexts } from '@/shell/use-record-save';
 import { toLineValues, type EditableLineItem, type LineValues } from './line-items';
 
-export interface DocumentSaveTexts {
-  /** "Invoice created", "Quote updated". */
-  success: string;
-  /** "Failed to save invoice". */
-  failure: string;
+export interface DocumentSaveTexts extends RecordSaveTexts {
   /** Where a saved document opens, followed by its id: "/invoices". */
   path: string;
 }
@@ -15,30 +9,11 @@ export interface DocumentSaveTexts {
 /** Writes the header and the lines; answers the document's id. */
 export type PersistDocument<Header> = (header: Header, lines: LineValues[]) => Promise<string>;
 
-/**
- * One save at a time; success shows its toast and opens the document, failure shows its toast,
- * logs the cause and keeps every input as entered.
- */
+/** One save at a time, as `useRecordSave`; a saved document opens at `path` and its id. */
 export function useDocumentSave<Header>(texts: DocumentSaveTexts, persist: PersistDocument<Header>) {
-  const navigate = useNavigate();
-  const [saving, setSaving] = useState(false);
-  // Enter in a text field can submit again before the disabled button has been drawn.
-  const running = useRef(false);
-  const save = async (header: Header, lines: readonly EditableLineItem[]) => {
-    if (running.current) return;
-    running.current = true;
-    setSaving(true);
-    try {
-      const id = await persist(header, toLineValues(lines));
-      toast.success(texts.success);
-      navigate(`${texts.path}/${id}`);
-    } catch (failure) {
-      console.error(`${texts.failure}:`, failure);
-      toast.error(texts.failure);
-    } finally {
-      running.current = false;
-      setSaving(false);
-    }
-  };
-  return { saving, save };
+  const { saving, save } = useRecordSave<{ header: Header; lines: readonly EditableLineItem[] }>(
+    texts,
+    async ({ header, lines }) => `${texts.path}/${await persist(header, toLineValues(lines))}`,
+  );
+  return { saving, save: (header: Header, lines: readonly EditableLineItem[]) => save({ header, lines }) };
 }

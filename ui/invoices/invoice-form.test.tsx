@@ -3,18 +3,20 @@ import { fireEvent, screen, waitFor, within } from '@testing-library/react';
 import { beforeAll, describe, expect, test } from 'vitest';
 import { executeSql, selectFirstRow, selectRows } from '@/data/database';
 import type { Invoice, LineItem } from '@/data/records';
-import { documentEditor, useEditorTests, useTimeZone } from '@/test/document-editor';
+import { chooseOption } from '@/test/choose';
+import { documentEditor, useTimeZone } from '@/test/document-editor';
 import { freezeDate } from '@/test/frozen-date';
 import { failFirstStatement, holdStatements, injectedFailure } from '@/test/injected-failure';
 import { insertCustomer, invoiceHeader, lineValues, workedLines } from '@/test/invoice-fixtures';
 import { spyOnOutcome } from '@/test/outcome-spies';
 import { renderRoute } from '@/test/render-route';
+import { useScreenTests } from '@/test/screen-tests';
 import { useRealDatabase } from '@/test/sql-bridge';
 import { returnToWindow } from '@/test/window-return';
 import { createInvoice } from './invoice-writes';
 
 const database = useRealDatabase();
-useEditorTests(database);
+useScreenTests(database);
 
 // 00:30 on 6 March in Johannesburg, still 5 March in UTC: the editor's "today" is the UTC date.
 useTimeZone('Africa/Johannesburg');
@@ -48,7 +50,7 @@ describe('new invoice', () => {
     const { router } = await openNewInvoice();
     expect(caption()).toBe('New Invoice');
     expect([input('issue-date').value, input('due-date').value]).toEqual(['2026-03-05', '2026-03-19']);
-    expect(lineRows()).toHaveLength(1);
+    await waitFor(() => expect(lineRows()).toHaveLength(1));
     expect(lineField(0, 'Tax%').value).toBe('15');
     await chooseCustomer('Thandi Mokoena');
     fireEvent.change(lineField(0, 'Description'), { target: { value: 'Consulting' } });
@@ -157,7 +159,7 @@ describe('edit invoice', () => {
     const id = await createInvoice(invoiceHeader({ number: 'INV-0200' }), [], false);
     const { router } = renderRoute(`/invoices/${id}/edit`);
     await waitFor(() => expect(input('number').value).toBe('INV-0200'));
-    expect(lineRows()).toHaveLength(1);
+    await waitFor(() => expect(lineRows()).toHaveLength(1));
     expect(lineField(0, 'Tax%').value).toBe('15');
     await saveAndLand(router);
     expect(await selectRows('SELECT item_description, quantity, unit_price, tax_rate FROM line_items WHERE invoice_id = ?', [id])).toEqual([
@@ -178,8 +180,7 @@ describe('edit invoice', () => {
     const id = await createInvoice(invoiceHeader({ number: 'INV-0400', status: 'sent' }), [lineValues()], false);
     const { router } = renderRoute(`/invoices/${id}/edit`);
     await waitFor(() => expect(input('number').value).toBe('INV-0400'));
-    fireEvent.keyDown(screen.getByRole('combobox', { name: 'Status' }), { key: 'Enter' });
-    fireEvent.keyDown(screen.getByRole('option', { name: 'paid' }), { key: 'Enter' });
+    await chooseOption(screen.getByRole('combobox', { name: 'Status' }), 'paid');
     await saveAndLand(router);
     expect(await selectFirstRow('SELECT status, paid_at FROM invoices WHERE id = ?', [id])).toEqual({ status: 'paid', paid_at: null });
   });

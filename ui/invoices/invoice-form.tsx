@@ -5,6 +5,7 @@ import { DocumentForm, initialDocumentHeader, type DocumentFormSetup } from '@/d
 import { useInvoiceForEdit, useNextInvoiceNumber, type InvoiceEditData, type NextDocumentNumber } from './invoice-data';
 import { invoiceStatuses } from './invoice-status';
 import {
+  invoiceCreateDefaults,
   invoiceHeaderColumns,
   useCreateInvoice,
   useUpdateInvoice,
@@ -30,7 +31,7 @@ const invoiceFormSetup: DocumentFormSetup<InvoiceHeaderValues, NextDocumentNumbe
     ),
   },
   headerColumns: invoiceHeaderColumns,
-  initialHeader: (now) => ({ ...initialDocumentHeader(now), due_date: toIsoDate(addDays(now, 30)), po_number: '' }),
+  initialHeader: (now) => ({ ...initialDocumentHeader(now), ...invoiceCreateDefaults, due_date: toIsoDate(addDays(now, 30)) }),
   useProposal: () => useNextInvoiceNumber(true).data,
   // The due date follows the business's payment terms.
   adoptProposal: (form, proposal) => form.setValue('due_date', toIsoDate(addDays(new Date(), proposal.terms))),

@@ -3,6 +3,7 @@ import { cleanup, fireEvent, screen, waitFor, within } from '@testing-library/re
 import { toast } from 'sonner';
 import { afterEach, beforeAll, describe, expect, test, vi } from 'vitest';
 import { setInvokeTransport, type InvokeArgs, type InvokeOptions } from '@/data/bridge';
+import { chooseTab } from '@/test/choose';
 import { insertCustomer, invoiceHeader, lineValues, workedLines } from '@/test/invoice-fixtures';
 import { renderRoute } from '@/test/render-route';
 import { useRealDatabase } from '@/test/sql-bridge';
@@ -76,7 +77,7 @@ describe('invoice list', () => {
     { tab: 'Partial', numbers: [] },
   ])('the $tab tab lists exactly its status', async ({ tab, numbers }) => {
     await openList();
-    fireEvent.mouseDown(screen.getByRole('tab', { name: tab }), { button: 0 });
+    chooseTab(tab);
     await waitFor(() => expect(screen.queryByText('INV-0100')).toBeNull());
     await waitFor(() => expect(rowTexts().map((cells) => cells[0])).toEqual(numbers.length ? numbers : ['No invoices found']));
   });
@@ -91,7 +92,7 @@ describe('invoice list', () => {
   // Both still leave two pages, so only the return to page 1 brings the newest row back.
   test.each([
     { what: 'a search', first: 'INV-0201', change: () => fireEvent.change(screen.getByPlaceholderText('Search invoices…'), { target: { value: 'thandi' } }) },
-    { what: 'another tab', first: 'INV-0100', change: () => fireEvent.mouseDown(screen.getByRole('tab', { name: 'Sent' }), { button: 0 }) },
+    { what: 'another tab', first: 'INV-0100', change: () => chooseTab('Sent') },
   ])('$what from page 2 returns to page 1', async ({ first, change }) => {
     await openList();
     fireEvent.click(await screen.findByRole('button', { name: '2' }));

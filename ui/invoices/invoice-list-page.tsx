@@ -1,14 +1,15 @@
 import { DownloadIcon } from 'lucide-react';
 import { Button } from '@/components/button';
 import { formatCurrency } from '@/data/money';
-import { DocumentList, DocumentListRow, useDocumentListState } from '@/documents/document-list';
+import { DocumentList, DocumentListRow } from '@/documents/document-list';
+import { useListState } from '@/shell/list-state';
 import { useInvoiceCsvExport } from './invoice-csv-export';
 import { useInvoices, type InvoiceListRow, type InvoiceStatusFilter } from './invoice-data';
 import { invoiceStatusShortLabel, invoiceStatusTabs, invoiceStatusVariant } from './invoice-status';
 
 export function InvoiceListPage() {
-  const list = useDocumentListState<InvoiceStatusFilter>('all');
-  const invoices = useInvoices(list.tab, list.pagination.page, list.pageSize, list.search);
+  const list = useListState<InvoiceStatusFilter>('all');
+  const invoices = useInvoices(list.tab, list.pagination.page, list.pagination.pageSize, list.search);
   const csvExport = useInvoiceCsvExport();
   return (
     <DocumentList

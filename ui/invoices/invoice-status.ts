@@ -1,6 +1,6 @@
 import type { BadgeVariant } from '@/components/badge';
 import type { InvoiceStatus } from '@/data/records';
-import { capitalised } from '@/documents/capitalised';
+import { capitalised } from '@/data/capitalised';
 import type { InvoiceStatusFilter } from './invoice-data';
 
 /** The editor's status choices, in order. */

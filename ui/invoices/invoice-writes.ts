@@ -1,6 +1,7 @@
 import { useMutation } from '@tanstack/react-query';
 import { executeSql, selectFirstRow } from '@/data/database';
 import { useInvalidate } from '@/data/invalidate';
+import { dashboardStatsKey } from '@/data/query-keys';
 import type { InvoiceStatus } from '@/data/records';
 import {
   createDocument,
@@ -37,16 +38,16 @@ export const invoiceHeaderColumns: readonly (keyof InvoiceHeaderValues)[] = [
   'discount_percent', 'discount_label', 'notes', 'terms_and_conditions', 'po_number', 'reference',
 ];
 
+/** What a create writes for a header value that is null or absent; also a new invoice's start values. */
+export const invoiceCreateDefaults = { ...documentCreateDefaults, po_number: '' } as const;
+
 const invoiceKind: DocumentKind<keyof InvoiceHeaderValues> = {
   table: 'invoices',
   lineOwner: 'invoice_id',
   counter: 'invoice_next_number',
   headerColumns: invoiceHeaderColumns,
-  createDefaults: { ...documentCreateDefaults, po_number: '' },
+  createDefaults: invoiceCreateDefaults,
 };
-
-// The dashboard's figures; its own module reads them under this key.
-const dashboardStatsKey = ['dashboard-stats'] as const;
 
 export const voidRefusal = 'A paid or partially paid invoice cannot be voided.';
 

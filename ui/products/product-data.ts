@@ -1,8 +1,11 @@
-import { useMutation, useQuery, useQueryClient } from '@tanstack/react-query';
-import { executeSql, selectFirstRow, selectRows, type SqlValue } from '@/data/database';
+import { useQuery } from '@tanstack/react-query';
+import { selectFirstRow, type SqlValue } from '@/data/database';
+import { useInvalidatingMutation } from '@/data/invalidate';
+import { selectPagedList, type ListConditions } from '@/data/paged-select';
+import { insertActiveRow, updateRow } from '@/data/record-writes';
 import type { Product, ProductType } from '@/data/records';
 import { productOptionsQueryKey } from '@/documents/product-options';
-import { pageLimitOffset, type ListQueryParams, type PagedResult } from '@/shell/paging';
+import type { ListQueryParams, PagedResult } from '@/shell/paging';
 
 export type ProductTypeFilter = ProductType | 'all';
 export type ProductListParams = ListQueryParams<{ type: ProductTypeFilter }>;
@@ -44,7 +47,7 @@ const insertDefaults: Record<EditableColumn, SqlValue> = {
   category_id: null,
 };
 
-function listConditions({ type, search }: ProductListParams): { sql: string; params: SqlValue[] } {
+function listConditions({ type, search }: ProductListParams): ListConditions {
   let sql = ' WHERE p.is_archived = 0';
   const params: SqlValue[] = [];
   if (type !== 'all') {
@@ -60,18 +63,19 @@ function listConditions({ type, search }: ProductListParams): { sql: string; par
   return { sql, params };
 }
 
-export async function listProducts(params: ProductListParams): Promise<PagedResult<ProductListRow>> {
-  const { limit, offset } = pageLimitOffset(params);
-  const { sql, params: values } = listConditions(params);
-  const data = await selectRows<ProductListRow>(
-    'SELECT p.id, p.name, p.sku, p.type, p.unit_price, p.cost, p.stock_on_hand, p.stock_reorder_point, ' +
-      'p.stock_tracked, c.name as category_name, c.color_hex as category_color ' +
-      `FROM products p LEFT JOIN categories c ON c.id = p.category_id${sql} ` +
-      'ORDER BY p.name COLLATE NOCASE LIMIT ? OFFSET ?',
-    [...values, limit, offset],
+export function listProducts(params: ProductListParams): Promise<PagedResult<ProductListRow>> {
+  return selectPagedList(
+    {
+      select:
+        'SELECT p.id, p.name, p.sku, p.type, p.unit_price, p.cost, p.stock_on_hand, p.stock_reorder_point, ' +
+        'p.stock_tracked, c.name as category_name, c.color_hex as category_color ' +
+        'FROM products p LEFT JOIN categories c ON c.id = p.category_id',
+      countFrom: 'FROM products p',
+      orderBy: 'p.name COLLATE NOCASE',
+      conditions: listConditions(params),
+    },
+    params,
   );
-  const count = await selectFirstRow<{ total: number }>(`SELECT COUNT(*) as total FROM products p${sql}`, values);
-  return { data, total: count?.total ?? 0 };
 }
 
 /** Archived products are returned too; only the lists leave them out. */
@@ -79,24 +83,13 @@ export function getProduct(id: string): Promise<Product | null> {
   return selectFirstRow<Product>('SELECT * FROM products WHERE id = ?', [id]);
 }
 
-export async function createProduct(data: NewProduct): Promise<string> {
-  const id = crypto.randomUUID();
-  const now = new Date().toISOString();
-  const columns = ['id', ...editableColumns, 'is_archived', 'created_at', 'updated_at'];
-  const values = editableColumns.map((column) => data[column] ?? insertDefaults[column]);
-  await executeSql(
-    `INSERT INTO products (${columns.join(', ')}) VALUES (${columns.map(() => '?').join(', ')})`,
-    [id, ...values, 0, now, now],
-  );
-  return id;
+export function createProduct(data: NewProduct): Promise<string> {
+  return insertActiveRow('products', editableColumns, editableColumns.map((column) => data[column] ?? insertDefaults[column]));
 }
 
 /** Writes the 13 editable columns as given; a missing value reaches the database as NULL and is refused. */
-export async function updateProduct(id: string, data: ProductChanges): Promise<void> {
-  await executeSql(
-    `UPDATE products SET ${editableColumns.map((column) => `${column} = ?`).join(', ')}, updated_at = ? WHERE id=?`,
-    [...editableColumns.map((column) => data[column]), new Date().toISOString(), id],
-  );
+export function updateProduct(id: string, data: ProductChanges): Promise<void> {
+  return updateRow('products', id, editableColumns, editableColumns.map((column) => data[column]));
 }
 
 export const productsQueryKey = 'products';
@@ -126,24 +119,12 @@ export function useProduct(id: string | undefined) {
 
 // The line editors' product pickers read their own list: it must offer what was just saved.
 export function useCreateProduct() {
-  const queryClient = useQueryClient();
-  return useMutation({
-    mutationFn: createProduct,
-    onSuccess: () => {
-      void queryClient.invalidateQueries({ queryKey: [productsQueryKey] });
-      void queryClient.invalidateQueries({ queryKey: productOptionsQueryKey });
-    },
-  });
+  return useInvalidatingMutation(createProduct, () => [[productsQueryKey], productOptionsQueryKey]);
 }
 
 export function useUpdateProduct() {
-  const queryClient = useQueryClient();
-  return useMutation({
-    mutationFn: ({ id, data }: { id: string; data: ProductChanges }) => updateProduct(id, data),
-    onSuccess: (_nothing, { id }) => {
-      void queryClient.invalidateQueries({ queryKey: [productsQueryKey] });
-      void queryClient.invalidateQueries({ queryKey: productOptionsQueryKey });
-      void queryClient.invalidateQueries({ queryKey: productKey(id) });
-    },
-  });
+  return useInvalidatingMutation(
+    ({ id, data }: { id: string; data: ProductChanges }) => updateProduct(id, data),
+    (_nothing, { id }) => [[productsQueryKey], productOptionsQueryKey, productKey(id)],
+  );
 }

@@ -1,18 +1,19 @@
 import { useParams } from 'react-router';
 import { Badge } from '@/components/badge';
+import { CentredLine } from '@/components/centred-line';
 import { BackLink, DetailHeader } from '@/components/detail-header';
 import { mergeClassNames } from '@/components/merge-class-names';
 import { ReadOnlyField } from '@/components/read-only-field';
 import { SectionCard } from '@/components/section-card';
-import { CentredLine } from '@/contacts/centred-line';
 import { useBusinessProfile } from '@/data/business-profile';
+import { capitalised } from '@/data/capitalised';
 import { formatCurrency } from '@/data/money';
 import type { Product } from '@/data/records';
 import { useCategories } from './category-data';
 import { CategoryDot } from './category-dot';
 import { formatMargin, isLowStock, marginClassName, priceFigures } from './price-figures';
 import { useProduct } from './product-data';
-import { productTypeLabel, productTypeVariant } from './product-types';
+import { productTypeVariant } from './product-types';
 import { VatStrip } from './vat-strip';
 
 export function ProductDetailPage() {
@@ -47,7 +48,7 @@ function ProductHeader({ product, currency }: { product: Product; currency: stri
       }
       badges={
         <>
-          <Badge variant={productTypeVariant(product.type)}>{productTypeLabel(product.type)}</Badge>
+          <Badge variant={productTypeVariant(product.type)}>{capitalised(product.type)}</Badge>
           {product.is_archived ? <Badge variant="secondary">Archived</Badge> : <Badge>Active</Badge>}
         </>
       }
@@ -63,7 +64,7 @@ function DetailsCard({ product }: { product: Product }) {
     <SectionCard title="Product Details">
       <ReadOnlyField label="Name" value={product.name} className="col-span-2" />
       <ReadOnlyField label="SKU / Code" value={product.sku && <span className="font-mono">{product.sku}</span>} />
-      <ReadOnlyField label="Type" value={productTypeLabel(product.type)} />
+      <ReadOnlyField label="Type" value={capitalised(product.type)} />
       <ReadOnlyField
         label="Category"
         value={

@@ -1,25 +1,19 @@
 // @vitest-environment jsdom
-import { notifyManager } from '@tanstack/react-query';
-import { act, cleanup, fireEvent, screen, waitFor } from '@testing-library/react';
-import { afterEach, beforeAll, describe, expect, test, vi } from 'vitest';
+import { act, fireEvent, screen, waitFor } from '@testing-library/react';
+import { afterEach, describe, expect, test } from 'vitest';
 import { setInvokeTransport, type InvokeTransport } from '@/data/bridge';
 import { executeSql, selectRows } from '@/data/database';
-import { stubMissingDomApis } from '@/test/dom-stubs';
+import { chooseOption } from '@/test/choose';
 import { spyOnOutcome } from '@/test/outcome-spies';
 import { renderRoute } from '@/test/render-route';
+import { useScreenTests } from '@/test/screen-tests';
 import { useRealDatabase } from '@/test/sql-bridge';
 import { createProduct, getProduct } from './product-data';
 
-notifyManager.setScheduler((notify) => notify());
 const database = useRealDatabase();
-
-beforeAll(stubMissingDomApis);
-afterEach(async () => {
-  cleanup();
-  vi.restoreAllMocks();
-  setInvokeTransport(database.bridge.invoke);
-  await executeSql('UPDATE business_profile SET default_tax_rate = 15');
-});
+// After-each hooks run last registered first: this one runs once the plain bridge is back.
+afterEach(() => executeSql('UPDATE business_profile SET default_tax_rate = 15'));
+useScreenTests(database);
 
 const input = (name: string) => document.getElementById(`product-${name}`) as HTMLInputElement;
 const type = (name: string, value: string) => fireEvent.change(input(name), { target: { value } });
@@ -29,10 +23,7 @@ const submitButton = () => screen.getByRole('button', { name: /Create Product|Sa
 const strip = () => document.querySelector('[data-slot=vat-strip]')?.textContent ?? null;
 const productIds = async () => (await selectRows<{ id: string }>('SELECT id FROM products')).map((row) => row.id);
 
-async function choose(name: string, label: string) {
-  fireEvent.keyDown(input(name), { key: 'Enter' });
-  fireEvent.keyDown(await screen.findByRole('option', { name: label }), { key: 'Enter' });
-}
+const choose = (name: string, label: string) => chooseOption(input(name), label);
 
 /** Holds back every read whose SQL is `query` until the returned release is called. */
 function holdQuery(query: string): () => void {

@@ -1,11 +1,11 @@
-import { useEffect, useRef, useState } from 'react';
+import { useEffect } from 'react';
 import { useForm, useWatch, type UseFormReturn } from 'react-hook-form';
-import { useNavigate, useParams } from 'react-router';
-import { toast } from 'sonner';
-import { EditorHeader } from '@/components/editor-header';
-import { CentredLine } from '@/contacts/centred-line';
+import { useParams } from 'react-router';
+import { CentredLine } from '@/components/centred-line';
+import { RecordEditorForm } from '@/components/record-editor-form';
 import { useEditorRecord } from '@/data/editor-record';
 import type { Product } from '@/data/records';
+import { useRecordSave } from '@/shell/use-record-save';
 import { useDefaultTaxRate } from './default-tax-rate';
 import { useCreateProduct, useProduct, useUpdateProduct } from './product-data';
 import { DetailsSection, PricingSection, StockSection } from './product-form-sections';
@@ -36,46 +36,31 @@ interface ProductEditorProps {
 }
 
 function ProductEditor({ editId, stored }: ProductEditorProps) {
-  const navigate = useNavigate();
   const form = useForm<ProductFormValues>({ defaultValues: stored ? storedProductValues(stored) : newProductValues() });
   const createProduct = useCreateProduct();
   const updateProduct = useUpdateProduct();
-  const [saving, setSaving] = useState(false);
-  // Enter in a field can submit again before the disabled button has been drawn.
-  const running = useRef(false);
   const ready = !editId || Boolean(stored);
   useDefaultTaxRateOfNewProducts(form, !editId);
-
-  const save = async (values: ProductFormValues) => {
-    if (running.current || !ready) return;
-    running.current = true;
-    setSaving(true);
-    try {
-      const savedId = editId ?? (await createProduct.mutateAsync(values));
-      if (editId) await updateProduct.mutateAsync({ id: editId, data: values });
-      toast.success(editId ? 'Product updated' : 'Product created');
-      navigate(`/products/${savedId}`);
-    } catch (error) {
-      console.error(error);
-      toast.error('Failed to save product');
-    } finally {
-      running.current = false;
-      setSaving(false);
-    }
-  };
+  const texts = { success: editId ? 'Product updated' : 'Product created', failure: 'Failed to save product' };
+  const { saving, save } = useRecordSave(texts, async (values: ProductFormValues) => {
+    const savedId = editId ?? (await createProduct.mutateAsync(values));
+    if (editId) await updateProduct.mutateAsync({ id: editId, data: values });
+    return `/products/${savedId}`;
+  });
 
   return (
-    <form data-slot="product-form" autoComplete="off" className="mx-auto flex max-w-6xl flex-col gap-4" onSubmit={form.handleSubmit(save)}>
-      <EditorHeader
-        title={<EditorTitle form={form} editing={Boolean(editId)} />}
-        submitLabel={editId ? 'Save Changes' : 'Create Product'}
-        saving={saving}
-        disabled={!ready}
-      />
+    <RecordEditorForm
+      slot="product-form"
+      title={<EditorTitle form={form} editing={Boolean(editId)} />}
+      submitLabel={editId ? 'Save Changes' : 'Create Product'}
+      saving={saving}
+      ready={ready}
+      onSubmit={form.handleSubmit(save)}
+    >
       <DetailsSection form={form} />
       <PricingSection form={form} />
       <StockSection form={form} />
-    </form>
+    </RecordEditorForm>
   );
 }
 

@@ -1,22 +1,21 @@
 import { PlusIcon } from 'lucide-react';
-import { useEffect, useState } from 'react';
 import { useNavigate } from 'react-router';
 import { Badge } from '@/components/badge';
 import { Button } from '@/components/button';
 import { ListRow } from '@/components/list-row';
-import { ListTable, ListTableBody, ListTableHeader } from '@/components/list-table';
 import { mergeClassNames } from '@/components/merge-class-names';
 import { SearchField } from '@/components/search-field';
 import { Tabs, TabsList, TabsTrigger } from '@/components/tabs';
 import { useBusinessProfile } from '@/data/business-profile';
+import { capitalised } from '@/data/capitalised';
 import { formatCurrency } from '@/data/money';
-import { PaginationBar } from '@/shell/pagination-bar';
-import { usePagination } from '@/shell/paging';
+import { useListState } from '@/shell/list-state';
+import { RecordList } from '@/shell/record-list';
 import { CategoryDot } from './category-dot';
 import { useProducts, type ProductListRow, type ProductTypeFilter } from './product-data';
 import { isLowStock } from './price-figures';
 import { ProductTypeIcon } from './product-type-icon';
-import { productTypeLabel, productTypeTabs } from './product-types';
+import { productTypeTabs } from './product-types';
 
 const columns = [
   { label: 'Name' },
@@ -30,75 +29,52 @@ const columns = [
 
 export function ProductListPage() {
   const navigate = useNavigate();
-  const [type, setType] = useState<ProductTypeFilter>('all');
-  const [search, setSearch] = useState('');
-  const { page, setPage, pageSize, total, setTotal, totalPages } = usePagination();
-  const { data, isPending } = useProducts(type, page, pageSize, search || undefined);
+  const list = useListState<ProductTypeFilter>('all');
+  const { data, isPending } = useProducts(list.tab, list.pagination.page, list.pagination.pageSize, list.search);
   const currency = useBusinessProfile().data?.default_currency || 'ZAR';
 
-  useEffect(() => {
-    if (data && data.total !== total) setTotal(data.total);
-  }, [data, total, setTotal]);
-
   return (
-    <div data-slot="product-list-page" className="flex h-full flex-col overflow-hidden rounded-lg border bg-card">
-      <div className="flex items-center gap-3 border-b px-6 py-3">
-        <SearchField
-          aria-label="Search products & services"
-          placeholder="Search products & services…"
-          value={search}
-          onValueChange={(text) => {
-            setSearch(text);
-            setPage(1);
-          }}
+    <RecordList
+      slot="product-list-page"
+      toolbar={
+        <>
+          <SearchField
+            aria-label="Search products & services"
+            placeholder="Search products & services…"
+            value={list.searchText}
+            onValueChange={list.setSearchText}
+          />
+          <Tabs value={list.tab} onValueChange={(value) => list.setTab(value as ProductTypeFilter)}>
+            <TabsList className="h-8">
+              {productTypeTabs.map((value) => (
+                <TabsTrigger key={value} value={value} className="px-2.5 text-xs">
+                  <ProductTypeIcon type={value} className="size-3.5" />
+                  {capitalised(value)}
+                </TabsTrigger>
+              ))}
+            </TabsList>
+          </Tabs>
+          <div className="flex-1" />
+          <Button size="sm" onClick={() => navigate('/products/new')}>
+            <PlusIcon />
+            New Product
+          </Button>
+        </>
+      }
+      columns={columns}
+      loading={isPending}
+      rows={data?.data.map((product) => (
+        <ProductRow
+          key={product.id}
+          product={product}
+          currency={currency}
+          open={() => navigate(`/products/${product.id}`)}
         />
-        <Tabs
-          value={type}
-          onValueChange={(value) => {
-            setType(value as ProductTypeFilter);
-            setPage(1);
-          }}
-        >
-          <TabsList className="h-8">
-            {productTypeTabs.map((value) => (
-              <TabsTrigger key={value} value={value} className="px-2.5 text-xs">
-                <ProductTypeIcon type={value} className="size-3.5" />
-                {productTypeLabel(value)}
-              </TabsTrigger>
-            ))}
-          </TabsList>
-        </Tabs>
-        <div className="flex-1" />
-        <Button size="sm" onClick={() => navigate('/products/new')}>
-          <PlusIcon />
-          New Product
-        </Button>
-      </div>
-      <ListTable>
-        <ListTableHeader
-          columns={columns}
-          className="z-10 bg-card text-[11px] uppercase tracking-wider text-muted-foreground"
-          titleClassName="px-4 py-2 font-medium"
-        />
-        <ListTableBody
-          loading={isPending}
-          rows={data?.data.map((product) => (
-            <ProductRow
-              key={product.id}
-              product={product}
-              currency={currency}
-              open={() => navigate(`/products/${product.id}`)}
-            />
-          ))}
-          emptyText="No products found"
-          columnCount={columns.length}
-          messageClassName="px-4"
-        />
-      </ListTable>
-      <div className="border-t">
-        <PaginationBar page={page} totalPages={totalPages} total={total} onPageChange={setPage} />
-      </div>
-    </div>
+      ))}
+      emptyText="No products found"
+      pagination={list.pagination}
+      answeredTotal={data?.total}
+    />
   );
 }
 
@@ -110,7 +86,7 @@ function ProductRow({ product, currency, open }: { product: ProductListRow; curr
       <td className="px-4 py-2">
         <Badge variant="outline">
           <ProductTypeIcon type={product.type} />
-          {productTypeLabel(product.type)}
+          {capitalised(product.type)}
         </Badge>
       </td>
       <td className="px-4 py-2 text-right tabular-nums">{formatCurrency(product.unit_price, currency)}</td>

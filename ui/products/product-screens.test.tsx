@@ -1,23 +1,16 @@
 // @vitest-environment jsdom
-import { notifyManager } from '@tanstack/react-query';
-import { cleanup, fireEvent, screen, within } from '@testing-library/react';
-import { afterEach, beforeAll, describe, expect, test, vi } from 'vitest';
+import { cleanup, fireEvent, screen, waitFor, within } from '@testing-library/react';
+import { beforeAll, describe, expect, test } from 'vitest';
 import { setInvokeTransport } from '@/data/bridge';
 import { executeSql } from '@/data/database';
-import { stubMissingDomApis } from '@/test/dom-stubs';
+import { chooseTab } from '@/test/choose';
 import { renderRoute } from '@/test/render-route';
+import { useScreenTests } from '@/test/screen-tests';
 import { useRealDatabase } from '@/test/sql-bridge';
 import { createProduct, type NewProduct } from './product-data';
 
-notifyManager.setScheduler((notify) => notify());
 const database = useRealDatabase();
-
-beforeAll(stubMissingDomApis);
-afterEach(() => {
-  cleanup();
-  vi.restoreAllMocks();
-  setInvokeTransport(database.bridge.invoke);
-});
+useScreenTests(database);
 
 const ids: Record<string, string> = {};
 const seeded: Record<string, NewProduct> = {
@@ -42,6 +35,7 @@ beforeAll(async () => {
 const bodyRows = () => screen.getAllByRole('row').slice(1);
 const cells = (row: HTMLElement) => within(row).getAllByRole('cell').map((cell) => cell.textContent);
 const firstCells = () => bodyRows().map((row) => cells(row)[0]);
+// The pager's count is drawn one render after the rows: wait for it.
 const resultsLine = () => document.querySelector('[data-slot=pagination-bar] span')?.textContent ?? null;
 
 async function openList() {
@@ -50,17 +44,12 @@ async function openList() {
   return rendered;
 }
 
-function chooseTab(label: string) {
-  // Radix tabs switch on mouse down, as a pointer does.
-  fireEvent.mouseDown(screen.getByRole('tab', { name: label }));
-}
-
 describe('product list', () => {
   test('every active product by name: type, prices, stock and category cells', async () => {
     await openList();
     expect(screen.getByPlaceholderText('Search products & services…')).toBeTruthy();
     expect(screen.getAllByRole('tab').map((tab) => tab.textContent)).toEqual(['All', 'Product', 'Service', 'Bundle']);
-    expect(resultsLine()).toBe('29 results');
+    await waitFor(() => expect(resultsLine()).toBe('29 results'));
     const [drill, free, ...services] = bodyRows();
     expect(cells(drill)).toEqual(['Drill', 'DRL-7', 'Product', 'R 115.00', 'R 130.00', '0', '—']);
     // A tracked product at its reorder point is low: red and semibold.
@@ -79,7 +68,7 @@ describe('product list', () => {
     chooseTab('Service');
     expect(await screen.findByText('service 01')).toBeTruthy();
     expect(firstCells().slice(0, 3)).toEqual(['service 01', 'service 02', 'service 03']);
-    expect(resultsLine()).toBe('27 results');
+    await waitFor(() => expect(resultsLine()).toBe('27 results'));
     chooseTab('Bundle');
     expect(await screen.findByText('Free sample')).toBeTruthy();
     expect(firstCells()).toEqual(['Free sample']);

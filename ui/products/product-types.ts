@@ -23,8 +23,3 @@ const typeVariants: ReadonlyMap<string, BadgeVariant> = new Map<ProductType, Bad
 export function productTypeVariant(type: string): BadgeVariant {
   return typeVariants.get(type) ?? 'secondary';
 }
-
-/** "service" reads "Service", the tab "all" reads "All". */
-export function productTypeLabel(type: string): string {
-  return type.charAt(0).toUpperCase() + type.slice(1);
-}

@@ -1,7 +1,8 @@
 import { useQuery } from '@tanstack/react-query';
 import type { ExpenseStatus } from '@/data/records';
+import { selectPagedList } from '@/data/paged-select';
 import type { ListQueryParams, PagedResult } from '@/shell/paging';
-import { listConditions, selectPagedList } from './paged-list';
+import { listConditions } from './paged-list';
 import type { ExpenseStatusFilter } from './purchasing-status';
 
 export type ExpenseListParams = ListQueryParams<{ status: ExpenseStatusFilter }>;

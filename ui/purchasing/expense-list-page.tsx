@@ -2,11 +2,12 @@ import { useNavigate } from 'react-router';
 import { Badge } from '@/components/badge';
 import { ListRow } from '@/components/list-row';
 import { useBusinessProfile } from '@/data/business-profile';
+import { capitalised } from '@/data/capitalised';
 import { formatCurrency } from '@/data/money';
-import type { ExpenseStatus } from '@/data/records';
+import { useListState } from '@/shell/list-state';
 import { useExpenses, type ExpenseListRow } from './expense-data';
-import { PurchasingList, purchasingPageSize, purchasingRowClassName, usePurchasingListState } from './purchasing-list';
-import { expenseStatusTabs, expenseStatusVariant, statusWord } from './purchasing-status';
+import { PurchasingList, purchasingRowClassName } from './purchasing-list';
+import { expenseStatusTabs, expenseStatusVariant, type ExpenseStatusFilter } from './purchasing-status';
 
 const columns = [
   { label: 'Date', className: 'w-28' },
@@ -20,8 +21,8 @@ const columns = [
 
 export function ExpenseListPage() {
   const navigate = useNavigate();
-  const state = usePurchasingListState<ExpenseStatus>();
-  const query = useExpenses(state.status, state.pagination.page, purchasingPageSize, state.search);
+  const state = useListState<ExpenseStatusFilter>('all');
+  const query = useExpenses(state.tab, state.pagination.page, state.pagination.pageSize, state.search);
   // Expenses carry no currency of their own.
   const currency = useBusinessProfile().data?.default_currency || 'ZAR';
   return (
@@ -44,7 +45,7 @@ export function ExpenseListPage() {
           <td className="px-3 py-2 text-muted-foreground">{row.reference}</td>
           <td className="px-3 py-2">
             <Badge variant={expenseStatusVariant(row.status)} className="text-[10px]">
-              {statusWord(row.status)}
+              {capitalised(row.status)}
             </Badge>
           </td>
           <td className="px-3 py-2 text-right font-medium tabular-nums">{formatCurrency(row.amount, currency)}</td>

@@ -1,8 +1,9 @@
 import { useQuery } from '@tanstack/react-query';
 import type { PurchaseOrderStatus } from '@/data/records';
+import { selectPagedList } from '@/data/paged-select';
 import { sqlDocumentTotal } from '@/documents/line-items';
 import type { ListQueryParams, PagedResult } from '@/shell/paging';
-import { listConditions, selectPagedList } from './paged-list';
+import { listConditions } from './paged-list';
 import type { PurchaseOrderStatusFilter } from './purchasing-status';
 
 export type PurchaseOrderListParams = ListQueryParams<{ status: PurchaseOrderStatusFilter }>;

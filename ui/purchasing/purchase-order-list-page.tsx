@@ -1,11 +1,12 @@
 import { useNavigate } from 'react-router';
 import { Badge } from '@/components/badge';
 import { ListRow } from '@/components/list-row';
+import { capitalised } from '@/data/capitalised';
 import { formatCurrency } from '@/data/money';
-import type { PurchaseOrderStatus } from '@/data/records';
+import { useListState } from '@/shell/list-state';
 import { usePurchaseOrders, type PurchaseOrderListRow } from './purchase-order-data';
-import { PurchasingList, purchasingPageSize, purchasingRowClassName, usePurchasingListState } from './purchasing-list';
-import { purchaseOrderStatusTabs, purchaseOrderStatusVariant, statusWord } from './purchasing-status';
+import { PurchasingList, purchasingRowClassName } from './purchasing-list';
+import { purchaseOrderStatusTabs, purchaseOrderStatusVariant, type PurchaseOrderStatusFilter } from './purchasing-status';
 
 const columns = [
   { label: 'Number', className: 'w-28' },
@@ -18,8 +19,8 @@ const columns = [
 
 export function PurchaseOrderListPage() {
   const navigate = useNavigate();
-  const state = usePurchasingListState<PurchaseOrderStatus>();
-  const query = usePurchaseOrders(state.status, state.pagination.page, purchasingPageSize, state.search);
+  const state = useListState<PurchaseOrderStatusFilter>('all');
+  const query = usePurchaseOrders(state.tab, state.pagination.page, state.pagination.pageSize, state.search);
   return (
     <PurchasingList
       slot="purchase-order-list"
@@ -38,7 +39,7 @@ export function PurchaseOrderListPage() {
           <td className="px-3 py-2 text-muted-foreground">{row.expected_delivery_date ?? '—'}</td>
           <td className="px-3 py-2">
             <Badge variant={purchaseOrderStatusVariant(row.status)} className="text-[10px]">
-              {statusWord(row.status)}
+              {capitalised(row.status)}
             </Badge>
           </td>
           <td className="px-3 py-2 text-right font-medium tabular-nums">{formatCurrency(row.total, row.currency)}</td>

@@ -35,8 +35,3 @@ export function purchaseOrderStatusVariant(status: string): BadgeVariant {
 export function expenseStatusVariant(status: string): BadgeVariant {
   return expenseVariants.get(status) ?? 'secondary';
 }
-
-/** Tabs and badges show the stored word with a capital first letter ("PartiallyReceived"). */
-export function statusWord(status: string): string {
-  return status.charAt(0).toUpperCase() + status.slice(1);
-}

@@ -1,5 +1,6 @@
 import { executeSql, selectFirstRow } from '@/data/database';
 import { useInvalidatingMutation } from '@/data/invalidate';
+import { dashboardStatsKey } from '@/data/query-keys';
 import type { BusinessProfile, Invoice } from '@/data/records';
 import { addDays, toIsoDate } from '@/documents/dates';
 import { documentNumber } from '@/documents/document-number';
@@ -71,9 +72,6 @@ export async function convertQuoteToInvoice(quoteId: string): Promise<string> {
   }
   return invoiceId;
 }
-
-// The dashboard's figures; its own module reads them under this key.
-const dashboardStatsKey = ['dashboard-stats'] as const;
 
 /**
  * Also refreshes the quote's edit form, so an editor opened afterwards shows "invoiced" and can

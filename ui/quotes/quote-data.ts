@@ -1,11 +1,12 @@
-import { selectFirstRow, selectRows } from '@/data/database';
+import { selectFirstRow } from '@/data/database';
+import { selectPagedList } from '@/data/paged-select';
 import type { LineItem, Quote, QuoteStatus } from '@/data/records';
 import { documentListConditions } from '@/documents/document-list-query';
 import { documentQueries } from '@/documents/document-queries';
 import { proposeNumber, type NumberProposal } from '@/documents/document-number';
 import { readDocumentDetail, readDocumentForEdit } from '@/documents/document-reads';
 import { sqlDocumentTotal } from '@/documents/line-items';
-import { pageLimitOffset, type ListQueryParams, type PagedResult } from '@/shell/paging';
+import type { ListQueryParams, PagedResult } from '@/shell/paging';
 import type { QuoteDetailData } from './quote-pdf-data';
 
 export type QuoteStatusFilter = QuoteStatus | 'all';
@@ -35,20 +36,18 @@ export type NextQuoteNumber = NumberProposal;
 const quoteFromClause = 'FROM quotes q LEFT JOIN contacts c ON c.id = q.contact_id';
 
 /** "all" lists every quote, the invoiced ones included. */
-export async function listQuotes(params: QuoteListParams): Promise<PagedResult<QuoteListRow>> {
-  const { limit, offset } = pageLimitOffset(params);
-  const conditions = documentListConditions('q', params.status, params.search);
-  const data = await selectRows<QuoteListRow>(
-    "SELECT q.id, q.number, COALESCE(c.display_name, '—') as display_name, q.issue_date, q.expiry_date, q.status, " +
-      `q.currency, ${sqlDocumentTotal('quote_id', 'q.id')} as total ${quoteFromClause}${conditions.sql} ` +
-      'ORDER BY q.issue_date DESC LIMIT ? OFFSET ?',
-    [...conditions.params, limit, offset],
+export function listQuotes(params: QuoteListParams): Promise<PagedResult<QuoteListRow>> {
+  return selectPagedList(
+    {
+      select:
+        "SELECT q.id, q.number, COALESCE(c.display_name, '—') as display_name, q.issue_date, q.expiry_date, q.status, " +
+        `q.currency, ${sqlDocumentTotal('quote_id', 'q.id')} as total ${quoteFromClause}`,
+      countFrom: quoteFromClause,
+      orderBy: 'q.issue_date DESC',
+      conditions: documentListConditions('q', params.status, params.search),
+    },
+    params,
   );
-  const count = await selectFirstRow<{ total: number }>(
-    `SELECT COUNT(*) as total ${quoteFromClause}${conditions.sql}`,
-    conditions.params,
-  );
-  return { data, total: count?.total ?? 0 };
 }
 
 export async function getQuoteDetail(id: string): Promise<QuoteDetailData> {

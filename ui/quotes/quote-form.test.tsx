@@ -3,19 +3,21 @@ import { fireEvent, screen, waitFor, within } from '@testing-library/react';
 import { beforeAll, describe, expect, test } from 'vitest';
 import { executeSql, selectFirstRow, selectRows } from '@/data/database';
 import type { Quote } from '@/data/records';
-import { documentEditor, useEditorTests, useTimeZone } from '@/test/document-editor';
+import { chooseOption } from '@/test/choose';
+import { documentEditor, useTimeZone } from '@/test/document-editor';
 import { freezeDate } from '@/test/frozen-date';
 import { failFirstStatement, holdStatements, injectedFailure } from '@/test/injected-failure';
 import { insertCustomer, lineValues, workedLines } from '@/test/invoice-fixtures';
 import { spyOnOutcome } from '@/test/outcome-spies';
 import { quoteHeader } from '@/test/quote-fixtures';
 import { renderRoute } from '@/test/render-route';
+import { useScreenTests } from '@/test/screen-tests';
 import { useRealDatabase } from '@/test/sql-bridge';
 import { returnToWindow } from '@/test/window-return';
 import { createQuote } from './quote-writes';
 
 const database = useRealDatabase();
-useEditorTests(database);
+useScreenTests(database);
 
 useTimeZone('Africa/Johannesburg');
 beforeAll(async () => {
@@ -30,10 +32,7 @@ const statusSelect = () => screen.getByRole('combobox', { name: 'Status' });
 const counters = () => selectFirstRow('SELECT quote_next_number AS quote, invoice_next_number AS invoice FROM business_profile');
 const storedQuote = (id: string) => selectFirstRow<Quote>('SELECT * FROM quotes WHERE id = ?', [id]);
 
-async function chooseStatus(status: string) {
-  fireEvent.keyDown(statusSelect(), { key: 'Enter' });
-  fireEvent.keyDown(await screen.findByRole('option', { name: status }), { key: 'Enter' });
-}
+const chooseStatus = (status: string) => chooseOption(statusSelect(), status);
 
 describe('new quote', () => {
   test('starts from the quote counter, valid for 30 days, and is created without a customer under a typed number', async () => {
@@ -45,7 +44,7 @@ describe('new quote', () => {
     expect(caption()).toBe('New Quote');
     expect([input('issue-date').value, input('expiry-date').value]).toEqual(['2026-03-15', '2026-04-14']);
     // The business's tax rate: 0 here.
-    expect(lineRows()).toHaveLength(1);
+    await waitFor(() => expect(lineRows()).toHaveLength(1));
     expect(lineField(0, 'Tax%').value).toBe('0');
     type('issue-date', '2026-03-20');
     expect(input('expiry-date').value).toBe('2026-04-14');
@@ -138,7 +137,7 @@ describe('edit quote', () => {
   test('a quote stored without lines opens with one blank line at 15 %; removing every line saves none', async () => {
     const id = await createQuote(quoteHeader({ number: 'QUO-0200' }), [], false);
     const first = await openEditor(id, 'QUO-0200');
-    expect(lineRows()).toHaveLength(1);
+    await waitFor(() => expect(lineRows()).toHaveLength(1));
     expect(lineField(0, 'Tax%').value).toBe('15');
     fireEvent.click(within(lineRows()[0]).getByLabelText('Remove line'));
     await saveAndLand(first.router);

@@ -1,11 +1,12 @@
-import { DocumentList, DocumentListRow, useDocumentListState } from '@/documents/document-list';
-import { capitalised } from '@/documents/capitalised';
+import { capitalised } from '@/data/capitalised';
+import { DocumentList, DocumentListRow } from '@/documents/document-list';
+import { useListState } from '@/shell/list-state';
 import { useQuotes, type QuoteListRow, type QuoteStatusFilter } from './quote-data';
 import { quoteStatusTabs, quoteStatusVariant } from './quote-status';
 
 export function QuoteListPage() {
-  const list = useDocumentListState<QuoteStatusFilter>('all');
-  const quotes = useQuotes(list.tab, list.pagination.page, list.pageSize, list.search);
+  const list = useListState<QuoteStatusFilter>('all');
+  const quotes = useQuotes(list.tab, list.pagination.page, list.pagination.pageSize, list.search);
   return (
     <DocumentList
       noun="quote"

@@ -4,6 +4,7 @@ import { afterEach, beforeAll, describe, expect, test, vi } from 'vitest';
 import { setInvokeTransport } from '@/data/bridge';
 import { selectFirstRow, selectRows } from '@/data/database';
 import type { QuoteStatus } from '@/data/records';
+import { chooseTab } from '@/test/choose';
 import { holdStatements } from '@/test/injected-failure';
 import { insertCustomer, lineValues, workedLines } from '@/test/invoice-fixtures';
 import { spyOnOutcome } from '@/test/outcome-spies';
@@ -51,7 +52,6 @@ async function openList() {
   return rendered;
 }
 
-const chooseTab = (name: string) => fireEvent.mouseDown(screen.getByRole('tab', { name }), { button: 0 });
 
 describe('quote list', () => {
   test('lists every quote, invoiced ones too, newest first, 25 a page, the total without the document discount', async () => {

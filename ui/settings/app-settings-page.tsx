@@ -1,12 +1,13 @@
 import { Trash2Icon } from 'lucide-react';
 import { useState } from 'react';
-import { Controller, useForm, type Control, type FieldPath } from 'react-hook-form';
+import { Controller, useForm } from 'react-hook-form';
 import { toast } from 'sonner';
 import { Button } from '@/components/button';
+import { FormField } from '@/components/form-field';
 import { Input } from '@/components/input';
 import { useAppSettings, useSaveAppSettings } from '@/data/app-settings';
+import { useEditorRecord } from '@/data/editor-record';
 import type { AppSettings } from '@/data/records';
-import { FormField } from '@/components/form-field';
 import {
   appSettingsFormValues,
   colorSchemeChoices,
@@ -17,10 +18,9 @@ import {
   swatchColor,
   thousandSeparatorChoices,
 } from './app-settings-values';
-import { ChoiceSelect, type Choice } from './choice-select';
+import { ChoiceField } from './choice-select';
 import { ResetDataDialog } from './reset-data-dialog';
-import { SettingsFormFrame, SettingsLoader, SettingsSection, useSettingsSave } from './settings-layout';
-import { useEditorRecord } from '@/data/editor-record';
+import { SettingsFormFrame, SettingsLoader, SettingsNumberField, SettingsSection, useSettingsSave } from './settings-layout';
 
 export function AppSettingsPage() {
   // The form is built once from the first row; saving waits for it.
@@ -51,7 +51,14 @@ function AppSettingsForm({ settings }: { settings: AppSettings }) {
       onSubmit={form.handleSubmit(run)}
     >
       <SettingsSection title="Appearance" gridClassName="grid-cols-2">
-        <SelectField label="Color Scheme" name="color_scheme" control={control} choices={colorSchemeChoices} fallback="system" />
+        <ChoiceField
+          label="Color Scheme"
+          id={fieldId('color_scheme')}
+          name="color_scheme"
+          control={control}
+          choices={colorSchemeChoices}
+          fallback="system"
+        />
         <FormField label="Accent Color" htmlFor={fieldId('accent_color_hex')}>
           <Controller
             control={control}
@@ -81,16 +88,25 @@ function AppSettingsForm({ settings }: { settings: AppSettings }) {
         <FormField label="Date Format" htmlFor={fieldId('date_format')}>
           <Input id={fieldId('date_format')} placeholder="dd/MM/yyyy" {...register('date_format')} />
         </FormField>
-        <SelectField label="First Day of Week" name="first_day_of_week" control={control} choices={firstDayChoices} fallback={1} />
-        <SelectField
+        <ChoiceField
+          label="First Day of Week"
+          id={fieldId('first_day_of_week')}
+          name="first_day_of_week"
+          control={control}
+          choices={firstDayChoices}
+          fallback={1}
+        />
+        <ChoiceField
           label="Thousand Separator"
+          id={fieldId('thousand_separator')}
           name="thousand_separator"
           control={control}
           choices={thousandSeparatorChoices}
           fallback=","
         />
-        <SelectField
+        <ChoiceField
           label="Decimal Separator"
+          id={fieldId('decimal_separator')}
           name="decimal_separator"
           control={control}
           choices={decimalSeparatorChoices}
@@ -98,25 +114,28 @@ function AppSettingsForm({ settings }: { settings: AppSettings }) {
         />
       </SettingsSection>
       <SettingsSection title="Documents" gridClassName="grid-cols-2">
-        <SelectField label="PDF Page Size" name="pdf_page_size" control={control} choices={pageSizeChoices} fallback="A4" />
+        <ChoiceField
+          label="PDF Page Size"
+          id={fieldId('pdf_page_size')}
+          name="pdf_page_size"
+          control={control}
+          choices={pageSizeChoices}
+          fallback="A4"
+        />
       </SettingsSection>
       <SettingsSection title="Notifications" gridClassName="grid-cols-2">
-        <FormField label="Overdue Alert After (days)" htmlFor={fieldId('overdue_days_threshold')}>
-          <Input
-            id={fieldId('overdue_days_threshold')}
-            type="number"
-            step="1"
-            {...register('overdue_days_threshold', { valueAsNumber: true })}
-          />
-        </FormField>
-        <FormField label="Quote Expiry Warning (days)" htmlFor={fieldId('quote_expiry_warning_days')}>
-          <Input
-            id={fieldId('quote_expiry_warning_days')}
-            type="number"
-            step="1"
-            {...register('quote_expiry_warning_days', { valueAsNumber: true })}
-          />
-        </FormField>
+        <SettingsNumberField
+          label="Overdue Alert After (days)"
+          id={fieldId('overdue_days_threshold')}
+          step="1"
+          registration={register('overdue_days_threshold', { valueAsNumber: true })}
+        />
+        <SettingsNumberField
+          label="Quote Expiry Warning (days)"
+          id={fieldId('quote_expiry_warning_days')}
+          step="1"
+          registration={register('quote_expiry_warning_days', { valueAsNumber: true })}
+        />
       </SettingsSection>
       <SettingsSection title="Danger Zone" titleClassName="text-destructive">
         <div data-slot="danger-zone" className="flex items-center justify-between gap-4 rounded-lg border border-destructive/30 p-4">
@@ -135,35 +154,5 @@ function AppSettingsForm({ settings }: { settings: AppSettings }) {
       </SettingsSection>
       <ResetDataDialog open={resetOpen} onOpenChange={setResetOpen} />
     </SettingsFormFrame>
-  );
-}
-
-type SelectFieldName = FieldPath<AppSettings>;
-
-interface SelectFieldProps<Value> {
-  label: string;
-  name: SelectFieldName;
-  control: Control<AppSettings>;
-  choices: readonly Choice<Value>[];
-  fallback: Value;
-}
-
-function SelectField<Value>({ label, name, control, choices, fallback }: SelectFieldProps<Value>) {
-  return (
-    <FormField label={label} htmlFor={fieldId(name)}>
-      <Controller
-        control={control}
-        name={name}
-        render={({ field }) => (
-          <ChoiceSelect
-            id={fieldId(name)}
-            choices={choices}
-            value={field.value as Value}
-            fallback={fallback}
-            onChange={field.onChange}
-          />
-        )}
-      />
-    </FormField>
   );
 }

@@ -1,14 +1,14 @@
-import { Controller, useForm, type UseFormRegister } from 'react-hook-form';
+import { useForm, type UseFormRegister } from 'react-hook-form';
 import { toast } from 'sonner';
+import { FormField } from '@/components/form-field';
 import { Input } from '@/components/input';
 import { mergeClassNames } from '@/components/merge-class-names';
 import { useBusinessProfile, useSaveBusinessProfile } from '@/data/business-profile';
+import { useEditorRecord } from '@/data/editor-record';
 import { currencies } from '@/data/money';
 import type { BusinessProfile } from '@/data/records';
-import { FormField } from '@/components/form-field';
-import { ChoiceSelect } from './choice-select';
-import { SettingsFormFrame, SettingsLoader, SettingsSection, useSettingsSave } from './settings-layout';
-import { useEditorRecord } from '@/data/editor-record';
+import { ChoiceField } from './choice-select';
+import { SettingsFormFrame, SettingsLoader, SettingsNumberField, SettingsSection, useSettingsSave } from './settings-layout';
 
 export function BusinessProfilePage() {
   // The form is built once from the first row; saving waits for it.
@@ -104,37 +104,26 @@ function BusinessProfileForm({ profile }: { profile: BusinessProfile }) {
         {textFields(bankingFields)}
       </SettingsSection>
       <SettingsSection title="Document Defaults" gridClassName="grid-cols-3">
-        <FormField label="Currency" htmlFor={fieldId('default_currency')}>
-          <Controller
-            control={form.control}
-            name="default_currency"
-            render={({ field }) => (
-              <ChoiceSelect
-                id={fieldId('default_currency')}
-                choices={currencyChoices}
-                value={field.value}
-                fallback="ZAR"
-                onChange={field.onChange}
-              />
-            )}
-          />
-        </FormField>
-        <FormField label="Default Tax Rate (%)" htmlFor={fieldId('default_tax_rate')}>
-          <Input
-            id={fieldId('default_tax_rate')}
-            type="number"
-            step="0.01"
-            {...form.register('default_tax_rate', { valueAsNumber: true })}
-          />
-        </FormField>
-        <FormField label="Payment Terms (days)" htmlFor={fieldId('payment_terms_days')}>
-          <Input
-            id={fieldId('payment_terms_days')}
-            type="number"
-            step="1"
-            {...form.register('payment_terms_days', { valueAsNumber: true })}
-          />
-        </FormField>
+        <ChoiceField
+          label="Currency"
+          id={fieldId('default_currency')}
+          name="default_currency"
+          control={form.control}
+          choices={currencyChoices}
+          fallback="ZAR"
+        />
+        <SettingsNumberField
+          label="Default Tax Rate (%)"
+          id={fieldId('default_tax_rate')}
+          step="0.01"
+          registration={form.register('default_tax_rate', { valueAsNumber: true })}
+        />
+        <SettingsNumberField
+          label="Payment Terms (days)"
+          id={fieldId('payment_terms_days')}
+          step="1"
+          registration={form.register('payment_terms_days', { valueAsNumber: true })}
+        />
         {textFields(prefixFields)}
       </SettingsSection>
     </SettingsFormFrame>

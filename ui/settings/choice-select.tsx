@@ -1,4 +1,6 @@
 import type { ReactNode } from 'react';
+import { Controller, type Control, type FieldPath, type FieldValues } from 'react-hook-form';
+import { FormField } from '@/components/form-field';
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from '@/components/select';
 
 export interface Choice<Value> {
@@ -35,5 +37,29 @@ export function ChoiceSelect<Value>({ id, choices, value, fallback, onChange }: 
         ))}
       </SelectContent>
     </Select>
+  );
+}
+
+export interface ChoiceFieldProps<Values extends FieldValues, Value> {
+  label: string;
+  id: string;
+  name: FieldPath<Values>;
+  control: Control<Values>;
+  choices: readonly Choice<Value>[];
+  fallback: Value;
+}
+
+/** A labelled `ChoiceSelect` over one field of a settings form. */
+export function ChoiceField<Values extends FieldValues, Value>({ label, id, name, control, choices, fallback }: ChoiceFieldProps<Values, Value>) {
+  return (
+    <FormField label={label} htmlFor={id}>
+      <Controller
+        control={control}
+        name={name}
+        render={({ field }) => (
+          <ChoiceSelect id={id} choices={choices} value={field.value as Value} fallback={fallback} onChange={field.onChange} />
+        )}
+      />
+    </FormField>
   );
 }

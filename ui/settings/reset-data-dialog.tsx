@@ -2,17 +2,9 @@ import { LoaderCircleIcon } from 'lucide-react';
 import { useState } from 'react';
 import { useNavigate } from 'react-router';
 import { toast } from 'sonner';
-import {
-  AlertDialog,
-  AlertDialogCancel,
-  AlertDialogContent,
-  AlertDialogDescription,
-  AlertDialogFooter,
-  AlertDialogHeader,
-  AlertDialogTitle,
-} from '@/components/alert-dialog';
 import { Button } from '@/components/button';
 import { Input } from '@/components/input';
+import { QuestionDialogFrame } from '@/components/question-dialog';
 import { useResetAllData } from '@/data/data-reset';
 
 export const resetConfirmation = 'RESET';
@@ -41,47 +33,44 @@ export function ResetDataDialog({ open, onOpenChange }: { open: boolean; onOpenC
     });
 
   return (
-    <AlertDialog open={open} onOpenChange={changeOpen}>
-      <AlertDialogContent>
-        <AlertDialogHeader>
-          <AlertDialogTitle>Reset all application data?</AlertDialogTitle>
-          <AlertDialogDescription asChild>
-            <div className="flex flex-col gap-3">
-              <p>
-                This will permanently delete <strong>all invoices, quotes, customers, products, and payments</strong>.
-                Document number counters will reset to 1.
-              </p>
-              <p className="text-muted-foreground">
-                Your business profile and app settings will not be affected. This action cannot be undone.
-              </p>
-              <label className="flex flex-col gap-1.5 text-xs">
-                <span>
-                  Type <strong className="font-mono">{resetConfirmation}</strong> to confirm
-                </span>
-                <Input
-                  className="font-mono"
-                  placeholder={resetConfirmation}
-                  value={typed}
-                  onChange={(event) => setTyped(event.target.value)}
-                />
-              </label>
-            </div>
-          </AlertDialogDescription>
-        </AlertDialogHeader>
-        <AlertDialogFooter>
-          <AlertDialogCancel>Cancel</AlertDialogCancel>
-          <Button
-            type="button"
-            variant="destructive"
-            size="sm"
-            disabled={typed !== resetConfirmation || reset.isPending}
-            onClick={confirm}
-          >
-            {reset.isPending && <LoaderCircleIcon className="animate-spin" />}
-            Yes, delete everything
-          </Button>
-        </AlertDialogFooter>
-      </AlertDialogContent>
-    </AlertDialog>
+    <QuestionDialogFrame
+      open={open}
+      onOpenChange={changeOpen}
+      question="Reset all application data?"
+      details={
+        <div className="flex flex-col gap-3">
+          <p>
+            This will permanently delete <strong>all invoices, quotes, customers, products, and payments</strong>.
+            Document number counters will reset to 1.
+          </p>
+          <p className="text-muted-foreground">
+            Your business profile and app settings will not be affected. This action cannot be undone.
+          </p>
+          <label className="flex flex-col gap-1.5 text-xs">
+            <span>
+              Type <strong className="font-mono">{resetConfirmation}</strong> to confirm
+            </span>
+            <Input
+              className="font-mono"
+              placeholder={resetConfirmation}
+              value={typed}
+              onChange={(event) => setTyped(event.target.value)}
+            />
+          </label>
+        </div>
+      }
+    >
+      {/* A plain button: the dialog stays open while the reset runs. */}
+      <Button
+        type="button"
+        variant="destructive"
+        size="sm"
+        disabled={typed !== resetConfirmation || reset.isPending}
+        onClick={confirm}
+      >
+        {reset.isPending && <LoaderCircleIcon className="animate-spin" />}
+        Yes, delete everything
+      </Button>
+    </QuestionDialogFrame>
   );
 }

@@ -1,7 +1,10 @@
 import { LoaderCircleIcon, SaveIcon } from 'lucide-react';
 import { useRef, useState, type FormEventHandler, type ReactNode } from 'react';
+import type { UseFormRegisterReturn } from 'react-hook-form';
 import { toast } from 'sonner';
 import { Button } from '@/components/button';
+import { FormField } from '@/components/form-field';
+import { Input } from '@/components/input';
 import { mergeClassNames } from '@/components/merge-class-names';
 
 /** What a settings screen shows while its row loads, and while there is none. */
@@ -59,6 +62,20 @@ export function SettingsSection({ title, gridClassName, titleClassName, children
       </h3>
       <div className={mergeClassNames('grid gap-4', gridClassName)}>{children}</div>
     </section>
+  );
+}
+
+/** A labelled number input; `registration` is what the form's `register` answers for its field. */
+export function SettingsNumberField({ label, id, step, registration }: {
+  label: string;
+  id: string;
+  step: string;
+  registration: UseFormRegisterReturn;
+}) {
+  return (
+    <FormField label={label} htmlFor={id}>
+      <Input id={id} type="number" step={step} {...registration} />
+    </FormField>
   );
 }
 

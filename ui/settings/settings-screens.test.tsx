@@ -1,36 +1,26 @@
 // @vitest-environment jsdom
-import { notifyManager } from '@tanstack/react-query';
-import { act, cleanup, fireEvent, screen, waitFor } from '@testing-library/react';
-import { afterEach, beforeAll, describe, expect, test, vi } from 'vitest';
+import { act, fireEvent, screen, waitFor } from '@testing-library/react';
+import { describe, expect, test } from 'vitest';
 import { getAppSettings } from '@/data/app-settings';
 import { setInvokeTransport } from '@/data/bridge';
 import { getBusinessProfile } from '@/data/business-profile';
 import { executeSql } from '@/data/database';
-import { stubMissingDomApis } from '@/test/dom-stubs';
+import { chooseOption } from '@/test/choose';
 import { spyOnOutcome } from '@/test/outcome-spies';
 import { renderApp } from '@/test/render-app';
 import { renderRoute } from '@/test/render-route';
+import { useScreenTests } from '@/test/screen-tests';
 import { useRealDatabase } from '@/test/sql-bridge';
 
-notifyManager.setScheduler((notify) => notify());
 const database = useRealDatabase();
-
-beforeAll(stubMissingDomApis);
-afterEach(() => {
-  cleanup();
-  vi.restoreAllMocks();
-  setInvokeTransport(database.bridge.invoke);
-});
+useScreenTests(database);
 
 const field = (id: string) => document.getElementById(id) as HTMLInputElement;
 const type = (id: string, value: string) => fireEvent.change(field(id), { target: { value } });
 const saveButton = (name: string) => screen.getByRole('button', { name }) as HTMLButtonElement;
 const loaderShown = () => document.querySelector('[data-slot=settings-loader]') !== null;
 
-function choose(id: string, label: string) {
-  fireEvent.keyDown(field(id), { key: 'Enter' });
-  fireEvent.keyDown(screen.getByRole('option', { name: label }), { key: 'Enter' });
-}
+const choose = (id: string, label: string) => chooseOption(field(id), label);
 
 /** Reads answer `answer` from now on (an unreadable table, a row gone); writes still go through. */
 function answerReads(answer: () => Promise<unknown>) {
@@ -77,7 +67,7 @@ describe('business profile', () => {
     type('business-name', 'Karoo "Kitchens" & Co');
     type('business-invoice_prefix', 'BILL-');
     type('business-default_tax_rate', '14.5');
-    choose('business-default_currency', '$ USD — US Dollar');
+    await choose('business-default_currency', '$ USD — US Dollar');
     fireEvent.submit(saveButton('Save Changes').form!);
     await waitFor(() => expect(outcome.success).toHaveBeenCalledWith('Business profile saved'));
     const after = (await getBusinessProfile())!;
@@ -112,10 +102,10 @@ describe('app settings', () => {
     const outcome = spyOnOutcome();
     renderApp('/settings/app');
     await waitFor(() => expect(field('app-thousand_separator')).toBeTruthy());
-    choose('app-thousand_separator', 'None (1234.56)');
-    choose('app-decimal_separator', 'Comma (1.234,56)');
-    choose('app-first_day_of_week', 'Sunday');
-    choose('app-pdf_page_size', 'US Letter (8.5 × 11 in)');
+    await choose('app-thousand_separator', 'None (1234.56)');
+    await choose('app-decimal_separator', 'Comma (1.234,56)');
+    await choose('app-first_day_of_week', 'Sunday');
+    await choose('app-pdf_page_size', 'US Letter (8.5 × 11 in)');
     fireEvent.change(screen.getByLabelText('Accent colour swatch'), { target: { value: '#d4a017' } });
     fireEvent.submit(saveButton('Save Settings').form!);
     await waitFor(() => expect(outcome.success).toHaveBeenCalledWith('Settings saved'));
@@ -181,7 +171,7 @@ describe('the data reset', () => {
     // Cleared with the cache, the settings are read again; meanwhile the theme must not fall back.
     expect(schemesShown).not.toContain(true);
 
-    choose('app-color_scheme', 'Dark');
+    await choose('app-color_scheme', 'Dark');
     fireEvent.submit(saveButton('Save Settings').form!);
     await waitFor(() => expect(outcome.success).toHaveBeenCalledWith('Settings saved'));
     await waitFor(() => expect(isDark()).toBe(true));

@@ -1,26 +1,7 @@
 // The invoice and quote editors as a test reads and fills them, and the zone the tests run in.
-import { notifyManager } from '@tanstack/react-query';
-import { cleanup, fireEvent, screen, waitFor, within } from '@testing-library/react';
-import { afterAll, afterEach, beforeAll, expect, vi } from 'vitest';
-import { setInvokeTransport } from '@/data/bridge';
-import { stubMissingDomApis } from './dom-stubs';
+import { fireEvent, screen, waitFor, within } from '@testing-library/react';
+import { afterAll, beforeAll, expect } from 'vitest';
 import type { renderRoute } from './render-route';
-import type { RealDatabase } from './sql-bridge';
-
-/**
- * For a file of editor tests: cache updates are drawn at once, the popups find the DOM calls they
- * make, and after each test the screen is gone and the clock, the mocks and the plain bridge are back.
- */
-export function useEditorTests(database: RealDatabase): void {
-  notifyManager.setScheduler((notify) => notify());
-  beforeAll(stubMissingDomApis);
-  afterEach(() => {
-    cleanup();
-    vi.useRealTimers();
-    vi.restoreAllMocks();
-    setInvokeTransport(database.bridge.invoke);
-  });
-}
 
 /** Runs the file's tests with `zone` as the local time zone; the previous zone comes back afterwards. */
 export function useTimeZone(zone: string): void {

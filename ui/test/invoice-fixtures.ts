@@ -1,7 +1,7 @@
 // Rows that invoice tests build on, written with plain SQL so they depend on no other data module.
 import { executeSql } from '@/data/database';
 import type { LineValues } from '@/documents/line-items';
-import type { InvoiceHeaderValues } from '@/invoices/invoice-writes';
+import { invoiceCreateDefaults, type InvoiceHeaderValues } from '@/invoices/invoice-writes';
 
 export async function insertCustomer(id: string, displayName: string): Promise<void> {
   const now = new Date().toISOString();
@@ -13,19 +13,12 @@ export async function insertCustomer(id: string, displayName: string): Promise<v
 
 export function invoiceHeader(fields: Partial<InvoiceHeaderValues> = {}): InvoiceHeaderValues {
   return {
+    ...invoiceCreateDefaults,
     number: 'INV-0001',
     status: 'sent',
     issue_date: '2026-03-05',
     due_date: '2026-04-04',
     contact_id: 'customer-1',
-    currency: 'ZAR',
-    exchange_rate: 1,
-    discount_percent: 0,
-    discount_label: 'Discount',
-    notes: '',
-    terms_and_conditions: '',
-    po_number: '',
-    reference: '',
     ...fields,
   };
 }

@@ -10,7 +10,7 @@ import { Builder, type WebDriver, type WebElement } from 'selenium-webdriver';
 import { testTarget } from './build';
 import { databaseFile, selectFromDatabase } from './database';
 import { freshHome, type Display, type Home } from './environment';
-import { findByRole, findBySlot, findByText } from './page';
+import { actOn, findByRole, findBySlot, findByText } from './page';
 import { start, stop, type Started } from './processes';
 import { withTimeout, waitUntil } from './time';
 
@@ -148,20 +148,25 @@ export class App {
    */
   async openFromSidebar(link: string, title = link): Promise<void> {
     await this.click(await this.byRole('link', link));
-    await this.driver.wait(async () => (await (await this.bySlot('page-header')).getText()) === title, 10_000,
+    await this.driver.wait(async () => (await this.text(await this.bySlot('page-header'))) === title, 10_000,
       `the page header to read ${title}`);
   }
 
   click(element: WebElement): Promise<void> {
-    return element.click();
+    return actOn(element, (current) => current.click());
   }
 
   type(element: WebElement, text: string): Promise<void> {
-    return element.sendKeys(text);
+    return actOn(element, (current) => current.sendKeys(text));
   }
 
   text(element: WebElement): Promise<string> {
-    return element.getText();
+    return actOn(element, (current) => current.getText());
+  }
+
+  /** A field's current value. */
+  value(element: WebElement): Promise<string | null> {
+    return actOn(element, (current) => current.getAttribute('value'));
   }
 
   /** How the next save panels answer: a path, or "cancel". Takes effect at the next save. */

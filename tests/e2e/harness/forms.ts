@@ -5,15 +5,16 @@ import { By, Key, type WebElement } from 'selenium-webdriver';
 import { expect } from 'vitest';
 
 import type { App } from './app';
+import { actOn, findById } from './page';
 
 export const kFormWaitMs = 10_000;
 
 /** Replaces a field's text by selecting all of it and typing; an empty text clears it. */
 export async function replaceText(field: WebElement, text: string): Promise<void> {
-  await field.click();
+  await actOn(field, (current) => current.click());
   // Two calls: the driver drops text sent in the same call after a chord.
-  await field.sendKeys(Key.chord(Key.CONTROL, 'a'));
-  await field.sendKeys(text === '' ? Key.BACK_SPACE : text);
+  await actOn(field, (current) => current.sendKeys(Key.chord(Key.CONTROL, 'a')));
+  await actOn(field, (current) => current.sendKeys(text === '' ? Key.BACK_SPACE : text));
 }
 
 /** Opens a picker, types into its search and clicks the choice. */
@@ -24,7 +25,7 @@ export async function pickOption(app: App, trigger: WebElement, search: string, 
 }
 
 export function byId(app: App, id: string): Promise<WebElement> {
-  return app.driver.wait(async () => (await app.driver.findElements(By.id(id)))[0] ?? false, kFormWaitMs) as Promise<WebElement>;
+  return findById(app.driver, id);
 }
 
 /** The document editor's line at `index`, counted from 0, once it is drawn. */

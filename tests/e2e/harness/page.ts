@@ -1,5 +1,6 @@
 // Finding things in the page the way a person would: by role and name, by text, or by the kit's
-// data-slot attribute. Each search waits, bounded, for the element to appear.
+// data-slot attribute. Each search waits, bounded, for the element to appear; an action on an
+// element found so survives a re-render that replaces it.
 
 import { By, error, type WebDriver, type WebElement } from 'selenium-webdriver';
 
@@ -46,6 +47,11 @@ const findByTextScript = `
   return matches.find((el) => !matches.some((other) => other !== el && el.contains(other))) || null;
 `;
 
+// How each element a lookup answered was found, so that an action on it can look again.
+const lookups = new WeakMap<WebElement, () => Promise<WebElement>>();
+// A few tries: a re-render replaces an element once, not again and again.
+const kStaleTries = 3;
+
 async function waitForElement(driver: WebDriver, find: () => Promise<WebElement | null>, what: string) {
   // An element that a re-render replaces while it is being handed over is looked for again.
   const findFresh = async () => {
@@ -56,8 +62,28 @@ async function waitForElement(driver: WebDriver, find: () => Promise<WebElement 
       throw failure;
     }
   };
-  const found = await driver.wait(findFresh, kFindMs, `no ${what} within ${kFindMs} ms`);
-  return found as WebElement;
+  const lookup = async () => (await driver.wait(findFresh, kFindMs, `no ${what} within ${kFindMs} ms`)) as WebElement;
+  const found = await lookup();
+  lookups.set(found, lookup);
+  return found;
+}
+
+/**
+ * Runs `action` on the element. When a re-render has replaced an element that a lookup here found,
+ * the lookup runs again (bounded: it fails when the element is gone for good) and the action runs
+ * on what it finds, a few times at most. Any other failure, and one on any other element, stands.
+ */
+export async function actOn<T>(element: WebElement, action: (element: WebElement) => Promise<T>): Promise<T> {
+  for (let tries = 1; ; ++tries) {
+    try {
+      return await action(element);
+    } catch (failure) {
+      const lookup = lookups.get(element);
+      if (!(failure instanceof error.StaleElementReferenceError) || !lookup || tries === kStaleTries) throw failure;
+      element = await lookup();
+      lookups.set(element, lookup);
+    }
+  }
 }
 
 export function findByRole(driver: WebDriver, role: string, name?: string): Promise<WebElement> {
@@ -67,6 +93,10 @@ export function findByRole(driver: WebDriver, role: string, name?: string): Prom
 
 export function findByText(driver: WebDriver, text: string): Promise<WebElement> {
   return waitForElement(driver, () => driver.executeScript<WebElement | null>(findByTextScript, text), `text "${text}"`);
+}
+
+export function findById(driver: WebDriver, id: string): Promise<WebElement> {
+  return waitForElement(driver, async () => (await driver.findElements(By.id(id)))[0] ?? null, `element with id "${id}"`);
 }
 
 export function findBySlot(driver: WebDriver, slot: string): Promise<WebElement> {
