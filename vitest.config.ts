@@ -7,8 +7,8 @@ import { pdfLibraryAliases } from './vite.config';
 const uiRoot = fileURLToPath(new URL('./ui', import.meta.url));
 
 export default defineConfig({
-  plugins: [react(), deferredPdfRenderer(pdfLibraryAliases)],
-  resolve: { alias: [{ find: '@', replacement: uiRoot }, ...pdfLibraryAliases] },
+  plugins: [react(), deferredPdfRenderer(pdfLibraryAliases, { alwaysBundled: true })],
+  resolve: { alias: [{ find: '@', replacement: uiRoot }] },
   test: {
     include: ['ui/**/*.test.{ts,tsx}'],
     environment: 'node',

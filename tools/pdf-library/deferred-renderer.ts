@@ -6,20 +6,29 @@ import { build, type Alias, type Plugin } from 'vite';
 // then. It stays inside the one script, but as a function that runs when the first document is rendered.
 //
 // `virtual:pdf-renderer` exports `loadPdfRenderer()`. In a build it is the library bundled apart (with
-// the same aliases) as CommonJS and wrapped in that function, sharing the interface's React; in tests
-// and the dev server it is a plain dynamic import.
+// the same aliases) as CommonJS and wrapped in that function, sharing the interface's React. The tests
+// ask for the same bundle, so documents are checked as the program draws them; the dev server takes a
+// plain dynamic import.
 
 const virtualId = 'virtual:pdf-renderer';
 const resolvedId = `\0${virtualId}`;
 const entry = fileURLToPath(new URL('./renderer-entry.ts', import.meta.url));
 const shared = ['react', 'react/jsx-runtime'];
 
-async function bundleApart(aliases: Alias[]): Promise<string> {
+// The React reconciler inside comes in a production and a development form, which must match the React
+// it shares: production in the program, development in the tests.
+async function bundleApart(aliases: Alias[], mode: 'production' | 'development'): Promise<string> {
   const result = await build({
     configFile: false,
     logLevel: 'warn',
     resolve: { alias: aliases },
-    define: { 'process.env.NODE_ENV': JSON.stringify('production') },
+    define: {
+      'process.env.NODE_ENV': JSON.stringify(mode),
+      // Two libraries ask for their own address: pdfkit for PDF/A colour profiles, the layout engine
+      // for its WebAssembly, which is inlined. Neither is used, and a fixed address keeps the bundle
+      // from reaching for Node's "url" module when no document is around (the Node tests).
+      'import.meta.url': JSON.stringify('file:///pdf-renderer.js'),
+    },
     build: {
       write: false,
       minify: true,
@@ -51,20 +60,22 @@ ${code}
 `;
 }
 
-export function deferredPdfRenderer(aliases: Alias[]): Plugin {
-  let building = false;
+export function deferredPdfRenderer(aliases: Alias[], { alwaysBundled = false } = {}): Plugin {
+  let bundled = alwaysBundled;
+  let mode: 'production' | 'development' = 'production';
   return {
     name: 'deferred-pdf-renderer',
     configResolved(config) {
-      building = config.command === 'build';
+      bundled ||= config.command === 'build';
+      mode = config.isProduction ? 'production' : 'development';
     },
     resolveId(id) {
       return id === virtualId ? resolvedId : null;
     },
     async load(id) {
       if (id !== resolvedId) return null;
-      if (!building) return `export const loadPdfRenderer = () => import(${JSON.stringify(entry)});`;
-      return wrapped(await bundleApart(aliases));
+      if (!bundled) return `export const loadPdfRenderer = () => import(${JSON.stringify(entry)});`;
+      return wrapped(await bundleApart(aliases, mode));
     },
   };
 }

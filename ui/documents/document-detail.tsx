@@ -10,11 +10,7 @@ import { DocumentNotes } from './document-notes';
 import { InfoField, type InfoFieldProps } from './info-field';
 import { calculateDocumentTotals, toDisplayLineItems } from './line-items';
 import { capitalised } from '@/data/capitalised';
-
-/** A detail screen's only line while its document loads, or when there is none. */
-function CentredNote({ text }: { text: string }) {
-  return <p className="py-20 text-center text-sm text-muted-foreground">{text}</p>;
-}
+import { CentredNote } from './centred-note';
 
 /** What a detail screen shows of its kind of document besides the shared fields, lines and figures. */
 export interface DocumentView {
@@ -111,9 +107,9 @@ function LoadedDocument({ noun, title, document, lineItems, view }: LoadedDocume
           {view.actions}
         </div>
       </div>
-      <div className="grid gap-x-8 gap-y-1 border-b bg-card px-4 py-3" style={{ gridTemplateColumns }}>
+      <div data-slot="document-fields" className="grid gap-x-8 gap-y-1 border-b bg-card px-4 py-3" style={{ gridTemplateColumns }}>
         {fields.map((field) => (
-          <InfoField key={field.label} {...field} />
+          <InfoField key={field.label} keepPlace {...field} />
         ))}
         {secondRow.length > 0 && (
           <div className="flex gap-8" style={{ gridColumn: '2 / -1' }}>

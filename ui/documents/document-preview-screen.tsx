@@ -6,8 +6,10 @@ import { Button } from '@/components/button';
 import { useBusinessProfile } from '@/data/business-profile';
 import type { LineItem } from '@/data/records';
 import { capitalised } from '@/data/capitalised';
+import { CentredNote } from './centred-note';
 import { useDocumentSettings } from './document-settings';
 import type { DocumentTemplateProps, SharedTemplateProps } from './document-template-props';
+import { pdfFileName } from './pdf-file-name';
 import { usePdfDownload } from './use-pdf-download';
 
 export interface DocumentPreviewScreenProps<Data extends { lineItems: LineItem[] }, Row, PdfData, Props extends DocumentTemplateProps> {
@@ -42,10 +44,11 @@ export function DocumentPreviewScreen<Data extends { lineItems: LineItem[] }, Ro
   const navigate = useNavigate();
   const { saving, download } = usePdfDownload();
   // No not-found state: an id without a document, or a failed read, keeps showing "Loading…".
-  if (!data || !pdfData) return <p className="py-20 text-center text-sm text-muted-foreground">Loading…</p>;
+  if (!data || !pdfData) return <CentredNote text="Loading…" />;
 
   const templateProps = business && withDocument({ items: data.lineItems, business, ...settings }, pdfData);
-  const startDownload = () => templateProps && void download(pdfData.number, <Pdf {...templateProps} />);
+  const startDownload = () =>
+    templateProps && void download(pdfFileName(pdfData.number, capitalised(noun)), <Pdf {...templateProps} />);
   return (
     <div data-slot="document-preview" className="flex h-screen flex-col bg-background">
       <div className="flex shrink-0 items-center justify-between border-b px-4 py-3">

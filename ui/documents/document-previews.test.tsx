@@ -79,6 +79,15 @@ describe('InvoicePreview', () => {
     expect(sheet().textContent).toMatch(/^My Business/);
   });
 
+  test('names and descriptions show as typed, also where the PDF fonts have no letter for them', () => {
+    showInvoice({
+      invoice: invoicePdfData({ contact_name: 'Łukasz Dvořák 中文 😀' }),
+      items: [storedLine({ item_description: 'Ćwiczenie − ≥ 🚀' })],
+    });
+    expect(sheet().textContent).toContain('Łukasz Dvořák 中文 😀');
+    expect(texts('[data-slot=preview-line] > :first-child')).toEqual(['Ćwiczenie − ≥ 🚀']);
+  });
+
   test('follows the stage: scaled when it resizes, the observer let go when the preview goes', () => {
     const observers: { fit: () => void; disconnect: ReturnType<typeof vi.fn> }[] = [];
     vi.stubGlobal('ResizeObserver', class {

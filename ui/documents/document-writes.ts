@@ -41,13 +41,23 @@ export interface Statement {
 
 const placeholders = (values: readonly unknown[]) => values.map(() => '?').join(', ');
 
-/** Runs the compensating statements of a failed save, each on its own, then fails with the save's error. */
-export async function undoAndFail(table: string, undo: readonly Statement[], failure: unknown): Promise<never> {
+/**
+ * Runs the compensating statements of a failed save, each on its own, then fails with the save's
+ * error. With `stopAtFailure`, a statement that fails ends the undo, for when each later statement
+ * is only right once the ones before it took effect.
+ */
+export async function undoAndFail(
+  table: string,
+  undo: readonly Statement[],
+  failure: unknown,
+  { stopAtFailure = false } = {},
+): Promise<never> {
   for (const statement of undo) {
     try {
       await executeSql(statement.sql, statement.params);
     } catch (undoFailure) {
       console.error(`Could not undo a failed save in ${table}:`, undoFailure);
+      if (stopAtFailure) break;
     }
   }
   throw failure;

@@ -1,4 +1,5 @@
-const dateOnly = /^\d{4}-\d{2}-\d{2}$/;
+/** A stored calendar date, year-month-day, without a time. */
+export const dateOnly = /^\d{4}-\d{2}-\d{2}$/;
 // SQLite's own timestamps: a UTC date and time separated by a blank, without a zone letter.
 const sqliteTimestamp = /^(\d{4}-\d{2}-\d{2}) (\d{2}:\d{2}(?::\d{2}(?:\.\d+)?)?)$/;
 

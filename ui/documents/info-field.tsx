@@ -7,11 +7,15 @@ export interface InfoFieldProps {
   /** Draws the value in green, as the paid date. */
   highlight?: boolean;
   className?: string;
+  /** An empty field leaves an empty cell, so that in a grid the fields after it keep their columns. */
+  keepPlace?: boolean;
 }
 
-/** A small label over its value; nothing at all when the value is empty. */
-export function InfoField({ label, value, highlight = false, className }: InfoFieldProps) {
-  if (value === null || value === undefined || value === '') return null;
+/** A small label over its value; nothing (or only its empty cell) when the value is empty. */
+export function InfoField({ label, value, highlight = false, className, keepPlace = false }: InfoFieldProps) {
+  if (value === null || value === undefined || value === '') {
+    return keepPlace ? <div data-slot="info-field-empty" data-label={label} className={className} /> : null;
+  }
   return (
     <div data-slot="info-field" data-label={label} className={className}>
       <div className="text-[10px] uppercase tracking-wide text-muted-foreground">{label}</div>

@@ -3,6 +3,7 @@ import type { ReactNode } from 'react';
 import type { DocumentContent } from './document-content';
 import type { DocumentLabels } from './document-labels';
 import { documentAccentColor, documentPageSize } from './document-settings';
+import { PdfLineTable, pdfRowRoom } from './pdf-line-table';
 import type { SharedTemplateProps } from './document-template-props';
 import { pdfDiscountColor, pdfMutedColor, pdfPaidColor, pdfStatusPill, type StatusPill } from './pdf-palette';
 import type { SharedPdfStyles } from './pdf-styles';
@@ -14,7 +15,7 @@ interface BlockProps {
   styles: SharedPdfStyles;
 }
 
-// The built-in fonts have no U+2212 minus sign and would drop it; the en dash has its width and place.
+// The built-in fonts have no U+2212 minus sign; the en dash has its width and place.
 const pdfMinus = '\u2013';
 
 function PdfHeader({ content, styles, label, accentColor }: BlockProps & { label: string; accentColor: string }) {
@@ -60,41 +61,6 @@ function PdfCustomerAndDates({ content, styles, customerLabel }: BlockProps & { 
           </Text>
         )}
       </View>
-    </View>
-  );
-}
-
-const columns = [
-  { head: 'Description', cell: 'description', flex: 2.5 },
-  { head: 'QTY', cell: 'quantity', flex: 0.7 },
-  { head: 'Rate', cell: 'rate', flex: 1.5 },
-  { head: 'Tax', cell: 'tax', flex: 0.8 },
-  { head: 'Disc', cell: 'discount', flex: 0.8 },
-  { head: 'Amount', cell: 'amount', flex: 1.5 },
-] as const;
-
-const columnStyle = (flex: number, index: number) => ({ flex, textAlign: index === 0 ? 'left' : 'right' }) as const;
-
-function PdfLineTable({ content, styles }: BlockProps) {
-  return (
-    <View>
-      <View style={styles.tableHead}>
-        {columns.map((column, index) => (
-          <Text key={column.head} style={[styles.thCell, columnStyle(column.flex, index)]}>
-            {column.head}
-          </Text>
-        ))}
-      </View>
-      {content.lines.map((line) => (
-        // A row is never split across pages, so a description stays beside its figures.
-        <View key={line.key} style={styles.tableRow} wrap={false}>
-          {columns.map((column, index) => (
-            <Text key={column.head} style={[styles.tdCell, columnStyle(column.flex, index)]}>
-              {line[column.cell]}
-            </Text>
-          ))}
-        </View>
-      ))}
     </View>
   );
 }
@@ -187,12 +153,13 @@ interface PdfSheetProps extends BlockProps {
 /** One document on pages of the chosen size, flowing onto as many as its lines need. */
 export function PdfSheet({ labels, template, content, styles, besidePill, footer }: PdfSheetProps) {
   const accentColor = documentAccentColor(template.accentColor);
+  const pageSize = documentPageSize(template.pageSize);
   return (
     <Document title={`${labels.name} ${content.number}`} author={content.footerName} creator="Quorvex">
-      <Page size={documentPageSize(template.pageSize)} style={styles.page}>
+      <Page size={pageSize} style={styles.page}>
         <PdfHeader content={content} styles={styles} label={labels.name.toUpperCase()} accentColor={accentColor} />
         <PdfCustomerAndDates content={content} styles={styles} customerLabel={labels.customerLabel} />
-        <PdfLineTable content={content} styles={styles} />
+        <PdfLineTable content={content} styles={styles} room={pdfRowRoom(pageSize, styles)} />
         <PdfTotals content={content} styles={styles} totalLabel={labels.totalLabel} />
         <PdfStatusBar styles={styles} pill={pdfStatusPill(labels.pills, content.status)}>
           {besidePill}

@@ -1,10 +1,8 @@
 import { formatCurrency } from '@/data/money';
-import { formatShortDate } from './format-short-date';
+import { dateOnly, formatShortDate } from './format-short-date';
 
 /** Amounts on documents read exactly as on screen, with the separators in force. */
 export const formatPdfMoney: (amount: number, currencyCode: string) => string = formatCurrency;
-
-const dateOnly = /^\d{4}-\d{2}-\d{2}$/;
 
 /**
  * "05 Mar 2024", or "—" for no value. A year-month-day date is a calendar day and prints as that day

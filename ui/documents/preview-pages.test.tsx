@@ -29,7 +29,7 @@ let shell: (command: string) => Promise<unknown>;
 let settingsHeld: Promise<void> | null = null;
 const shellCalls: { command: string; args?: InvokeArgs; options?: InvokeOptions }[] = [];
 
-const ids = { worked: '', slashed: '', quote: '' };
+const ids = { worked: '', slashed: '', quote: '', unnumberedInvoice: '', unnumberedQuote: '' };
 beforeAll(async () => {
   stubMissingDomApis();
   setInvokeTransport((command, args, options) => {
@@ -46,6 +46,8 @@ beforeAll(async () => {
   ids.worked = await createInvoice(invoiceHeader({ number: 'INV-0001', discount_percent: 10 }), workedLines, false);
   ids.slashed = await createInvoice(invoiceHeader({ number: 'INV/2026/02' }), workedLines, false);
   ids.quote = await createQuote(quoteHeader({ number: 'QUO-0001', reference: 'Job 12', discount_percent: 10 }), workedLines, false);
+  ids.unnumberedInvoice = await createInvoice(invoiceHeader({ number: '' }), workedLines, false);
+  ids.unnumberedQuote = await createQuote(quoteHeader({ number: '' }), workedLines, false);
 });
 
 afterEach(() => {
@@ -77,6 +79,22 @@ test.each([
   await waitFor(() => expect(queryClient.getQueryState([read, id])?.status).toBe('success'));
   expect(screen.getByText('Loading…')).toBeTruthy();
   expect(screen.queryByRole('button')).toBeNull();
+});
+
+test.each([
+  // A "/" would point the panel into a folder.
+  { number: 'INV/2026/02', id: () => ids.slashed, documents: 'invoices', fileName: 'INV-2026-02.pdf' },
+  // ".pdf" would be a hidden file.
+  { number: '', id: () => ids.unnumberedInvoice, documents: 'invoices', fileName: 'Invoice.pdf' },
+  { number: '', id: () => ids.unnumberedQuote, documents: 'quotes', fileName: 'Quote.pdf' },
+])('$documents: the number $number proposes $fileName', async ({ id, documents, fileName }) => {
+  const spies = spyOnOutcome();
+  rendered.renderPdfBytes.mockResolvedValue(pdfBytes);
+  shell = (command) => Promise.resolve(command === 'plugin:dialog|save' ? '/tmp/document.pdf' : null);
+  await openPreview(id(), documents);
+  fireEvent.click(await screen.findByRole('button', { name: 'Download PDF' }));
+  await waitFor(() => expect(spies.success).toHaveBeenCalledWith(`PDF saved — ${fileName}`));
+  expect(shellCalls[0].args).toMatchObject({ options: { defaultPath: fileName } });
 });
 
 describe('invoice preview page', () => {
@@ -140,16 +158,6 @@ describe('invoice preview page', () => {
     await waitFor(() => expect(rendered.renderPdfBytes).toHaveBeenCalled());
     expect(rendered.renderPdfBytes.mock.calls[0][0].props).toMatchObject({ pageSize: 'A4', accentColor: '#D4A017' });
     await setting('pdf_page_size', 'A4');
-  });
-
-  test('a number with "/" proposes a file name, not a folder', async () => {
-    const spies = spyOnOutcome();
-    rendered.renderPdfBytes.mockResolvedValue(pdfBytes);
-    shell = (command) => Promise.resolve(command === 'plugin:dialog|save' ? '/tmp/invoice.pdf' : null);
-    await openPreview(ids.slashed);
-    fireEvent.click(await screen.findByRole('button', { name: 'Download PDF' }));
-    await waitFor(() => expect(spies.success).toHaveBeenCalledWith('PDF saved — INV-2026-02.pdf'));
-    expect(shellCalls[0].args).toMatchObject({ options: { defaultPath: 'INV-2026-02.pdf' } });
   });
 
   test('a cancelled panel ends silently and renders nothing', async () => {

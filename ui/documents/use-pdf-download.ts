@@ -2,7 +2,6 @@ import type { DocumentProps } from '@react-pdf/renderer';
 import { useRef, useState, type ReactElement } from 'react';
 import { toast } from 'sonner';
 import { saveFileWithPanel } from '@/data/save-file';
-import { pdfFileName } from './pdf-file-name';
 import { renderPdfBytes } from './render-pdf';
 
 /**
@@ -14,11 +13,10 @@ export function usePdfDownload() {
   const busy = useRef(false);
 
   // The document is described at the press, so it shows what the preview showed then.
-  const download = async (documentNumber: string, document: ReactElement<DocumentProps>) => {
+  const download = async (fileName: string, document: ReactElement<DocumentProps>) => {
     if (busy.current) return;
     busy.current = true;
     setSaving(true);
-    const fileName = pdfFileName(documentNumber);
     try {
       const path = await saveFileWithPanel({
         defaultPath: fileName,

@@ -149,6 +149,32 @@ describe('convertQuoteToInvoice', () => {
     expect(await storedState()).toEqual(before);
   });
 
+  // After a failed mark the undo deletes the invoice, then moves the counter back.
+  const markingTheQuote = /^UPDATE quotes SET status='invoiced'/;
+  test.each([
+    { step: 'deleting the invoice', statement: /^DELETE FROM invoices WHERE id/, invoiceKept: true },
+    { step: 'moving the counter back', statement: /^UPDATE business_profile SET invoice_next_number = invoice_next_number - 1/, invoiceKept: false },
+  ])('when $step fails too, the counter stays past every invoice number; the quote is as it was', async ({ statement, invoiceKept }) => {
+    const quoteId = await seedQuote();
+    const before = await storedState();
+    const counter = (before.profile as { invoice_next_number: number }).invoice_next_number;
+    const met = failFirstStatement(database, [markingTheQuote, statement]);
+    const logged = vi.spyOn(console, 'error').mockImplementation(() => {});
+    await expect(convertQuoteToInvoice(quoteId)).rejects.toBe(injectedFailure);
+    expect(met()).toBe(true);
+    expect(logged).toHaveBeenCalledWith('Could not undo a failed save in invoices:', injectedFailure);
+    expect(await selectFirstRow('SELECT invoice_next_number FROM business_profile')).toEqual({ invoice_next_number: counter + 1 });
+    const kept = await selectRows<Invoice>('SELECT * FROM invoices WHERE converted_from_quote_id = ?', [quoteId]);
+    expect(kept.map((invoice) => invoice.number)).toEqual(invoiceKept ? [`INV-${String(counter).padStart(4, '0')}`] : []);
+    const keptLines = await selectRows('SELECT * FROM line_items WHERE invoice_id IN (SELECT id FROM invoices WHERE converted_from_quote_id = ?)', [quoteId]);
+    expect(keptLines).toHaveLength(invoiceKept ? workedLines.length : 0);
+    expect(await storedState()).toMatchObject({ quotes: before.quotes });
+    // The next conversion takes the next free number.
+    passThrough(database);
+    const next = await convertQuoteToInvoice(await seedQuote());
+    expect(await selectFirstRow('SELECT number FROM invoices WHERE id = ?', [next])).toEqual({ number: `INV-${String(counter + 1).padStart(4, '0')}` });
+  });
+
   test('without a business profile the conversion fails before anything is written', async () => {
     const quoteId = await seedQuote();
     await executeSql('DELETE FROM business_profile');

@@ -29,7 +29,7 @@ const invoiceFromQuote: DocumentKind<keyof Invoice> = {
  * then marks the quote "invoiced". One moment stamps everything. A failure at any step leaves no
  * invoice, the counter where it was and the quote unmarked: the invoice and its lines are written
  * and the counter advanced with the same compensation as any new invoice, and a failed mark takes
- * the invoice and the number back again.
+ * the invoice and then the number back again.
  */
 export async function convertQuoteToInvoice(quoteId: string): Promise<string> {
   const { quote, lineItems } = await getQuoteDetail(quoteId);
@@ -62,13 +62,15 @@ export async function convertQuoteToInvoice(quoteId: string): Promise<string> {
       [invoiceId, now, now, quote.id],
     );
   } catch (failure) {
-    await undoAndFail('invoices', [
+    // The number goes back only with its invoice: an invoice left in place keeps its number taken.
+    const undo = [
       { sql: 'DELETE FROM invoices WHERE id = ?', params: [invoiceId] },
       {
         sql: 'UPDATE business_profile SET invoice_next_number = invoice_next_number - 1, updated_at = ?',
         params: [profile.updated_at],
       },
-    ], failure);
+    ];
+    await undoAndFail('invoices', undo, failure, { stopAtFailure: true });
   }
   return invoiceId;
 }

@@ -145,6 +145,20 @@ describe('quote detail', () => {
     expect(figures()).toEqual(['Subtotal (excl. VAT)R 0.00', 'Discount (5%)R 0.00', 'Taxable AmountR 0.00', 'VATR 0.00', 'TotalR 0.00']);
   });
 
+  test('a quote without number or dates keeps the customer in the wide second column', async () => {
+    renderRoute(`/quotes/${await seedQuote('draft', { number: '', issue_date: '', expiry_date: '' }, [])}`);
+    await screen.findByText('Customer');
+    const band = document.querySelector<HTMLElement>('[data-slot=document-fields]')!;
+    const columns = band.style.gridTemplateColumns.split(' ');
+    const cells = [...band.children].map((cell) => [cell.getAttribute('data-label'), cell.textContent]);
+    expect(cells.map((cell, index) => [...cell, columns[index]])).toEqual([
+      ['Quote #', '', 'auto'],
+      ['Customer', 'CustomerThandi Mokoena', '1fr'],
+      ['Issued', '', 'auto'],
+      ['Valid Until', '', 'auto'],
+    ]);
+  });
+
   test.each<{ status: QuoteStatus; badge: string; converts: boolean }>([
     { status: 'draft', badge: 'Draft', converts: true },
     { status: 'sent', badge: 'Sent', converts: true },

@@ -5,21 +5,22 @@ import type { RealDatabase } from './sql-bridge';
 export const injectedFailure = 'error returned from database: (code: 10) disk I/O error';
 
 /**
- * The first SQL command whose text matches `statement` is refused with `error` and never
- * reaches the database; every other command does. Answers whether the failure was met yet. Put the
- * plain bridge back with `passThrough` after the test.
+ * The first SQL command whose text matches `statement` (for a list, each one's first) is refused with
+ * `error` and never reaches the database; every other command does. Answers whether every failure was
+ * met yet. Put the plain bridge back with `passThrough` after the test.
  */
-export function failFirstStatement(database: RealDatabase, statement: RegExp, error = injectedFailure): () => boolean {
-  let met = false;
+export function failFirstStatement(database: RealDatabase, statement: RegExp | readonly RegExp[], error = injectedFailure): () => boolean {
+  const waiting = new Set([statement].flat());
   setInvokeTransport((command, args) => {
     const query = args && 'query' in args ? args.query : undefined;
-    if (!met && typeof query === 'string' && statement.test(query)) {
-      met = true;
+    const match = typeof query === 'string' ? [...waiting].find((pattern) => pattern.test(query)) : undefined;
+    if (match) {
+      waiting.delete(match);
       return Promise.reject(error);
     }
     return database.bridge.invoke(command, args);
   });
-  return () => met;
+  return () => waiting.size === 0;
 }
 
 export function passThrough(database: RealDatabase): void {

@@ -81,3 +81,36 @@ export function pdfPixelsOfColour(file: string, page: number, colour: string): n
   }
   return count;
 }
+
+export interface PdfWord {
+  text: string;
+  /** Left, top, right and bottom edges in points from the page's top-left corner. */
+  xMin: number;
+  yMin: number;
+  xMax: number;
+  yMax: number;
+}
+
+const entities: Record<string, string> = { amp: '&', lt: '<', gt: '>', quot: '"', apos: "'" };
+
+/** Every word of one page with its box, line by line from the top, each line from the left. */
+export function pdfWords(file: string, page: number): PdfWord[] {
+  const html = run('pdftotext', ['-bbox', '-f', String(page), '-l', String(page), file, '-']).toString();
+  const words = [...html.matchAll(/<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)<\/word>/g)].map(
+    ([, xMin, yMin, xMax, yMax, text]) => ({
+      text: text.replace(/&(amp|lt|gt|quot|apos);|&#(\d+);/g, (_, name: string, code: string) => entities[name] ?? String.fromCodePoint(Number(code))),
+      xMin: Number(xMin),
+      yMin: Number(yMin),
+      xMax: Number(xMax),
+      yMax: Number(yMax),
+    }),
+  );
+  // Words of one line can sit a fraction of a point apart (regular beside bold): they read left to right.
+  const lines: PdfWord[][] = [];
+  for (const word of words.sort((a, b) => a.yMin - b.yMin)) {
+    const line = lines.at(-1);
+    if (line && word.yMin - line[0].yMin < 2) line.push(word);
+    else lines.push([word]);
+  }
+  return lines.flatMap((line) => line.sort((a, b) => a.xMin - b.xMin));
+}

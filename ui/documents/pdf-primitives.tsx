@@ -1,0 +1,27 @@
+import * as primitives from '@react-pdf/primitives';
+import type { Document as PdfDocument, Page as PdfPage, Text as PdfText, View as PdfView } from '@react-pdf/renderer';
+import { Children, type ComponentProps, type ReactNode } from 'react';
+import { pdfPrintable } from './pdf-printable';
+
+// The library's elements are plain names that its renderer reads, so the templates can be described
+// without the renderer itself, which is loaded on the first rendering.
+export const Document = primitives.Document as unknown as typeof PdfDocument;
+export const Page = primitives.Page as unknown as typeof PdfPage;
+export const View = primitives.View as unknown as typeof PdfView;
+const PrimitiveText = primitives.Text as unknown as typeof PdfText;
+
+interface TextProps {
+  style?: ComponentProps<typeof PdfView>['style'];
+  children?: ReactNode;
+  /** A text worked out for each page, once the number of pages is known. */
+  render?: (page: { pageNumber: number; totalPages: number }) => string;
+}
+
+/** A text of the documents: whatever it draws is first made printable in the built-in fonts. */
+export function Text({ children, render, ...props }: TextProps) {
+  return (
+    <PrimitiveText {...props} render={render && ((page) => pdfPrintable(render(page)))}>
+      {Children.map(children, (child) => (typeof child === 'string' ? pdfPrintable(child) : child))}
+    </PrimitiveText>
+  );
+}
