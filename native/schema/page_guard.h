@@ -12,7 +12,8 @@ namespace sql {
 // to read, such as table_info), or call fts3_tokenizer and load_extension. A refused statement
 // fails with SQLite's "not authorized". Also switches SQLite's defensive mode on (no writes to
 // the schema tables or the pages themselves) and extension loading off. Answers SQLite's result
-// code. Call on the thread that owns `db`.
+// code. fts3_tokenizer itself is replaced by a function that always fails ("fts3_tokenizer is not
+// allowed"), for the calls the authorizer never sees. Call on the thread that owns `db`.
 int guardAgainstThePage(sqlite3* db);
 
 // Runs `job` without the authorizer, for statements of our own (the migrations set pragmas), then

@@ -260,6 +260,15 @@ TEST_F(Query, StatementsThatReachOtherFilesOrTheSettingsAreRefused) {
       {"SELECT FTS3_TOKENIZER('evil', x'0000000000000000')", Json::array(), "error returned from database: (code: 1) not authorized to use function: FTS3_TOKENIZER"},
       {"SELECT load_extension(?)", {other.string()}, "error returned from database: (code: 1) not authorized to use function: load_extension"},
       {"UPDATE sqlite_master SET sql = 'x'", Json::array(), "error returned from database: (code: 1) table sqlite_master may not be modified"},
+      // A DEFAULT of a temporary table runs without the authorizer, when a row is inserted.
+      {"CREATE TEMP TABLE IF NOT EXISTS leak (a DEFAULT (fts3_tokenizer('simple'))); INSERT INTO leak DEFAULT VALUES",
+       Json::array(), "error returned from database: (code: 1) fts3_tokenizer is not allowed"},
+      {"CREATE TEMP TABLE IF NOT EXISTS forge (a DEFAULT (fts3_tokenizer('evil', x'4141414141414141'))); "
+       "INSERT INTO forge DEFAULT VALUES",
+       Json::array(), "error returned from database: (code: 1) fts3_tokenizer is not allowed"},
+      // With a forged tokenizer registered, this would call through its pointer.
+      {"CREATE VIRTUAL TABLE temp.t USING fts3(content, tokenize=evil)", Json::array(),
+       "error returned from database: (code: 1) unknown tokenizer: evil"},
   };
   // Many at once, so that every pooled connection meets some of them.
   std::vector<std::thread> threads;
@@ -269,6 +278,8 @@ TEST_F(Query, StatementsThatReachOtherFilesOrTheSettingsAreRefused) {
   }
   for (auto& thread : threads) thread.join();
   for (std::size_t i = 0; i < errors.size(); ++i) EXPECT_EQ(errors[i], cases[i % std::size(cases)].error) << cases[i % std::size(cases)].statement;
+  // Once more in order on one connection, so each attack's follow-up meets its preparation.
+  for (const auto& c : cases) EXPECT_EQ(errorOf(execute(c.statement, c.values)), c.error) << c.statement;
   EXPECT_EQ(RawDatabase(other).scalar("SELECT group_concat(x) FROM secrets"), "kept");
   EXPECT_FALSE(std::filesystem::exists(copy));
   EXPECT_GT(answerOf(commands_.statistics(kScratch)).peakOpen, 1u);
