@@ -61,6 +61,7 @@ int guardAgainstThePage(sqlite3* db) {
   if (rc == SQLITE_OK) rc = sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_FTS3_TOKENIZER, 0, nullptr);
   if (rc == SQLITE_OK) rc = replaceTokenizerFunction(db);
   if (rc == SQLITE_OK) rc = sqlite3_set_authorizer(db, authorize, nullptr);
+  sqlite3_limit(db, SQLITE_LIMIT_LENGTH, static_cast<int>(kMaxPageValueBytes));
   return rc;
 }
 

@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "schema/page_guard.h"
 #include "schema/test_support.h"
 
 namespace sql::testing {
@@ -101,6 +102,40 @@ INSTANTIATE_TEST_SUITE_P(
                       DecodingCase{"X'' AS v", R"({"v":[]})"},
                       DecodingCase{"1 AS a, 2 AS b, 3 AS a", R"({"a":3,"b":2})"},
                       DecodingCase{"'x' AS \"Zoë's col\"", R"({"Zoë's col":"x"})"}));
+
+// The bound counts the answer's JSON text to the byte, and a long value is refused before it is
+// read, so a huge zeroblob is never made.
+TEST_F(Query, AnswersAndValuesPastTheirBoundsAreRefused) {
+  constexpr std::size_t kBound = std::size_t{1} << 20;
+  SqlCommandSetOptions options = optionsFor(directory_.path());
+  options.maxAnswerBytes = kBound;
+  SqlCommandSet bounded(std::move(options));
+  ASSERT_TRUE(bounded.load(kScratch).ok());
+  // [{"v":"…"}] is the text and 10 bytes; [{"v":[195,191,…]}] 4 bytes a byte and 9.
+  const std::string text = "SELECT printf('%.*c', ?, 'x') AS v";
+  const std::string blob = "SELECT CAST(replace(printf('%.*c', ?, 'x'), 'x', char(255)) AS BLOB) AS v";
+  EXPECT_EQ(answerOf(bounded.select(kScratch, text, {kBound - 10})).dump().size(), kBound);
+  EXPECT_EQ(answerOf(bounded.select(kScratch, blob, {131070})).dump().size(), 4 * 262140 + 9);
+  const std::string tooLarge = "the answer is larger than 1 MiB";
+  EXPECT_EQ(errorOf(bounded.select(kScratch, text, {kBound - 9})), tooLarge);
+  EXPECT_EQ(errorOf(bounded.select(kScratch, blob, {131071})), tooLarge);
+  for (const char* query : {
+           "SELECT zeroblob(600000) AS v",     // "0," a byte
+           "SELECT zeroblob(200000000) AS v",  // never made
+           "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c LIMIT 200000) SELECT x FROM c",
+           "SELECT 1 AS a; SELECT zeroblob(600000) AS b",
+       }) {
+    EXPECT_EQ(errorOf(bounded.select(kScratch, query, Json::array())), tooLarge) << query;
+  }
+  EXPECT_EQ(answerOf(bounded.execute(kScratch, "CREATE TABLE big (v); INSERT INTO big VALUES (zeroblob(2000000))",
+                                     Json::array())),
+            Json::array({1, 1}));
+  // No value may pass a fixed length, whatever the answer's bound.
+  const std::string longest = "SELECT length(zeroblob(?)) AS n";
+  EXPECT_EQ(answerOf(bounded.select(kScratch, longest, {kMaxPageValueBytes})), Json::parse(R"([{"n":268435456}])"));
+  EXPECT_EQ(errorOf(bounded.select(kScratch, longest, {kMaxPageValueBytes + 1})),
+            "error returned from database: (code: 18) string or blob too big");
+}
 
 TEST_F(Query, SelectAnswersRowsInOrderAndNothingWhenNoneMatch) {
   answerOf(execute("CREATE TABLE t (id TEXT, n INTEGER)"));

@@ -185,7 +185,8 @@ Result<Json> SqlCommandSet::load(std::string_view url) {
 }
 
 Result<Json> SqlCommandSet::select(std::string_view url, std::string_view query, const Json& values) {
-  return state_->onConnection(url, [&](sqlite3* db) { return selectRows(db, query, values); });
+  return state_->onConnection(
+      url, [&](sqlite3* db) { return selectRows(db, query, values, state_->options.maxAnswerBytes); });
 }
 
 Result<Json> SqlCommandSet::execute(std::string_view url, std::string_view query, const Json& values) {

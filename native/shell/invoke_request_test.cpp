@@ -62,6 +62,21 @@ TEST(DecodeInvokeRequest, RefusesArgumentsNestedDeeperThanTheLimit) {
   }
 }
 
+// The text is refused by its length, before a parse that would take many times its size.
+TEST(DecodeInvokeRequest, RefusesAPayloadLongerThanTheLimit) {
+  constexpr std::size_t kLimit = std::size_t{1} << 20;
+  const auto payloadOf = [](std::size_t size) {
+    const std::string frame = R"({"args":{"v":""}})";
+    return R"({"args":{"v":")" + std::string(size - frame.size(), 'x') + R"("}})";
+  };
+  CommandCall call;
+  ASSERT_TRUE(decodeInvokeRequest({"plugin:sql|execute", payloadOf(kLimit), std::nullopt, {}}, call, kLimit));
+  EXPECT_EQ(call.args["v"].get<std::string>().size(), kLimit - 17);
+  auto decoded = decodeInvokeRequest({"plugin:sql|execute", payloadOf(kLimit + 1), std::nullopt, {}}, call, kLimit);
+  ASSERT_FALSE(decoded);
+  EXPECT_EQ(decoded.error(), "invalid arguments for command plugin:sql|execute: the request is larger than 1 MiB");
+}
+
 TEST(DecodeInvokeRequest, KeepsTheBytesOfBinaryRequests) {
   CommandCall call;
   std::vector<std::uint8_t> bytes{0, 255, '%', 0x80};
