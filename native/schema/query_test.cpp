@@ -258,14 +258,14 @@ TEST_F(Query, UnloadedUrlIsNamed) {
   EXPECT_EQ(errorOf(commands_.execute("sqlite:other.db", "SELECT 1", Json::array())), "database sqlite:other.db not loaded");
 }
 
-TEST_F(Query, EveryConnectionEnforcesForeignKeysAndWaitsFiveSecondsForLocks) {
+TEST_F(Query, EveryConnectionEnforcesForeignKeys) {
   std::vector<std::thread> threads;
   std::vector<Result<Json>> answers(12, Result<Json>::Error("not run"));
   for (std::size_t i = 0; i < answers.size(); ++i) {
-    threads.emplace_back([&, i] { answers[i] = select("SELECT * FROM pragma_foreign_keys, pragma_busy_timeout"); });
+    threads.emplace_back([&, i] { answers[i] = select("SELECT * FROM pragma_foreign_keys"); });
   }
   for (auto& thread : threads) thread.join();
-  for (const auto& answer : answers) EXPECT_EQ(answerOf(answer).dump(), R"([{"foreign_keys":1,"timeout":5000}])");
+  for (const auto& answer : answers) EXPECT_EQ(answerOf(answer).dump(), R"([{"foreign_keys":1}])");
 }
 
 // The page's SQL reaches no other file and cannot change a pooled connection's safety settings.
@@ -364,7 +364,8 @@ TEST_F(Query, FortyConcurrentSelectsShareAtMostTenConnections) {
   EXPECT_EQ(stats.waiting, 0u);
 }
 
-TEST_F(Query, LockHeldElsewhereAnswersDatabaseIsLocked) {
+// Waited for up to the busy timeout (five seconds unless the options say otherwise).
+TEST_F(Query, LockHeldElsewhereIsWaitedForThenAnswersDatabaseIsLocked) {
   SqlCommandSet impatient(optionsFor(directory_.path(), {.busyTimeout = std::chrono::milliseconds(10)}));
   ASSERT_TRUE(impatient.load(kScratch).ok());
   answerOf(execute("CREATE TABLE t (x)"));
@@ -372,7 +373,12 @@ TEST_F(Query, LockHeldElsewhereAnswersDatabaseIsLocked) {
   other.exec("BEGIN IMMEDIATE");
   EXPECT_EQ(errorOf(impatient.execute(kScratch, "INSERT INTO t VALUES (1)", Json::array())),
             "error returned from database: (code: 5) database is locked");
-  other.exec("ROLLBACK");
+  std::thread release([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    other.exec("ROLLBACK");
+  });
+  EXPECT_EQ(answerOf(execute("INSERT INTO t VALUES (2)")), Json::array({1, 1}));
+  release.join();
 }
 
 TEST_F(Query, ConnectionLeftInATransactionIsNotReused) {
@@ -418,6 +424,31 @@ TEST_F(Query, InterruptStopsRunningStatementsAndEveryLaterOne) {
   for (auto& thread : threads) thread.join();
   for (const auto& error : errors) EXPECT_EQ(error, "error returned from database: (code: 9) interrupted");
   EXPECT_EQ(errorOf(select("SELECT 1")), "error returned from database: (code: 9) interrupted");
+}
+
+// At exit nothing may wait on: neither a statement waiting for another program's lock, which
+// would wait an hour here, nor a request queued for a connection that the flag's rise frees.
+TEST_F(Query, InterruptEndsWaitsForALockAndForAConnection) {
+  SqlCommandSet single(optionsFor(directory_.path(), {.maxConnections = 1, .busyTimeout = std::chrono::hours(1)}));
+  ASSERT_TRUE(single.load(kScratch).ok());
+  answerOf(single.execute(kScratch, "CREATE TABLE t (x)", Json::array()));
+  RawDatabase other(directory_.path() / "scratch.db");
+  other.exec("BEGIN IMMEDIATE");
+  const auto waitUntil = [&](auto holds) {
+    while (!holds(answerOf(single.statistics(kScratch)))) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  };
+  std::string lockWaiter, connectionWaiter;
+  std::thread inserting([&] { lockWaiter = errorOf(single.execute(kScratch, "INSERT INTO t VALUES (1)", Json::array())); });
+  waitUntil([](const PoolStatistics& s) { return s.open == 1 && s.idle == 0; });
+  std::thread selecting([&] { connectionWaiter = errorOf(single.select(kScratch, "SELECT 1", Json::array())); });
+  waitUntil([](const PoolStatistics& s) { return s.waiting == 1; });
+  single.interruptAll();
+  inserting.join();
+  selecting.join();
+  EXPECT_EQ(lockWaiter, "error returned from database: (code: 5) database is locked");
+  EXPECT_EQ(connectionWaiter, "error returned from database: (code: 9) interrupted");
+  other.exec("COMMIT");
+  EXPECT_EQ(other.scalar("SELECT count(*) FROM t"), "0");
 }
 
 // Connections age by an injected clock: a connection idle too long, or open too long, is replaced.

@@ -61,6 +61,8 @@ Result<std::monostate> createIfMissing(const std::filesystem::path& path,
   return Result<std::monostate>::Ok({});
 }
 
+Result<Json> interruptedAnswer() { return Result<Json>::Error(databaseError(SQLITE_INTERRUPT, "interrupted")); }
+
 }  // namespace
 
 struct SqlCommandSet::State {
@@ -144,10 +146,12 @@ Result<Json> SqlCommandSet::State::onConnection(std::string_view url, Run run) {
   std::shared_lock guard(tableLock);
   auto pool = pools.find(url);
   if (pool == pools.end()) return Result<Json>::Error("database " + std::string(url) + " not loaded");
-  // The progress handler stops long statements only; short ones are turned away here.
-  if (interrupted->load()) return Result<Json>::Error(databaseError(SQLITE_INTERRUPT, "interrupted"));
+  // The progress handler stops long statements only; short ones are turned away here, also one
+  // that waited for a connection while the flag was raised.
+  if (interrupted->load()) return interruptedAnswer();
   auto lease = pool->second->acquire();
   if (!lease.ok()) return Result<Json>::Error(lease.error());
+  if (interrupted->load()) return interruptedAnswer();
   std::optional<Result<Json>> answer;
   lease.value().connection().run([&](sqlite3* db) { answer.emplace(run(db)); });
   return std::move(*answer);
