@@ -1,6 +1,9 @@
 #include "schema/sql_command_set.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -36,6 +39,12 @@ Result<std::monostate> createIfMissing(const std::filesystem::path& path,
   std::error_code error;
   const auto size = std::filesystem::file_size(path, error);
   if (!error && size > 0) return Result<std::monostate>::Ok({});
+  // For the user alone: SQLite would make it readable by all, and its WAL and shared-memory files
+  // take the database's mode. Where this fails, SQLite's own open tells why.
+  if (const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600); fd >= 0) {
+    (void)!fchmod(fd, 0600);
+    ::close(fd);
+  }
   // Our own connection: no page statement runs on it.
   auto created = Connection::open(
       path, {.createFile = true, .guardAgainstThePage = false, .busyTimeout = options.busyTimeout, .interrupted = nullptr});
