@@ -21,6 +21,9 @@ TEST(DecodeInvokeRequest, ReadsArgumentsAndHeadersOfJsonRequests) {
       {R"({"args":null})", "{}", "{}", ""},
       {R"({"args":{"values":[null,25,"x"]},"headers":{"Path":"%2Ftmp"}})", R"({"values":[null,25,"x"]})",
        R"({"path":"%2Ftmp"})", ""},
+      // An object is bound as its JSON text, which keeps the page's key order.
+      {R"({"args":{"values":[{"b":1,"a":[{"z":0,"y":1}]}],"db":"x"}})", R"({"values":[{"b":1,"a":[{"z":0,"y":1}]}],"db":"x"})",
+       "{}", ""},
       {"not json", nullptr, nullptr, "invalid arguments for command plugin:x|y: the request is not a JSON object"},
       {R"([1])", nullptr, nullptr, "invalid arguments for command plugin:x|y: the request is not a JSON object"},
       {R"({"args":"text"})", nullptr, nullptr,
@@ -37,7 +40,7 @@ TEST(DecodeInvokeRequest, ReadsArgumentsAndHeadersOfJsonRequests) {
       continue;
     }
     ASSERT_TRUE(decoded) << c.payload << ": " << decoded.error();
-    EXPECT_EQ(call.args, nlohmann::json::parse(c.args)) << c.payload;
+    EXPECT_EQ(call.args.dump(), nlohmann::ordered_json::parse(c.args).dump()) << c.payload;
     EXPECT_EQ(nlohmann::json(call.headers), nlohmann::json::parse(c.headers)) << c.payload;
     EXPECT_FALSE(call.body);
   }
