@@ -1,6 +1,8 @@
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <system_error>
 #include <vector>
@@ -35,6 +37,17 @@ std::filesystem::path configHome() {
   return {};
 }
 
+// Creates the missing folders of `directory` for the user alone, as the XDG base-directory rules
+// ask: the books and banking details live there. Existing folders keep their mode.
+std::error_code createPrivateDirectories(const std::filesystem::path& directory) {
+  std::filesystem::path folder;
+  for (const auto& part : directory) {
+    folder /= part;
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return {errno, std::system_category()};
+  }
+  return {};
+}
+
 }  // namespace
 
 Result<std::filesystem::path> locateUserConfigDirectory(std::string_view identifier) {
@@ -51,8 +64,7 @@ Result<std::filesystem::path> userConfigDirectory(std::string_view identifier) {
   auto located = locateUserConfigDirectory(identifier);
   if (!located) return located;
   const std::filesystem::path& directory = located.value();
-  std::error_code error;
-  std::filesystem::create_directories(directory, error);
+  std::error_code error = createPrivateDirectories(directory);
   if (!error && !std::filesystem::is_directory(directory, error) && !error) {
     error = std::make_error_code(std::errc::not_a_directory);
   }

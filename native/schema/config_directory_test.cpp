@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <optional>
@@ -67,6 +68,31 @@ TEST(ConfigDirectoryFailure, LoadAnswersTheReason) {
   EXPECT_EQ(errorOf(commands.load("sqlite:brellin.db")),
             "cannot create the configuration directory " +
                 (home.path() / "blocker" / "za.co.quorvex.app").string() + ": Not a directory");
+}
+
+// Where the home folder is not private, other accounts must still not read the books.
+TEST(ConfigDirectoryPrivacy, NewFoldersAndTheDatabaseAreTheUsersAlone) {
+  TemporaryDirectory home;
+  std::filesystem::permissions(home.path(), std::filesystem::perms(0755));
+  ScopedEnvironment config("XDG_CONFIG_HOME", (home.path() / "xdg").string());
+  const mode_t savedUmask = umask(022);
+  SqlCommandSetOptions options;
+  options.configDirectory = [] { return userConfigDirectory("za.co.quorvex.app"); };
+  SqlCommandSet commands(std::move(options));
+  const Result<Json> loaded = commands.load("sqlite:brellin.db");
+  ASSERT_TRUE(loaded.ok()) << loaded.error();
+  answerOf(commands.execute("sqlite:brellin.db", "CREATE TABLE t (x)", Json::array()));
+  umask(savedUmask);
+  const auto modeOf = [](const std::filesystem::path& path) {
+    struct stat info {};
+    EXPECT_EQ(stat(path.c_str(), &info), 0) << path;
+    return info.st_mode & 07777;
+  };
+  const std::filesystem::path folder = home.path() / "xdg" / "za.co.quorvex.app";
+  EXPECT_EQ(modeOf(home.path()), 0755u);
+  EXPECT_EQ(modeOf(home.path() / "xdg"), 0700u);
+  EXPECT_EQ(modeOf(folder), 0700u);
+  for (const char* file : {"brellin.db", "brellin.db-wal", "brellin.db-shm"}) EXPECT_EQ(modeOf(folder / file), 0600u) << file;
 }
 
 }  // namespace

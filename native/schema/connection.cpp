@@ -2,7 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <chrono>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 #include "schema/database_error.h"
@@ -14,8 +17,29 @@ namespace {
 // How many virtual-machine steps run between two looks at the interrupt flag.
 constexpr int kInterruptCheckSteps = 1000;
 
-// Returns the error text, or an empty text when the handle is ready.
-std::string configure(sqlite3* db, const ConnectionOptions& options) {
+// How long a wait for another connection's lock sleeps between two tries.
+constexpr std::chrono::milliseconds kBusyStep{10};
+
+// A wait for a lock held by another connection, up to the busy timeout. It sleeps in short steps
+// and ends once the interrupt flag is raised: sqlite3_busy_timeout would sleep through the flag.
+struct BusyWait {
+  std::chrono::milliseconds timeout;
+  const std::atomic<bool>* interrupted;
+  std::chrono::steady_clock::time_point since;
+};
+
+int waitWhileBusy(void* state, int triesBefore) {
+  auto& wait = *static_cast<BusyWait*>(state);
+  const auto now = std::chrono::steady_clock::now();
+  if (triesBefore == 0) wait.since = now;
+  const auto left = wait.timeout - (now - wait.since);
+  if ((wait.interrupted != nullptr && wait.interrupted->load()) || left <= left.zero()) return 0;
+  std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(kBusyStep, left));
+  return 1;
+}
+
+// Returns the error text, or an empty text when the handle is ready. `busyWait` must outlive `db`.
+std::string configure(sqlite3* db, const ConnectionOptions& options, BusyWait& busyWait) {
   sqlite3_extended_result_codes(db, 1);
   if (options.interrupted) {
     // Unlike sqlite3_interrupt, which only stops what runs at the moment of the call, the flag
@@ -25,7 +49,7 @@ std::string configure(sqlite3* db, const ConnectionOptions& options) {
         [](void* flag) -> int { return static_cast<const std::atomic<bool>*>(flag)->load() ? 1 : 0; },
         const_cast<std::atomic<bool>*>(options.interrupted.get()));
   }
-  if (sqlite3_busy_timeout(db, static_cast<int>(options.busyTimeout.count())) != SQLITE_OK ||
+  if (sqlite3_busy_handler(db, waitWhileBusy, &busyWait) != SQLITE_OK ||
       sqlite3_exec(db, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr) != SQLITE_OK ||
       (options.guardAgainstThePage && guardAgainstThePage(db) != SQLITE_OK)) {
     return databaseError(db);
@@ -81,10 +105,11 @@ void Connection::serve(std::filesystem::path path, ConnectionOptions options) {
   const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX |
                     (options.createFile ? SQLITE_OPEN_CREATE : 0);
   std::string error;
+  BusyWait busyWait{options.busyTimeout, options.interrupted.get(), {}};
   if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
     error = db != nullptr ? databaseError(db) : databaseError(SQLITE_NOMEM, "out of memory");
   } else {
-    error = configure(db, options);
+    error = configure(db, options, busyWait);
   }
   std::unique_lock guard(mutex_);
   if (!error.empty()) {

@@ -20,7 +20,8 @@ struct ConnectionOptions {
   bool createFile = false;  // only the connection that creates a new database may create the file
   bool guardAgainstThePage = false;  // for connections that run the page's statements
   std::chrono::milliseconds busyTimeout{5000};
-  // Once true, the statement running and every later one fail with SQLite's "interrupted".
+  // Once true, the statement running and every later one fail with SQLite's "interrupted", and a
+  // wait for a lock ends at once ("database is locked").
   std::shared_ptr<const std::atomic<bool>> interrupted;
 };
 

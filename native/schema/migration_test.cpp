@@ -1,5 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include <fstream>
 #include <thread>
@@ -114,6 +117,26 @@ TEST_F(Migration, LockHeldElsewhereIsNotRememberedAsAFailedMigration) {
   EXPECT_EQ(errorOf(commands->load(kUrl)),
             "while executing migrations: error returned from database: (code: 5) database is locked");
   holder.exec("ROLLBACK");
+  EXPECT_EQ(answerOf(commands->load(kUrl)), kUrl);
+  EXPECT_EQ(rows(*commands, "SELECT COUNT(*) AS n FROM categories")[0]["n"], 19);
+  EXPECT_EQ(rows(*commands, "SELECT version FROM schema_migrations"), Json::parse(R"([{"version": 1}])"));
+}
+
+// Nor is a failing disk: the file-size limit refuses the migration's writes to the WAL file (the
+// shared-memory file's 32 KiB still fit), the way a failing disk would.
+TEST_F(Migration, IoErrorIsNotRememberedAsAFailedMigration) {
+  std::filesystem::create_directories(configDirectory());
+  RawDatabase(databaseFile()).exec("PRAGMA journal_mode=WAL");
+  auto commands = start();
+  struct rlimit saved;
+  getrlimit(RLIMIT_FSIZE, &saved);
+  const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+  const struct rlimit small = {32768, saved.rlim_max};
+  setrlimit(RLIMIT_FSIZE, &small);
+  const std::string error = errorOf(commands->load(kUrl));
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previous);
+  EXPECT_EQ(error, "while executing migrations: error returned from database: (code: 778) disk I/O error");
   EXPECT_EQ(answerOf(commands->load(kUrl)), kUrl);
   EXPECT_EQ(rows(*commands, "SELECT COUNT(*) AS n FROM categories")[0]["n"], 19);
   EXPECT_EQ(rows(*commands, "SELECT version FROM schema_migrations"), Json::parse(R"([{"version": 1}])"));

@@ -37,12 +37,31 @@ int authorize(void*, int action, const char* first, const char* second, const ch
   }
 }
 
+void refuseTokenizer(sqlite3_context* context, int, sqlite3_value**) {
+  sqlite3_result_error(context, "fts3_tokenizer is not allowed", -1);
+}
+
+// The authorizer sees only the calls that a statement makes directly, not one inside the DEFAULT
+// of a temporary table, which runs when a row is inserted: such a call meets this stand-in.
+int replaceTokenizerFunction(sqlite3* db) {
+  int rc = SQLITE_OK;
+  for (int arguments : {1, 2}) {
+    if (rc == SQLITE_OK)
+      rc = sqlite3_create_function_v2(db, "fts3_tokenizer", arguments, SQLITE_ANY | SQLITE_DIRECTONLY, nullptr,
+                                      refuseTokenizer, nullptr, nullptr, nullptr);
+  }
+  return rc;
+}
+
 }  // namespace
 
 int guardAgainstThePage(sqlite3* db) {
   int rc = sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
   if (rc == SQLITE_OK) rc = sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_FTS3_TOKENIZER, 0, nullptr);
+  if (rc == SQLITE_OK) rc = replaceTokenizerFunction(db);
   if (rc == SQLITE_OK) rc = sqlite3_set_authorizer(db, authorize, nullptr);
+  sqlite3_limit(db, SQLITE_LIMIT_LENGTH, static_cast<int>(kMaxPageValueBytes));
   return rc;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 
 struct sqlite3;
@@ -12,8 +13,13 @@ namespace sql {
 // to read, such as table_info), or call fts3_tokenizer and load_extension. A refused statement
 // fails with SQLite's "not authorized". Also switches SQLite's defensive mode on (no writes to
 // the schema tables or the pages themselves) and extension loading off. Answers SQLite's result
-// code. Call on the thread that owns `db`.
+// code. fts3_tokenizer itself is replaced by a function that always fails ("fts3_tokenizer is not
+// allowed"), for the calls the authorizer never sees. No string or blob may be longer than
+// kMaxPageValueBytes ("string or blob too big"). Call on the thread that owns `db`.
 int guardAgainstThePage(sqlite3* db);
+
+// SQLite's own bound is near 1 GB, and printf or replace() make such a value in memory at once.
+inline constexpr std::size_t kMaxPageValueBytes = std::size_t{256} << 20;
 
 // Runs `job` without the authorizer, for statements of our own (the migrations set pragmas), then
 // puts it back. Call on the thread that owns `db`.

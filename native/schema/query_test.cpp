@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "schema/page_guard.h"
 #include "schema/test_support.h"
 
 namespace sql::testing {
@@ -101,6 +102,40 @@ INSTANTIATE_TEST_SUITE_P(
                       DecodingCase{"X'' AS v", R"({"v":[]})"},
                       DecodingCase{"1 AS a, 2 AS b, 3 AS a", R"({"a":3,"b":2})"},
                       DecodingCase{"'x' AS \"Zoë's col\"", R"({"Zoë's col":"x"})"}));
+
+// The bound counts the answer's JSON text to the byte, and a long value is refused before it is
+// read, so a huge zeroblob is never made.
+TEST_F(Query, AnswersAndValuesPastTheirBoundsAreRefused) {
+  constexpr std::size_t kBound = std::size_t{1} << 20;
+  SqlCommandSetOptions options = optionsFor(directory_.path());
+  options.maxAnswerBytes = kBound;
+  SqlCommandSet bounded(std::move(options));
+  ASSERT_TRUE(bounded.load(kScratch).ok());
+  // [{"v":"…"}] is the text and 10 bytes; [{"v":[195,191,…]}] 4 bytes a byte and 9.
+  const std::string text = "SELECT printf('%.*c', ?, 'x') AS v";
+  const std::string blob = "SELECT CAST(replace(printf('%.*c', ?, 'x'), 'x', char(255)) AS BLOB) AS v";
+  EXPECT_EQ(answerOf(bounded.select(kScratch, text, {kBound - 10})).dump().size(), kBound);
+  EXPECT_EQ(answerOf(bounded.select(kScratch, blob, {131070})).dump().size(), 4 * 262140 + 9);
+  const std::string tooLarge = "the answer is larger than 1 MiB";
+  EXPECT_EQ(errorOf(bounded.select(kScratch, text, {kBound - 9})), tooLarge);
+  EXPECT_EQ(errorOf(bounded.select(kScratch, blob, {131071})), tooLarge);
+  for (const char* query : {
+           "SELECT zeroblob(600000) AS v",     // "0," a byte
+           "SELECT zeroblob(200000000) AS v",  // never made
+           "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c LIMIT 200000) SELECT x FROM c",
+           "SELECT 1 AS a; SELECT zeroblob(600000) AS b",
+       }) {
+    EXPECT_EQ(errorOf(bounded.select(kScratch, query, Json::array())), tooLarge) << query;
+  }
+  EXPECT_EQ(answerOf(bounded.execute(kScratch, "CREATE TABLE big (v); INSERT INTO big VALUES (zeroblob(2000000))",
+                                     Json::array())),
+            Json::array({1, 1}));
+  // No value may pass a fixed length, whatever the answer's bound.
+  const std::string longest = "SELECT length(zeroblob(?)) AS n";
+  EXPECT_EQ(answerOf(bounded.select(kScratch, longest, {kMaxPageValueBytes})), Json::parse(R"([{"n":268435456}])"));
+  EXPECT_EQ(errorOf(bounded.select(kScratch, longest, {kMaxPageValueBytes + 1})),
+            "error returned from database: (code: 18) string or blob too big");
+}
 
 TEST_F(Query, SelectAnswersRowsInOrderAndNothingWhenNoneMatch) {
   answerOf(execute("CREATE TABLE t (id TEXT, n INTEGER)"));
@@ -223,14 +258,14 @@ TEST_F(Query, UnloadedUrlIsNamed) {
   EXPECT_EQ(errorOf(commands_.execute("sqlite:other.db", "SELECT 1", Json::array())), "database sqlite:other.db not loaded");
 }
 
-TEST_F(Query, EveryConnectionEnforcesForeignKeysAndWaitsFiveSecondsForLocks) {
+TEST_F(Query, EveryConnectionEnforcesForeignKeys) {
   std::vector<std::thread> threads;
   std::vector<Result<Json>> answers(12, Result<Json>::Error("not run"));
   for (std::size_t i = 0; i < answers.size(); ++i) {
-    threads.emplace_back([&, i] { answers[i] = select("SELECT * FROM pragma_foreign_keys, pragma_busy_timeout"); });
+    threads.emplace_back([&, i] { answers[i] = select("SELECT * FROM pragma_foreign_keys"); });
   }
   for (auto& thread : threads) thread.join();
-  for (const auto& answer : answers) EXPECT_EQ(answerOf(answer).dump(), R"([{"foreign_keys":1,"timeout":5000}])");
+  for (const auto& answer : answers) EXPECT_EQ(answerOf(answer).dump(), R"([{"foreign_keys":1}])");
 }
 
 // The page's SQL reaches no other file and cannot change a pooled connection's safety settings.
@@ -260,6 +295,15 @@ TEST_F(Query, StatementsThatReachOtherFilesOrTheSettingsAreRefused) {
       {"SELECT FTS3_TOKENIZER('evil', x'0000000000000000')", Json::array(), "error returned from database: (code: 1) not authorized to use function: FTS3_TOKENIZER"},
       {"SELECT load_extension(?)", {other.string()}, "error returned from database: (code: 1) not authorized to use function: load_extension"},
       {"UPDATE sqlite_master SET sql = 'x'", Json::array(), "error returned from database: (code: 1) table sqlite_master may not be modified"},
+      // A DEFAULT of a temporary table runs without the authorizer, when a row is inserted.
+      {"CREATE TEMP TABLE IF NOT EXISTS leak (a DEFAULT (fts3_tokenizer('simple'))); INSERT INTO leak DEFAULT VALUES",
+       Json::array(), "error returned from database: (code: 1) fts3_tokenizer is not allowed"},
+      {"CREATE TEMP TABLE IF NOT EXISTS forge (a DEFAULT (fts3_tokenizer('evil', x'4141414141414141'))); "
+       "INSERT INTO forge DEFAULT VALUES",
+       Json::array(), "error returned from database: (code: 1) fts3_tokenizer is not allowed"},
+      // With a forged tokenizer registered, this would call through its pointer.
+      {"CREATE VIRTUAL TABLE temp.t USING fts3(content, tokenize=evil)", Json::array(),
+       "error returned from database: (code: 1) unknown tokenizer: evil"},
   };
   // Many at once, so that every pooled connection meets some of them.
   std::vector<std::thread> threads;
@@ -269,6 +313,8 @@ TEST_F(Query, StatementsThatReachOtherFilesOrTheSettingsAreRefused) {
   }
   for (auto& thread : threads) thread.join();
   for (std::size_t i = 0; i < errors.size(); ++i) EXPECT_EQ(errors[i], cases[i % std::size(cases)].error) << cases[i % std::size(cases)].statement;
+  // Once more in order on one connection, so each attack's follow-up meets its preparation.
+  for (const auto& c : cases) EXPECT_EQ(errorOf(execute(c.statement, c.values)), c.error) << c.statement;
   EXPECT_EQ(RawDatabase(other).scalar("SELECT group_concat(x) FROM secrets"), "kept");
   EXPECT_FALSE(std::filesystem::exists(copy));
   EXPECT_GT(answerOf(commands_.statistics(kScratch)).peakOpen, 1u);
@@ -318,7 +364,8 @@ TEST_F(Query, FortyConcurrentSelectsShareAtMostTenConnections) {
   EXPECT_EQ(stats.waiting, 0u);
 }
 
-TEST_F(Query, LockHeldElsewhereAnswersDatabaseIsLocked) {
+// Waited for up to the busy timeout (five seconds unless the options say otherwise).
+TEST_F(Query, LockHeldElsewhereIsWaitedForThenAnswersDatabaseIsLocked) {
   SqlCommandSet impatient(optionsFor(directory_.path(), {.busyTimeout = std::chrono::milliseconds(10)}));
   ASSERT_TRUE(impatient.load(kScratch).ok());
   answerOf(execute("CREATE TABLE t (x)"));
@@ -326,7 +373,12 @@ TEST_F(Query, LockHeldElsewhereAnswersDatabaseIsLocked) {
   other.exec("BEGIN IMMEDIATE");
   EXPECT_EQ(errorOf(impatient.execute(kScratch, "INSERT INTO t VALUES (1)", Json::array())),
             "error returned from database: (code: 5) database is locked");
-  other.exec("ROLLBACK");
+  std::thread release([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    other.exec("ROLLBACK");
+  });
+  EXPECT_EQ(answerOf(execute("INSERT INTO t VALUES (2)")), Json::array({1, 1}));
+  release.join();
 }
 
 TEST_F(Query, ConnectionLeftInATransactionIsNotReused) {
@@ -372,6 +424,31 @@ TEST_F(Query, InterruptStopsRunningStatementsAndEveryLaterOne) {
   for (auto& thread : threads) thread.join();
   for (const auto& error : errors) EXPECT_EQ(error, "error returned from database: (code: 9) interrupted");
   EXPECT_EQ(errorOf(select("SELECT 1")), "error returned from database: (code: 9) interrupted");
+}
+
+// At exit nothing may wait on: neither a statement waiting for another program's lock, which
+// would wait an hour here, nor a request queued for a connection that the flag's rise frees.
+TEST_F(Query, InterruptEndsWaitsForALockAndForAConnection) {
+  SqlCommandSet single(optionsFor(directory_.path(), {.maxConnections = 1, .busyTimeout = std::chrono::hours(1)}));
+  ASSERT_TRUE(single.load(kScratch).ok());
+  answerOf(single.execute(kScratch, "CREATE TABLE t (x)", Json::array()));
+  RawDatabase other(directory_.path() / "scratch.db");
+  other.exec("BEGIN IMMEDIATE");
+  const auto waitUntil = [&](auto holds) {
+    while (!holds(answerOf(single.statistics(kScratch)))) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  };
+  std::string lockWaiter, connectionWaiter;
+  std::thread inserting([&] { lockWaiter = errorOf(single.execute(kScratch, "INSERT INTO t VALUES (1)", Json::array())); });
+  waitUntil([](const PoolStatistics& s) { return s.open == 1 && s.idle == 0; });
+  std::thread selecting([&] { connectionWaiter = errorOf(single.select(kScratch, "SELECT 1", Json::array())); });
+  waitUntil([](const PoolStatistics& s) { return s.waiting == 1; });
+  single.interruptAll();
+  inserting.join();
+  selecting.join();
+  EXPECT_EQ(lockWaiter, "error returned from database: (code: 5) database is locked");
+  EXPECT_EQ(connectionWaiter, "error returned from database: (code: 9) interrupted");
+  other.exec("COMMIT");
+  EXPECT_EQ(other.scalar("SELECT count(*) FROM t"), "0");
 }
 
 // Connections age by an injected clock: a connection idle too long, or open too long, is replaced.

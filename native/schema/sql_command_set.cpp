@@ -1,6 +1,9 @@
 #include "schema/sql_command_set.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -36,6 +39,12 @@ Result<std::monostate> createIfMissing(const std::filesystem::path& path,
   std::error_code error;
   const auto size = std::filesystem::file_size(path, error);
   if (!error && size > 0) return Result<std::monostate>::Ok({});
+  // For the user alone: SQLite would make it readable by all, and its WAL and shared-memory files
+  // take the database's mode. Where this fails, SQLite's own open tells why.
+  if (const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600); fd >= 0) {
+    (void)!fchmod(fd, 0600);
+    ::close(fd);
+  }
   // Our own connection: no page statement runs on it.
   auto created = Connection::open(
       path, {.createFile = true, .guardAgainstThePage = false, .busyTimeout = options.busyTimeout, .interrupted = nullptr});
@@ -60,6 +69,8 @@ Result<std::monostate> createIfMissing(const std::filesystem::path& path,
   if (!failure.empty()) return Result<std::monostate>::Error(failure);
   return Result<std::monostate>::Ok({});
 }
+
+Result<Json> interruptedAnswer() { return Result<Json>::Error(databaseError(SQLITE_INTERRUPT, "interrupted")); }
 
 }  // namespace
 
@@ -144,10 +155,12 @@ Result<Json> SqlCommandSet::State::onConnection(std::string_view url, Run run) {
   std::shared_lock guard(tableLock);
   auto pool = pools.find(url);
   if (pool == pools.end()) return Result<Json>::Error("database " + std::string(url) + " not loaded");
-  // The progress handler stops long statements only; short ones are turned away here.
-  if (interrupted->load()) return Result<Json>::Error(databaseError(SQLITE_INTERRUPT, "interrupted"));
+  // The progress handler stops long statements only; short ones are turned away here, also one
+  // that waited for a connection while the flag was raised.
+  if (interrupted->load()) return interruptedAnswer();
   auto lease = pool->second->acquire();
   if (!lease.ok()) return Result<Json>::Error(lease.error());
+  if (interrupted->load()) return interruptedAnswer();
   std::optional<Result<Json>> answer;
   lease.value().connection().run([&](sqlite3* db) { answer.emplace(run(db)); });
   return std::move(*answer);
@@ -185,7 +198,8 @@ Result<Json> SqlCommandSet::load(std::string_view url) {
 }
 
 Result<Json> SqlCommandSet::select(std::string_view url, std::string_view query, const Json& values) {
-  return state_->onConnection(url, [&](sqlite3* db) { return selectRows(db, query, values); });
+  return state_->onConnection(
+      url, [&](sqlite3* db) { return selectRows(db, query, values, state_->options.maxAnswerBytes); });
 }
 
 Result<Json> SqlCommandSet::execute(std::string_view url, std::string_view query, const Json& values) {

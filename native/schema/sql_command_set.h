@@ -71,10 +71,16 @@ struct PoolOptions {
   std::function<std::chrono::steady_clock::time_point()> clock = std::chrono::steady_clock::now;
 };
 
+// The longest JSON text a select may answer (whole MiB). Every byte of a BLOB becomes a number of
+// the answer, and the answer is copied a few times on its way to the page: a bound keeps one
+// request from taking all memory.
+inline constexpr std::size_t kMaxAnswerBytes = std::size_t{256} << 20;
+
 struct SqlCommandSetOptions {
   // Determines and creates the per-user configuration directory; called by every load.
   std::function<Result<std::filesystem::path>()> configDirectory;
   PoolOptions pool;
+  std::size_t maxAnswerBytes = kMaxAnswerBytes;  // tests lower it
 };
 
 // Counts of one URL's installed pool, for diagnostics and tests.
@@ -102,7 +108,7 @@ class SqlCommandSet {
   Result<Json> load(std::string_view url);
 
   // "plugin:sql|select": binds `values` (a JSON array) to the "?" placeholders and answers an
-  // array of row objects.
+  // array of row objects, or "the answer is larger than <n> MiB" past maxAnswerBytes.
   Result<Json> select(std::string_view url, std::string_view query, const Json& values);
 
   // "plugin:sql|execute": as select, answering [rows affected, last inserted row id].

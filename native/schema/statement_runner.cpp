@@ -18,7 +18,11 @@
 namespace sql {
 namespace {
 
-using RowSink = std::function<void(sqlite3_stmt*, const std::vector<std::string>&)>;
+// Takes each row; false stops the run with `failure`.
+struct RowSink {
+  std::function<bool(sqlite3_stmt*, const std::vector<std::string>&)> take;
+  std::string failure;
+};
 
 struct Finalize {
   void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
@@ -122,7 +126,7 @@ Result<std::uint64_t> runStatements(sqlite3* db, std::string_view query, const J
     const sqlite3_int64 before = sqlite3_total_changes64(db);
     int rc = SQLITE_OK;
     while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW) {
-      if (sink) (*sink)(statement.get(), names);
+      if (sink && !sink->take(statement.get(), names)) return R::Error(sink->failure);
     }
     if (rc != SQLITE_DONE) return R::Error(databaseError(db));
     // sqlite3_changes64 keeps the count of the last INSERT, UPDATE or DELETE, so it only counts
@@ -134,11 +138,16 @@ Result<std::uint64_t> runStatements(sqlite3* db, std::string_view query, const J
 
 }  // namespace
 
-Result<Json> selectRows(sqlite3* db, std::string_view query, const Json& values) {
+Result<Json> selectRows(sqlite3* db, std::string_view query, const Json& values, std::size_t maxAnswerBytes) {
   Json rows = Json::array();
-  const RowSink sink = [&](sqlite3_stmt* statement, const std::vector<std::string>& names) {
-    rows.push_back(decodeRow(statement, names));
-  };
+  AnswerSize size(maxAnswerBytes);
+  const RowSink sink{[&](sqlite3_stmt* statement, const std::vector<std::string>& names) {
+                       if (!rows.empty() && !size.add(1)) return false;  // the comma before the row
+                       auto row = decodeRow(statement, names, size);
+                       if (row) rows.push_back(std::move(*row));
+                       return row.has_value();
+                     },
+                     "the answer is larger than " + std::to_string(maxAnswerBytes >> 20) + " MiB"};
   auto run = runStatements(db, query, values, &sink);
   if (!run.ok()) return Result<Json>::Error(run.error());
   return Result<Json>::Ok(std::move(rows));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 #include "schema/sql_command_set.h"
@@ -14,8 +15,10 @@ namespace sql {
 // first one runs: a call with too few or too many values runs nothing, and a shortfall is never
 // filled with NULL. Call them on the thread that owns `db`.
 
-// Answers the rows that the statements yield, as an array of row objects.
-Result<Json> selectRows(sqlite3* db, std::string_view query, const Json& values);
+// Answers the rows that the statements yield, as an array of row objects. Stops, failing with
+// "the answer is larger than <n> MiB", once the answer's JSON text would pass `maxAnswerBytes`.
+Result<Json> selectRows(sqlite3* db, std::string_view query, const Json& values,
+                        std::size_t maxAnswerBytes = kMaxAnswerBytes);
 
 // Answers [rows changed by the statements, the connection's last inserted row id].
 Result<Json> executeStatements(sqlite3* db, std::string_view query, const Json& values);

@@ -24,7 +24,8 @@ struct CommandCall {
   std::string identifier;                            // as sent, e.g. "plugin:fs|write_file"
   std::string commandSet;                            // "fs"
   std::string command;                               // "write_file"
-  nlohmann::json args = nlohmann::json::object();    // a JSON request's arguments
+  // A JSON request's arguments, keys in the page's order: an object bound as SQL text keeps it.
+  nlohmann::ordered_json args = nlohmann::ordered_json::object();
   std::optional<std::vector<std::uint8_t>> body;     // a binary request's bytes
   std::map<std::string, std::string> headers;        // names in lower case
   std::vector<context::PermissionEntry> admittedBy;  // the entries that admitted the call

@@ -61,7 +61,7 @@ std::string themeOf(const CallerWindow& window) {
   return dark ? "dark" : "light";
 }
 
-using Query = std::function<json(const CallerWindow&, const json& args)>;
+using Query = std::function<json(const CallerWindow&, const nlohmann::ordered_json& args)>;
 
 // A main-thread handler answering `query` about the calling window, or about the window that
 // `label` names (there is only "main").
@@ -134,7 +134,7 @@ CommandSet windowCommands() {
       monitors.push_back(monitorJson(gdk_display_get_monitor(display, i)));
     return monitors;
   });
-  h["monitor_from_point"] = windowQuery([](const CallerWindow& w, const json& args) {
+  h["monitor_from_point"] = windowQuery([](const CallerWindow& w, const nlohmann::ordered_json& args) {
     double scale = scaleOf(w);
     double x = args.value("x", 0.0), y = args.value("y", 0.0);
     return monitorJson(gdk_display_get_monitor_at_point(displayOf(w), int(x / scale), int(y / scale)));

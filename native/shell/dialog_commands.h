@@ -26,7 +26,7 @@ struct SaveRequest {
 };
 
 // Reads the save command's arguments; fails with a message naming what is malformed.
-context::Result<SaveRequest> parseSaveRequest(const nlohmann::json& args);
+context::Result<SaveRequest> parseSaveRequest(const nlohmann::ordered_json& args);
 
 // Shows a save panel and calls `done` once with the chosen path, or nullopt when cancelled.
 // Main thread; must return at once and answer later.

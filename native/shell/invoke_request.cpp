@@ -15,17 +15,21 @@ context::Error invalid(const std::string& identifier, const std::string& why) {
   return {"invalid arguments for command " + identifier + ": " + why};
 }
 
-context::Status decodePayload(const std::string& identifier, const std::string& payload, CommandCall& call) {
+context::Status decodePayload(const std::string& identifier, const std::string& payload, std::size_t maxBytes,
+                              CommandCall& call) {
+  // The parsed form takes many times the text's size.
+  if (payload.size() > maxBytes)
+    return invalid(identifier, "the request is larger than " + std::to_string(maxBytes >> 20) + " MiB");
   // Copying, binding or printing a value recurses once per level: deeper ones are dropped while
   // they are read, and refused.
   bool tooDeep = false;
-  auto limitDepth = [&tooDeep](int depth, nlohmann::json::parse_event_t event, nlohmann::json&) {
-    const bool opens = event == nlohmann::json::parse_event_t::object_start ||
-                       event == nlohmann::json::parse_event_t::array_start;
+  using Json = nlohmann::ordered_json;
+  auto limitDepth = [&tooDeep](int depth, Json::parse_event_t event, Json&) {
+    const bool opens = event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start;
     if (opens && depth > static_cast<int>(kMaxArgumentDepth)) tooDeep = true;
     return !tooDeep;
   };
-  nlohmann::json parsed = nlohmann::json::parse(payload, limitDepth, false);
+  Json parsed = Json::parse(payload, limitDepth, false);
   if (tooDeep)
     return invalid(identifier, "the arguments are nested deeper than " + std::to_string(kMaxArgumentDepth) + " levels");
   if (parsed.is_discarded() || !parsed.is_object()) return invalid(identifier, "the request is not a JSON object");
@@ -45,8 +49,8 @@ context::Status decodePayload(const std::string& identifier, const std::string& 
 
 }  // namespace
 
-context::Status decodeInvokeRequest(InvokeRequest request, CommandCall& call) {
-  if (!request.body) return decodePayload(request.identifier, request.payload, call);
+context::Status decodeInvokeRequest(InvokeRequest request, CommandCall& call, std::size_t maxPayloadBytes) {
+  if (!request.body) return decodePayload(request.identifier, request.payload, maxPayloadBytes, call);
   call.body = std::move(request.body);
   for (auto& [name, value] : request.headers) call.headers[lowerCase(name)] = std::move(value);
   return context::okStatus();

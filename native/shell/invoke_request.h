@@ -26,10 +26,15 @@ struct InvokeRequest {
 // the first level.
 inline constexpr std::size_t kMaxArgumentDepth = 64;
 
+// The longest request, JSON text or binary body, that is read at all (whole MiB): a larger one is
+// refused before it is parsed or held.
+inline constexpr std::size_t kMaxRequestBytes = std::size_t{512} << 20;
+
 // Fills the arguments, bytes and headers of `call` from `request`. Fails with a message naming
-// the command when the payload is not JSON, the arguments are not an object or nest deeper than
-// kMaxArgumentDepth, or a header value is not text. Header names come out in lower case. Any
-// thread.
-context::Status decodeInvokeRequest(InvokeRequest request, CommandCall& call);
+// the command when the payload is longer than `maxPayloadBytes` or not JSON, the arguments are not
+// an object or nest deeper than kMaxArgumentDepth, or a header value is not text. Header names come
+// out in lower case. Any thread.
+context::Status decodeInvokeRequest(InvokeRequest request, CommandCall& call,
+                                    std::size_t maxPayloadBytes = kMaxRequestBytes);
 
 }  // namespace shell

@@ -21,6 +21,9 @@ TEST(DecodeInvokeRequest, ReadsArgumentsAndHeadersOfJsonRequests) {
       {R"({"args":null})", "{}", "{}", ""},
       {R"({"args":{"values":[null,25,"x"]},"headers":{"Path":"%2Ftmp"}})", R"({"values":[null,25,"x"]})",
        R"({"path":"%2Ftmp"})", ""},
+      // An object is bound as its JSON text, which keeps the page's key order.
+      {R"({"args":{"values":[{"b":1,"a":[{"z":0,"y":1}]}],"db":"x"}})", R"({"values":[{"b":1,"a":[{"z":0,"y":1}]}],"db":"x"})",
+       "{}", ""},
       {"not json", nullptr, nullptr, "invalid arguments for command plugin:x|y: the request is not a JSON object"},
       {R"([1])", nullptr, nullptr, "invalid arguments for command plugin:x|y: the request is not a JSON object"},
       {R"({"args":"text"})", nullptr, nullptr,
@@ -37,7 +40,7 @@ TEST(DecodeInvokeRequest, ReadsArgumentsAndHeadersOfJsonRequests) {
       continue;
     }
     ASSERT_TRUE(decoded) << c.payload << ": " << decoded.error();
-    EXPECT_EQ(call.args, nlohmann::json::parse(c.args)) << c.payload;
+    EXPECT_EQ(call.args.dump(), nlohmann::ordered_json::parse(c.args).dump()) << c.payload;
     EXPECT_EQ(nlohmann::json(call.headers), nlohmann::json::parse(c.headers)) << c.payload;
     EXPECT_FALSE(call.body);
   }
@@ -60,6 +63,21 @@ TEST(DecodeInvokeRequest, RefusesArgumentsNestedDeeperThanTheLimit) {
     EXPECT_EQ(decoded.error(), "invalid arguments for command plugin:sql|select: the arguments are nested deeper "
                                "than 64 levels");
   }
+}
+
+// The text is refused by its length, before a parse that would take many times its size.
+TEST(DecodeInvokeRequest, RefusesAPayloadLongerThanTheLimit) {
+  constexpr std::size_t kLimit = std::size_t{1} << 20;
+  const auto payloadOf = [](std::size_t size) {
+    const std::string frame = R"({"args":{"v":""}})";
+    return R"({"args":{"v":")" + std::string(size - frame.size(), 'x') + R"("}})";
+  };
+  CommandCall call;
+  ASSERT_TRUE(decodeInvokeRequest({"plugin:sql|execute", payloadOf(kLimit), std::nullopt, {}}, call, kLimit));
+  EXPECT_EQ(call.args["v"].get<std::string>().size(), kLimit - 17);
+  auto decoded = decodeInvokeRequest({"plugin:sql|execute", payloadOf(kLimit + 1), std::nullopt, {}}, call, kLimit);
+  ASSERT_FALSE(decoded);
+  EXPECT_EQ(decoded.error(), "invalid arguments for command plugin:sql|execute: the request is larger than 1 MiB");
 }
 
 TEST(DecodeInvokeRequest, KeepsTheBytesOfBinaryRequests) {

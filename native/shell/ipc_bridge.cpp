@@ -10,15 +10,13 @@
 #include <nlohmann/json.hpp>
 
 #include "shell/app_scheme.h"
+#include "shell/invoke_request.h"
 #include "shell/main_thread.h"
 #include "shell/path_scope.h"
 #include "shell/request_body.h"
 
 namespace shell {
 namespace {
-
-// A binary body larger than this is refused rather than held in memory.
-constexpr std::size_t kMaxBodyBytes = 512u * 1024 * 1024;
 
 // 128 random bits as hex digits.
 std::string newPageKey() {
@@ -168,7 +166,7 @@ void IpcBridge::handlePost(WebKitURISchemeRequest* request) {
       declared = size;
   }
   std::shared_ptr<WebKitURISchemeRequest> held(WEBKIT_URI_SCHEME_REQUEST(g_object_ref(request)), g_object_unref);
-  readRequestBody(body, declared, kMaxBodyBytes, [this, held](context::Result<std::vector<std::uint8_t>> bytes) {
+  readRequestBody(body, declared, kMaxRequestBytes, [this, held](context::Result<std::vector<std::uint8_t>> bytes) {
     if (bytes) return dispatchPost(held.get(), std::move(bytes).value());
     Responder("(binary)", postSink(held.get())).answer(CommandResult::error(bytes.error()));
   });

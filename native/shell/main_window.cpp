@@ -43,6 +43,17 @@ gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPo
   return FALSE;
 }
 
+// No frame raises WebKit's own modal box, which would freeze the page under the application's
+// name. The page scripts replace alert and confirm in the application's frames; what is left (a
+// prompt, a sandboxed frame's boxes) is answered unseen: no text, not confirmed. Leaving a page
+// goes ahead, so no frame can hold the window on a question no one sees.
+gboolean dismissScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer) {
+  const WebKitScriptDialogType type = webkit_script_dialog_get_dialog_type(dialog);
+  if (type == WEBKIT_SCRIPT_DIALOG_CONFIRM || type == WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM)
+    webkit_script_dialog_confirm_set_confirmed(dialog, type == WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM);
+  return TRUE;
+}
+
 // The address switches when a load starts, before the new page commits: until the commit, no
 // page counts as the application's.
 void onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
@@ -87,6 +98,7 @@ context::Result<std::unique_ptr<CallerWindow>> createMainWindow(const MainWindow
   window->view = createWebView(parts);
   g_signal_connect(window->view, "decide-policy", G_CALLBACK(onDecidePolicy), nullptr);
   g_signal_connect(window->view, "load-changed", G_CALLBACK(onLoadChanged), window.get());
+  g_signal_connect(window->view, "script-dialog", G_CALLBACK(dismissScriptDialog), nullptr);
 
   GtkAccelGroup* accelerators = gtk_accel_group_new();
   gtk_window_add_accel_group(window->window, accelerators);

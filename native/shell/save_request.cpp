@@ -3,7 +3,7 @@
 namespace shell {
 namespace {
 
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 
 context::Error malformed(const std::string& why) { return {"invalid save panel options: " + why}; }
 

@@ -16,7 +16,7 @@ context::Result<sql::Json> valuesOf(const CommandCall& call) {
   auto values = call.args.find("values");
   if (values == call.args.end() || values->is_null()) return sql::Json::array();
   if (!values->is_array()) return invalidArgument(call, "`values` must be an array");
-  return sql::Json(*values);
+  return *values;
 }
 
 using Statement = sql::Result<sql::Json> (sql::SqlCommandSet::*)(std::string_view, std::string_view, const sql::Json&);

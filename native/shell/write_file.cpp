@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cerrno>
 #include <charconv>
+#include <ctime>
 #include <memory>
 #include <optional>
 #include <random>
@@ -76,11 +77,19 @@ std::string temporaryNameBeside(const std::string& path) {
          std::to_string(counter++) + "-" + std::to_string(random()) + ".tmp";
 }
 
-// The process that made `entry`, when it is one of our temporary files for the target `name`.
-std::optional<pid_t> temporaryFileOwner(std::string_view entry, std::string_view name) {
-  const std::string prefix = "." + std::string(name) + ".";
-  if (!entry.starts_with(prefix) || !entry.ends_with(".tmp")) return std::nullopt;
-  std::string_view numbers = entry.substr(prefix.size(), entry.size() - prefix.size() - 4);
+// The folder that holds `path`, an absolute path.
+std::string folderOf(const std::string& path) {
+  const auto slash = path.rfind('/');
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The process that made `entry`, when it is one of our temporary files: ".<name>.<pid>-<n>-<r>.tmp".
+std::optional<pid_t> temporaryFileOwner(std::string_view entry) {
+  if (!entry.starts_with('.') || !entry.ends_with(".tmp")) return std::nullopt;
+  const std::string_view stem = entry.substr(0, entry.size() - 4);
+  const auto dot = stem.rfind('.');
+  if (dot == 0 || dot == std::string_view::npos) return std::nullopt;
+  const std::string_view numbers = stem.substr(dot + 1);
   std::size_t dashes = 0;
   for (char c : numbers) {
     if (c == '-') ++dashes;
@@ -92,25 +101,37 @@ std::optional<pid_t> temporaryFileOwner(std::string_view entry, std::string_view
   return owner;
 }
 
-// A crash between writing the temporary file and renaming it leaves the file behind; the next
-// write to the same target removes those whose process has ended. Another running program's
-// file may still be on its way to the target, so it stays.
+// A file being written is touched by every write; one untouched this long was left by a crash.
+constexpr time_t kStaleAfterSeconds = 15 * 60;
+
+// A crash between writing a temporary file and renaming it leaves the file behind; any later
+// write into the same folder removes it, whatever its target was. A pid names a process of this
+// machine only (another PID namespace or an NFS client has its own), so a file must also be old:
+// a recent one may still be on its way to its target.
 void removeStaleTemporaryFiles(const std::string& path) {
-  const auto slash = path.rfind('/');
-  const std::string folder = slash == 0 ? "/" : path.substr(0, slash);
-  const std::string name = path.substr(slash + 1);
   struct CloseListing {
     void operator()(DIR* listing) const { closedir(listing); }
   };
-  std::unique_ptr<DIR, CloseListing> listing(opendir(folder.c_str()));
+  std::unique_ptr<DIR, CloseListing> listing(opendir(folderOf(path).c_str()));
   if (!listing) return;
+  const time_t now = time(nullptr);
   while (const dirent* entry = readdir(listing.get())) {
-    auto owner = temporaryFileOwner(entry->d_name, name);
+    auto owner = temporaryFileOwner(entry->d_name);
     if (!owner || *owner == getpid() || kill(*owner, 0) == 0 || errno != ESRCH) continue;
     struct stat info;
-    if (fstatat(dirfd(listing.get()), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode))
+    if (fstatat(dirfd(listing.get()), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode) &&
+        now - info.st_mtime > kStaleAfterSeconds)
       unlinkat(dirfd(listing.get()), entry->d_name, 0);
   }
+}
+
+// Flushes the folder's entries, so that a rename into it survives a crash. Some file systems
+// cannot flush a folder (EINVAL); there the rename is as safe as they make it.
+int flushFolder(const std::string& folder) {
+  Descriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (fd.get() < 0) return errno;
+  if (fsync(fd.get()) != 0 && errno != EINVAL) return errno;
+  return 0;
 }
 
 // Writes a sibling file and renames it over the target, so the old content survives any failure.
@@ -134,14 +155,15 @@ context::Status replaceFile(const std::string& path, std::span<const std::uint8_
     if (fchmod(fd.get(), existing.st_mode & kPermissionBits) != 0) error = errno;
   }
   if (error == 0) error = writeAll(fd.get(), bytes);
-  // Without the flush a crash soon after could leave an empty file where the old one was.
-  if (error == 0 && exists && fsync(fd.get()) != 0) error = errno;
+  // Without the flush a crash soon after could leave an empty file under the target's name.
+  if (error == 0 && fsync(fd.get()) != 0) error = errno;
   if (int closeError = fd.close(); error == 0) error = closeError;
   if (error == 0 && rename(temporary.c_str(), path.c_str()) != 0) error = errno;
   if (error != 0) {
     unlink(temporary.c_str());
     return writeError(path, error);
   }
+  if (int flushError = flushFolder(folderOf(path)); flushError != 0) return writeError(path, flushError);
   return context::okStatus();
 }
 

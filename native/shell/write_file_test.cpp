@@ -1,4 +1,7 @@
+#include <dlfcn.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <limits.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -6,6 +9,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <ctime>
 #include <fstream>
 
 #include "shell/path_scope.h"
@@ -14,6 +18,26 @@ namespace shell {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The files that fsync flushed while a test watches, by the names of their descriptors.
+std::vector<std::string>* flushedPaths = nullptr;
+
+}  // namespace
+}  // namespace shell
+
+// Stands in for the C library's fsync in this test program, to see what a write flushes.
+extern "C" int fsync(int fd) {
+  static const auto flush = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fsync"));
+  if (shell::flushedPaths != nullptr) {
+    char target[PATH_MAX];
+    const ssize_t length = readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), target, sizeof target);
+    if (length > 0) shell::flushedPaths->emplace_back(target, static_cast<std::size_t>(length));
+  }
+  return flush(fd);
+}
+
+namespace shell {
+namespace {
 
 struct OptionsCase {
   const char* header;  // nullptr: no header
@@ -178,27 +202,55 @@ TEST_F(WriteFileTest, RefusesSetUidSetGidAndStickyModesAndAppliesTheUmask) {
   EXPECT_EQ(modeOf(dir_ + "/plain.pdf"), 0755u);
 }
 
-TEST_F(WriteFileTest, RemovesTemporaryFilesThatEndedProcessesLeftBesideTheTarget) {
+TEST_F(WriteFileTest, RemovesOldTemporaryFilesOfEndedProcessesBesideAnyTarget) {
   const pid_t ended = fork();
   if (ended == 0) _exit(0);
   waitpid(ended, nullptr, 0);
   const auto temporary = [&](std::string_view target, pid_t owner, std::string_view rest) {
     return dir_ + "/." + std::string(target) + "." + std::to_string(owner) + std::string(rest);
   };
-  const std::string stale = temporary("invoice.pdf", ended, "-0-12345.tmp");
+  const auto makeFile = [](const std::string& file, bool old) {
+    std::ofstream(file) << "left by a crash";
+    const struct timespec anHourAgo[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+    if (old) {
+      ASSERT_EQ(utimensat(AT_FDCWD, file.c_str(), anHourAgo, 0), 0);
+    }
+  };
+  const std::vector<std::string> stale = {
+      temporary("invoice.pdf", ended, "-0-12345.tmp"),
+      temporary("invoices-unpaid-2026-03-01.csv", ended, "-3-9.tmp"),  // a name no later write takes
+      temporary("a.b", ended, "-0-1.tmp")};
   const std::vector<std::string> kept = {
       temporary("invoice.pdf", 1, "-0-1.tmp"),              // a running process may still rename it
       temporary("invoice.pdf", getpid(), "-9-1.tmp"),       // this process's own
-      temporary("other.pdf", ended, "-0-1.tmp"),            // beside another target
       temporary("invoice.pdf", ended, "-0-1.tmp.bak"),      // not of the pattern
       temporary("invoice.pdf", ended, "-a-1.tmp"),
+      dir_ + "/." + std::to_string(ended) + "-0-1.tmp",     // no name
       dir_ + "/invoice.pdf." + std::to_string(ended) + "-0-1.tmp"};
-  for (const std::string& file : kept) std::ofstream(file) << "x";
-  std::ofstream(stale) << "left by a crash";
+  // Its pid may belong to another machine or container, where a save is still on its way.
+  const std::string recent = temporary("quote.pdf", ended, "-0-1.tmp");
+  for (const std::string& file : stale) makeFile(file, true);
+  for (const std::string& file : kept) makeFile(file, true);
+  makeFile(recent, false);
   ASSERT_TRUE(write(dir_ + "/invoice.pdf", "%PDF").ok());
-  EXPECT_FALSE(fs::exists(stale));
+  for (const std::string& file : stale) EXPECT_FALSE(fs::exists(file)) << file;
   for (const std::string& file : kept) EXPECT_TRUE(fs::exists(file)) << file;
+  EXPECT_TRUE(fs::exists(recent));
   EXPECT_EQ(read(dir_ + "/invoice.pdf"), "%PDF");
+}
+
+// A new file renamed into place unflushed can be empty, or missing, after a power cut.
+TEST_F(WriteFileTest, AReplacementIsFlushedAndSoIsItsFolderAfterTheRename) {
+  for (const char* target : {"new.pdf", "new.pdf"}) {  // first made, then replaced
+    std::vector<std::string> flushed;
+    flushedPaths = &flushed;
+    const bool written = write(dir_ + "/" + target, "%PDF").ok();
+    flushedPaths = nullptr;
+    ASSERT_TRUE(written);
+    ASSERT_EQ(flushed.size(), 2u);
+    EXPECT_TRUE(flushed[0].starts_with(dir_ + "/." + target + ".") && flushed[0].ends_with(".tmp")) << flushed[0];
+    EXPECT_EQ(flushed[1], dir_);
+  }
 }
 
 }  // namespace

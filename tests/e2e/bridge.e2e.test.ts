@@ -1,6 +1,6 @@
 // The page bridge on the real program: commands round-trip, the permission table and the scopes
-// refuse with their exact texts, only the application's own frames reach the commands, and the
-// page's alert and confirm are replaced.
+// refuse with their exact texts, only the application's own frames reach the commands, the
+// page's alert and confirm are replaced, and no frame raises a native box.
 
 import { existsSync, linkSync, mkdirSync, readFileSync, readdirSync, symlinkSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
@@ -294,6 +294,22 @@ describe('the link opener and the page dialogs', () => {
         (error) => done({ alerted: alerted === undefined, isPromise: confirmed instanceof Promise, error }));
     `);
     expect(outcome).toEqual({ alerted: true, isPromise: true, error: 'Command plugin:dialog|confirm not allowed by ACL' });
+  });
+
+  // WebKit's own box would cover the window and freeze the page; a sandboxed frame has no page
+  // scripts, and prompt() is replaced nowhere.
+  test('no frame raises a native box: prompt gets no text, a sandboxed frame\'s confirm is not confirmed', async () => {
+    const outcome = await app.driver.executeAsyncScript<Record<string, unknown>>(`
+      const done = arguments[arguments.length - 1];
+      const prompted = window.prompt('Your name?', 'Thandi');
+      const frame = document.createElement('iframe');
+      frame.sandbox = 'allow-scripts allow-modals';
+      frame.srcdoc = '<script>parent.postMessage({ alerted: alert("hello") === undefined, confirmed: confirm("Sure?"),'
+        + ' prompted: prompt("Your name?", "Thandi") }, "*")<' + '/script>';
+      window.addEventListener('message', (event) => { frame.remove(); done({ prompted, frame: event.data }); }, { once: true });
+      document.body.append(frame);
+    `);
+    expect(outcome).toEqual({ prompted: null, frame: { alerted: true, confirmed: false, prompted: null } });
   });
 
   // Each click is synthetic; the script reads the same fields a person's click carries.
