@@ -1,8 +1,9 @@
-import { executeSql, selectFirstRow } from '@/data/database';
+import { getBusinessProfile } from '@/data/business-profile';
+import { executeSql } from '@/data/database';
 import { useInvalidatingMutation } from '@/data/invalidate';
 import { dashboardStatsKey } from '@/data/query-keys';
-import type { BusinessProfile, Invoice } from '@/data/records';
-import { dueDateAfterTerms } from '@/documents/dates';
+import type { Invoice } from '@/data/records';
+import { dueDateAfterTerms, toIsoDate } from '@/documents/dates';
 import { documentNumber } from '@/documents/document-number';
 import { createDocument, undoAndFail, type DocumentKind } from '@/documents/document-writes';
 import { toDisplayLineItems, toLineValues } from '@/documents/line-items';
@@ -34,17 +35,16 @@ const invoiceFromQuote: DocumentKind<keyof Invoice> = {
 export async function convertQuoteToInvoice(quoteId: string): Promise<string> {
   const { quote, lineItems } = await getQuoteDetail(quoteId);
   if (!quote) throw new Error(missingQuote);
-  const profile = await selectFirstRow<BusinessProfile>(
-    "SELECT * FROM business_profile WHERE id = 'business-profile-singleton' LIMIT 1",
-  );
+  const profile = await getBusinessProfile();
   if (!profile) throw new Error(missingProfile);
 
-  const now = new Date().toISOString();
+  const moment = new Date();
+  const now = moment.toISOString();
   const header = {
     number: documentNumber(profile.invoice_prefix, profile.invoice_next_number),
     status: 'draft',
-    issue_date: now.split('T')[0],
-    due_date: dueDateAfterTerms(new Date(now), profile.payment_terms_days),
+    issue_date: toIsoDate(moment),
+    due_date: dueDateAfterTerms(moment, profile.payment_terms_days),
     contact_id: quote.contact_id,
     currency: quote.currency,
     exchange_rate: quote.exchange_rate,
