@@ -1,5 +1,6 @@
-import { useMutation, useQuery, useQueryClient } from '@tanstack/react-query';
+import { useQuery } from '@tanstack/react-query';
 import { executeSql, selectFirstRow } from './database';
+import { useInvalidatingMutation } from './invalidate';
 import type { BusinessProfile } from './records';
 
 export const businessProfileId = 'business-profile-singleton';
@@ -58,9 +59,5 @@ export function useBusinessProfile() {
 }
 
 export function useSaveBusinessProfile() {
-  const queryClient = useQueryClient();
-  return useMutation({
-    mutationFn: saveBusinessProfile,
-    onSuccess: () => void queryClient.invalidateQueries({ queryKey: businessProfileQueryKey }),
-  });
+  return useInvalidatingMutation(saveBusinessProfile, () => [businessProfileQueryKey]);
 }
