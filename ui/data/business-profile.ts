@@ -58,6 +58,11 @@ export function useBusinessProfile() {
   return useQuery({ queryKey: businessProfileQueryKey, queryFn: getBusinessProfile });
 }
 
+/** The currency of amounts that carry none of their own: the profile's, rand when it names none. */
+export function useDefaultCurrency(): string {
+  return useBusinessProfile().data?.default_currency || 'ZAR';
+}
+
 export function useSaveBusinessProfile() {
   return useInvalidatingMutation(saveBusinessProfile, () => [businessProfileQueryKey]);
 }
