@@ -1,20 +1,15 @@
 // @vitest-environment jsdom
-import { notifyManager } from '@tanstack/react-query';
-import { cleanup, fireEvent, waitFor } from '@testing-library/react';
-import { afterEach, beforeAll, expect, test } from 'vitest';
+import { fireEvent, waitFor } from '@testing-library/react';
+import { beforeAll, expect, test } from 'vitest';
 import { setInvokeTransport } from '@/data/bridge';
 import { executeSql } from '@/data/database';
 import { insertCustomer } from '@/test/invoice-fixtures';
 import { renderRoute } from '@/test/render-route';
+import { useScreenTests } from '@/test/screen-tests';
 import { useRealDatabase } from '@/test/sql-bridge';
 
-notifyManager.setScheduler((notify) => notify());
 const database = useRealDatabase();
-
-afterEach(() => {
-  cleanup();
-  setInvokeTransport(database.bridge.invoke);
-});
+useScreenTests(database);
 
 beforeAll(async () => {
   await insertCustomer('customer-1', 'Thandi Mokoena');

@@ -4,7 +4,7 @@ import { Badge } from '@/components/badge';
 import { Button } from '@/components/button';
 import { ListRow } from '@/components/list-row';
 import { ListTable, ListTableHeader } from '@/components/list-table';
-import { useBusinessProfile } from '@/data/business-profile';
+import { useDefaultCurrency } from '@/data/business-profile';
 import { formatCurrency } from '@/data/money';
 import { invoiceStatusShortLabel, invoiceStatusVariant } from '@/invoices/invoice-status';
 import { useDashboardStats, useRecentInvoices, type DashboardStats, type RecentInvoiceRow } from './dashboard-data';
@@ -22,7 +22,7 @@ const recentColumns = [
 
 export function DashboardPage() {
   const navigate = useNavigate();
-  const currency = useBusinessProfile().data?.default_currency || 'ZAR';
+  const currency = useDefaultCurrency();
   return (
     <div data-slot="dashboard" className="flex h-full min-h-0 flex-col gap-4">
       <div className="flex items-center justify-between">

@@ -1,6 +1,7 @@
-import { keepPreviousData, useMutation, useQuery, useQueryClient } from '@tanstack/react-query';
+import { keepPreviousData, useQuery } from '@tanstack/react-query';
 import { executeSql, selectFirstRow, type SqlValue } from './database';
 import { useFollowAfterClear } from './follow-after-clear';
+import { useInvalidatingMutation } from './invalidate';
 import type { AppSettings } from './records';
 
 export const appSettingsId = 'app-settings-singleton';
@@ -64,9 +65,5 @@ export function useAppSettings<Selected = AppSettings | null>(select?: (settings
 }
 
 export function useSaveAppSettings() {
-  const queryClient = useQueryClient();
-  return useMutation({
-    mutationFn: saveAppSettings,
-    onSuccess: () => void queryClient.invalidateQueries({ queryKey: appSettingsQueryKey }),
-  });
+  return useInvalidatingMutation(saveAppSettings, () => [appSettingsQueryKey]);
 }

@@ -1,5 +1,6 @@
-import { useMutation, useQuery, useQueryClient } from '@tanstack/react-query';
+import { useQuery } from '@tanstack/react-query';
 import { executeSql, selectFirstRow } from './database';
+import { useInvalidatingMutation } from './invalidate';
 import type { BusinessProfile } from './records';
 
 export const businessProfileId = 'business-profile-singleton';
@@ -57,10 +58,11 @@ export function useBusinessProfile() {
   return useQuery({ queryKey: businessProfileQueryKey, queryFn: getBusinessProfile });
 }
 
+/** The currency of amounts that carry none of their own: the profile's, rand when it names none. */
+export function useDefaultCurrency(): string {
+  return useBusinessProfile().data?.default_currency || 'ZAR';
+}
+
 export function useSaveBusinessProfile() {
-  const queryClient = useQueryClient();
-  return useMutation({
-    mutationFn: saveBusinessProfile,
-    onSuccess: () => void queryClient.invalidateQueries({ queryKey: businessProfileQueryKey }),
-  });
+  return useInvalidatingMutation(saveBusinessProfile, () => [businessProfileQueryKey]);
 }

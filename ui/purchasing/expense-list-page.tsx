@@ -1,7 +1,7 @@
 import { useNavigate } from 'react-router';
 import { Badge } from '@/components/badge';
 import { ListRow } from '@/components/list-row';
-import { useBusinessProfile } from '@/data/business-profile';
+import { useDefaultCurrency } from '@/data/business-profile';
 import { capitalised } from '@/data/capitalised';
 import { formatCurrency } from '@/data/money';
 import { useListState } from '@/shell/list-state';
@@ -24,7 +24,7 @@ export function ExpenseListPage() {
   const state = useListState<ExpenseStatusFilter>('all');
   const query = useExpenses(state.tab, state.pagination.page, state.pagination.pageSize, state.search);
   // Expenses carry no currency of their own.
-  const currency = useBusinessProfile().data?.default_currency || 'ZAR';
+  const currency = useDefaultCurrency();
   return (
     <PurchasingList
       slot="expense-list"

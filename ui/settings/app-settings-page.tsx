@@ -5,7 +5,7 @@ import { toast } from 'sonner';
 import { Button } from '@/components/button';
 import { FormField } from '@/components/form-field';
 import { Input } from '@/components/input';
-import { useAppSettings, useSaveAppSettings } from '@/data/app-settings';
+import { appSettingsId, useAppSettings, useSaveAppSettings } from '@/data/app-settings';
 import { useEditorRecord } from '@/data/editor-record';
 import type { AppSettings } from '@/data/records';
 import {
@@ -24,7 +24,7 @@ import { SettingsFormFrame, SettingsLoader, SettingsNumberField, SettingsSection
 
 export function AppSettingsPage() {
   // The form is built once from the first row; saving waits for it.
-  const stored = useEditorRecord('app-settings-singleton', useAppSettings(), (row) => row);
+  const stored = useEditorRecord(appSettingsId, useAppSettings(), (row) => row);
   const settings = stored.status === 'loaded' ? stored.record : undefined;
   return settings ? <AppSettingsForm settings={settings} /> : <SettingsLoader />;
 }

@@ -1,10 +1,11 @@
+import { appSettingsId } from '@/data/app-settings';
 import type { AppSettings } from '@/data/records';
 import { drawnAccentColor, fallbackAccentColor } from '@/shell/accent-color';
 import type { Choice } from './choice-select';
 
 /** Laid under the stored row when the form starts. */
 export const defaultAppSettings: AppSettings = {
-  id: 'app-settings-singleton',
+  id: appSettingsId,
   total_records_created: 0,
   has_completed_onboarding: 0,
   color_scheme: 'system',

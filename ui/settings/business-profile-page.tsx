@@ -3,7 +3,7 @@ import { toast } from 'sonner';
 import { FormField } from '@/components/form-field';
 import { Input } from '@/components/input';
 import { mergeClassNames } from '@/components/merge-class-names';
-import { paymentTermsDays, useBusinessProfile, useSaveBusinessProfile } from '@/data/business-profile';
+import { businessProfileId, paymentTermsDays, useBusinessProfile, useSaveBusinessProfile } from '@/data/business-profile';
 import { useEditorRecord } from '@/data/editor-record';
 import { currencies } from '@/data/money';
 import type { BusinessProfile } from '@/data/records';
@@ -12,7 +12,7 @@ import { SettingsFormFrame, SettingsLoader, SettingsNumberField, SettingsSection
 
 export function BusinessProfilePage() {
   // The form is built once from the first row; saving waits for it.
-  const stored = useEditorRecord('business-profile-singleton', useBusinessProfile(), (row) => row);
+  const stored = useEditorRecord(businessProfileId, useBusinessProfile(), (row) => row);
   const profile = stored.status === 'loaded' ? stored.record : undefined;
   return profile ? <BusinessProfileForm profile={profile} /> : <SettingsLoader />;
 }

@@ -1,11 +1,12 @@
 import { LoaderCircleIcon, SaveIcon } from 'lucide-react';
-import { useRef, useState, type FormEventHandler, type ReactNode } from 'react';
+import type { FormEventHandler, ReactNode } from 'react';
 import type { UseFormRegisterReturn } from 'react-hook-form';
 import { toast } from 'sonner';
 import { Button } from '@/components/button';
 import { FormField } from '@/components/form-field';
 import { Input } from '@/components/input';
 import { mergeClassNames } from '@/components/merge-class-names';
+import { useOneSaveAtATime } from '@/shell/use-record-save';
 
 /** What a settings screen shows while its row loads, and while there is none. */
 export function SettingsLoader() {
@@ -82,30 +83,20 @@ export function SettingsNumberField({ label, id, step, min, max, registration }:
 }
 
 /**
- * Saves the form's values one save at a time (Enter in a field can submit again before the disabled
- * button is drawn), with the success toast or the screen's own failure report; `saving` is true
- * while a save runs. The form keeps its input either way.
+ * Saves the form's values one save at a time (see `useOneSaveAtATime`), with the success toast or the
+ * screen's own failure report; `saving` is true while a save runs. The form keeps its input either way.
  */
 export function useSettingsSave<Values>(
   save: (values: Values) => Promise<void>,
   successText: string,
   reportFailure: (error: unknown) => void,
 ) {
-  const running = useRef(false);
-  const [saving, setSaving] = useState(false);
-  const run = async (values: Values) => {
-    if (running.current) return;
-    running.current = true;
-    setSaving(true);
+  return useOneSaveAtATime(async (values: Values) => {
     try {
       await save(values);
       toast.success(successText);
     } catch (error) {
       reportFailure(error);
-    } finally {
-      running.current = false;
-      setSaving(false);
     }
-  };
-  return { saving, run };
+  });
 }
