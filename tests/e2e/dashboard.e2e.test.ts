@@ -4,7 +4,7 @@
 import { By } from 'selenium-webdriver';
 import { beforeAll, expect, test } from 'vitest';
 
-import { expectPath, expectTexts, pageTexts, replaceText, useSession, type App } from './harness';
+import { expectPath, expectTexts, fillLine, pageTexts, pickOption, useSession, type App } from './harness';
 
 const session = useSession();
 let app: App;
@@ -37,12 +37,8 @@ test('an empty book shows zeros in rand and no invoices', async () => {
 test('an invoice created and then marked paid moves the figures at once', async () => {
   await app.click(await app.byRole('button', 'New Invoice'));
   await expectPath(app, /^\/invoices\/new$/);
-  await app.click(await app.bySlot('contact-picker'));
-  await app.type(await app.bySlot('command-input'), 'thandi');
-  await app.click(await app.byText('Thandi Mokoena'));
-  const line = await app.bySlot('line-item-row');
-  await replaceText(await line.findElement(By.css('input[aria-label="Description"]')), 'Consulting');
-  await replaceText(await line.findElement(By.css('input[aria-label="Unit Price"]')), '100');
+  await pickOption(app, await app.bySlot('contact-picker'), 'thandi', 'Thandi Mokoena');
+  await fillLine(app, 0, { Description: 'Consulting', 'Unit Price': '100' });
   await app.click(await app.byRole('button', 'Create Invoice'));
   await app.byText('Invoice created');
   await expectPath(app, /^\/invoices\/[0-9a-f-]{36}$/);

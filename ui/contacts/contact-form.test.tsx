@@ -1,10 +1,9 @@
 // @vitest-environment jsdom
 import { act, fireEvent, screen, waitFor } from '@testing-library/react';
 import { describe, expect, test } from 'vitest';
-import { setInvokeTransport } from '@/data/bridge';
 import { selectRows } from '@/data/database';
 import { chooseOption } from '@/test/choose';
-import { failFirstStatement, injectedFailure } from '@/test/injected-failure';
+import { failFirstStatement, holdStatements, injectedFailure } from '@/test/injected-failure';
 import { spyOnOutcome } from '@/test/outcome-spies';
 import { renderRoute } from '@/test/render-route';
 import { useScreenTests } from '@/test/screen-tests';
@@ -134,12 +133,7 @@ describe('editing', () => {
 
   test('"Save Changes" stays disabled and a submit saves nothing until the contact has loaded', async () => {
     const id = await createContact({ display_name: 'Slow Loader' });
-    let release = () => {};
-    const held = new Promise<void>((resolve) => (release = resolve));
-    setInvokeTransport(async (command, args) => {
-      if ((args as { query?: string })?.query === 'SELECT * FROM contacts WHERE id = ?') await held;
-      return database.bridge.invoke(command, args);
-    });
+    const release = holdStatements(database, /^SELECT \* FROM contacts WHERE id = \?$/);
     renderRoute(`/suppliers/${id}/edit`);
     expect(title()).toBe('Edit Contact');
     expect(submitButton().disabled).toBe(true);

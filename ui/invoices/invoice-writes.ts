@@ -1,6 +1,5 @@
-import { useMutation } from '@tanstack/react-query';
 import { executeSql, selectFirstRow } from '@/data/database';
-import { useInvalidate } from '@/data/invalidate';
+import { useInvalidatingMutation } from '@/data/invalidate';
 import { dashboardStatsKey } from '@/data/query-keys';
 import type { InvoiceStatus } from '@/data/records';
 import {
@@ -81,11 +80,10 @@ export interface CreateInvoiceInput {
 }
 
 export function useCreateInvoice() {
-  const invalidate = useInvalidate();
-  return useMutation({
-    mutationFn: ({ header, lines, advanceCounter }: CreateInvoiceInput) => createInvoice(header, lines, advanceCounter),
-    onSuccess: (id) => invalidate([[invoicesQueryKey], invoiceDetailKey(id), nextInvoiceNumberKey, dashboardStatsKey]),
-  });
+  return useInvalidatingMutation(
+    ({ header, lines, advanceCounter }: CreateInvoiceInput) => createInvoice(header, lines, advanceCounter),
+    (id) => [[invoicesQueryKey], invoiceDetailKey(id), nextInvoiceNumberKey, dashboardStatsKey],
+  );
 }
 
 export interface UpdateInvoiceInput {
@@ -95,27 +93,19 @@ export interface UpdateInvoiceInput {
 }
 
 export function useUpdateInvoice() {
-  const invalidate = useInvalidate();
-  return useMutation({
-    mutationFn: ({ id, header, lines }: UpdateInvoiceInput) => updateInvoice(id, header, lines),
-    onSuccess: (_, { id }) =>
-      invalidate([[invoicesQueryKey], invoiceDetailKey(id), invoiceEditKey(id), nextInvoiceNumberKey, dashboardStatsKey]),
-  });
+  return useInvalidatingMutation(
+    ({ id, header, lines }: UpdateInvoiceInput) => updateInvoice(id, header, lines),
+    (_, { id }) => [[invoicesQueryKey], invoiceDetailKey(id), invoiceEditKey(id), nextInvoiceNumberKey, dashboardStatsKey],
+  );
 }
 
 // Both also refresh the edit form's copy, so an editor opened next never shows the old status.
 export function useMarkInvoicePaid() {
-  const invalidate = useInvalidate();
-  return useMutation({
-    mutationFn: markInvoicePaid,
-    onSuccess: (_, id) => invalidate([invoiceDetailKey(id), invoiceEditKey(id), [invoicesQueryKey], dashboardStatsKey]),
-  });
+  return useInvalidatingMutation(markInvoicePaid, (_, id) => [
+    invoiceDetailKey(id), invoiceEditKey(id), [invoicesQueryKey], dashboardStatsKey,
+  ]);
 }
 
 export function useVoidInvoice() {
-  const invalidate = useInvalidate();
-  return useMutation({
-    mutationFn: voidInvoice,
-    onSuccess: (_, id) => invalidate([invoiceDetailKey(id), invoiceEditKey(id), [invoicesQueryKey]]),
-  });
+  return useInvalidatingMutation(voidInvoice, (_, id) => [invoiceDetailKey(id), invoiceEditKey(id), [invoicesQueryKey]]);
 }

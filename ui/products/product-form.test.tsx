@@ -4,6 +4,7 @@ import { afterEach, describe, expect, test } from 'vitest';
 import { setInvokeTransport, type InvokeTransport } from '@/data/bridge';
 import { executeSql, selectRows } from '@/data/database';
 import { chooseOption } from '@/test/choose';
+import { holdStatements } from '@/test/injected-failure';
 import { spyOnOutcome } from '@/test/outcome-spies';
 import { renderRoute } from '@/test/render-route';
 import { useScreenTests } from '@/test/screen-tests';
@@ -24,17 +25,6 @@ const strip = () => document.querySelector('[data-slot=vat-strip]')?.textContent
 const productIds = async () => (await selectRows<{ id: string }>('SELECT id FROM products')).map((row) => row.id);
 
 const choose = (name: string, label: string) => chooseOption(input(name), label);
-
-/** Holds back every read whose SQL is `query` until the returned release is called. */
-function holdQuery(query: string): () => void {
-  let release = () => {};
-  const held = new Promise<void>((resolve) => (release = resolve));
-  setInvokeTransport(async (command, args) => {
-    if ((args as { query?: string })?.query === query) await held;
-    return database.bridge.invoke(command, args);
-  });
-  return release;
-}
 
 async function saveAndLand(router: ReturnType<typeof renderRoute>['router']) {
   fireEvent.click(submitButton());
@@ -70,7 +60,7 @@ describe('a new product', () => {
     { profile: 0, shown: '9' },
   ])('a profile default of $profile, answering after the user typed 9, leaves $shown', async ({ profile, shown }) => {
     await executeSql('UPDATE business_profile SET default_tax_rate = ?', [profile]);
-    const release = holdQuery('SELECT default_tax_rate FROM business_profile LIMIT 1');
+    const release = holdStatements(database, /^SELECT default_tax_rate FROM business_profile LIMIT 1$/);
     const { queryClient } = renderRoute('/products/new');
     type('tax_rate', '9');
     type('name', 'Kept');
@@ -201,7 +191,7 @@ describe('editing', () => {
 
   test('"Save Changes" stays disabled until the product has loaded', async () => {
     const id = await createProduct({ name: 'Slow loader' });
-    const release = holdQuery('SELECT * FROM products WHERE id = ?');
+    const release = holdStatements(database, /^SELECT \* FROM products WHERE id = \?$/);
     renderRoute(`/products/${id}/edit`);
     expect(title()).toBe('Edit Product');
     expect(submitButton().disabled).toBe(true);
