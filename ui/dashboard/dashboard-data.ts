@@ -3,6 +3,7 @@ import { selectFirstRow, selectRows, type SqlValue } from '@/data/database';
 import { dashboardStatsKey } from '@/data/query-keys';
 import type { InvoiceStatus } from '@/data/records';
 import { sqlDocumentTotal } from '@/documents/line-items';
+import { sqlAmountPaid } from '@/invoices/invoice-data';
 
 export interface DashboardStats {
   outstanding: number;
@@ -24,10 +25,9 @@ export interface RecentInvoiceRow {
 export const recentInvoicesKey = ['recent-invoices'] as const;
 
 const invoiceTotal = sqlDocumentTotal('invoice_id', 'i.id');
-const amountPaid = 'COALESCE((SELECT SUM(p.amount) FROM payments p WHERE p.invoice_id = i.id), 0)';
 
 export const dashboardStatements = {
-  outstanding: `SELECT COALESCE(SUM(${invoiceTotal} - ${amountPaid}), 0) as val FROM invoices i WHERE i.status NOT IN ('paid','void')`,
+  outstanding: `SELECT COALESCE(SUM(${invoiceTotal} - ${sqlAmountPaid}), 0) as val FROM invoices i WHERE i.status NOT IN ('paid','void')`,
   overdueCount: "SELECT COUNT(*) as val FROM invoices WHERE status NOT IN ('paid','void','draft') AND due_date < ?",
   monthRevenue: `SELECT COALESCE(SUM(${invoiceTotal}), 0) as val FROM invoices i WHERE i.status = 'paid' AND i.paid_at >= ?`,
   pendingQuotes: "SELECT COUNT(*) as val FROM quotes WHERE status IN ('sent','draft')",

@@ -1,7 +1,7 @@
 import { useState } from 'react';
 import { Combobox, ComboboxContent, ComboboxOption, ComboboxTrigger } from '@/components/combobox';
 import { CommandItem } from '@/components/command';
-import { useBusinessProfile } from '@/data/business-profile';
+import { useDefaultCurrency } from '@/data/business-profile';
 import { formatCurrency } from '@/data/money';
 import { useProductOptions, type ProductOption } from './product-options';
 
@@ -19,7 +19,7 @@ export function ProductPicker({ value, onChange, placeholder = 'Select productâ€
   const [open, setOpen] = useState(false);
   const options = useProductOptions().data ?? [];
   // Catalogue prices are in the business's own currency, whatever the document's.
-  const priceCurrency = useBusinessProfile().data?.default_currency || 'ZAR';
+  const priceCurrency = useDefaultCurrency();
   const chosen = options.find((option) => option.id === value);
   const choose = (product: ProductOption | null) => {
     onChange(product);

@@ -41,7 +41,8 @@ export interface NextDocumentNumber extends NumberProposal {
 }
 
 const invoiceFromClause = 'FROM invoices i LEFT JOIN contacts c ON c.id = i.contact_id';
-const amountPaid = 'COALESCE((SELECT SUM(p.amount) FROM payments p WHERE p.invoice_id = i.id), 0)';
+/** What has been paid on the invoice aliased `i`. */
+export const sqlAmountPaid = 'COALESCE((SELECT SUM(p.amount) FROM payments p WHERE p.invoice_id = i.id), 0)';
 
 // The "all" list leaves out void invoices.
 const listConditions = (status: InvoiceStatusFilter, search: string | undefined) =>
@@ -59,7 +60,7 @@ export async function listInvoices(params: InvoiceListParams): Promise<PagedResu
   const [data, count] = await Promise.all([
     selectRows<InvoiceListRow>(
       "SELECT i.id, i.number, COALESCE(c.display_name, '—') as display_name, i.issue_date, i.due_date, " +
-        `i.status, i.currency, ${sqlDocumentTotal('invoice_id', 'i.id')} as total, ${amountPaid} as amount_paid ` +
+        `i.status, i.currency, ${sqlDocumentTotal('invoice_id', 'i.id')} as total, ${sqlAmountPaid} as amount_paid ` +
         `FROM (SELECT i.* ${candidates}${conditions.sql} ORDER BY i.issue_date DESC LIMIT ? OFFSET ?) i ` +
         'LEFT JOIN contacts c ON c.id = i.contact_id ORDER BY i.issue_date DESC',
       [...conditions.params, limit, offset],
@@ -128,8 +129,8 @@ export function exportInvoiceRows(status: InvoiceStatusFilter, search?: string):
     "SELECT i.number, COALESCE(c.display_name, '—') as display_name, i.issue_date, i.due_date, i.status, " +
       "i.currency, COALESCE(i.po_number, '') as po_number, COALESCE(i.reference, '') as reference, " +
       `i.discount_percent as doc_discount_percent, ${discountedSum(lineNet)} as subtotal_excl_vat, ` +
-      `${discountedSum(lineVat)} as vat_amount, ${total} as total, ${amountPaid} as amount_paid, ` +
-      `${total} - ${amountPaid} as outstanding ${invoiceFromClause}${conditions.sql} ORDER BY i.issue_date DESC`,
+      `${discountedSum(lineVat)} as vat_amount, ${total} as total, ${sqlAmountPaid} as amount_paid, ` +
+      `${total} - ${sqlAmountPaid} as outstanding ${invoiceFromClause}${conditions.sql} ORDER BY i.issue_date DESC`,
     conditions.params,
   );
 }

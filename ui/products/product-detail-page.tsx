@@ -5,7 +5,7 @@ import { BackLink, DetailHeader } from '@/components/detail-header';
 import { mergeClassNames } from '@/components/merge-class-names';
 import { ReadOnlyField } from '@/components/read-only-field';
 import { SectionCard } from '@/components/section-card';
-import { useBusinessProfile } from '@/data/business-profile';
+import { useDefaultCurrency } from '@/data/business-profile';
 import { capitalised } from '@/data/capitalised';
 import { formatCurrency } from '@/data/money';
 import type { Product } from '@/data/records';
@@ -19,7 +19,7 @@ import { VatStrip } from './vat-strip';
 export function ProductDetailPage() {
   const { id } = useParams();
   const { data: product, isPending } = useProduct(id);
-  const currency = useBusinessProfile().data?.default_currency || 'ZAR';
+  const currency = useDefaultCurrency();
 
   if (isPending) return <CentredLine text="Loading…" />;
   if (!product) return <CentredLine text="Product not found" />;

@@ -6,7 +6,7 @@ import { mergeClassNames } from '@/components/merge-class-names';
 import { SectionCard } from '@/components/section-card';
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from '@/components/select';
 import { Textarea } from '@/components/textarea';
-import { useBusinessProfile } from '@/data/business-profile';
+import { useDefaultCurrency } from '@/data/business-profile';
 import { useCategoryOptions } from './category-data';
 import { CategoryDot } from './category-dot';
 import { formatMargin, marginClassName, priceFigures } from './price-figures';
@@ -153,7 +153,7 @@ function PricePreview({ form }: { form: Form }) {
     control: form.control,
     name: ['unit_price', 'cost', 'tax_rate', 'is_tax_inclusive'],
   });
-  const currency = useBusinessProfile().data?.default_currency || 'ZAR';
+  const currency = useDefaultCurrency();
   if (!(unit_price > 0)) return null;
   const figures = priceFigures({ unit_price, cost, tax_rate, is_tax_inclusive });
   return (

@@ -6,7 +6,7 @@ import { ListRow } from '@/components/list-row';
 import { mergeClassNames } from '@/components/merge-class-names';
 import { SearchField } from '@/components/search-field';
 import { Tabs, TabsList, TabsTrigger } from '@/components/tabs';
-import { useBusinessProfile } from '@/data/business-profile';
+import { useDefaultCurrency } from '@/data/business-profile';
 import { capitalised } from '@/data/capitalised';
 import { formatCurrency } from '@/data/money';
 import { useListState } from '@/shell/list-state';
@@ -31,7 +31,7 @@ export function ProductListPage() {
   const navigate = useNavigate();
   const list = useListState<ProductTypeFilter>('all');
   const { data, isPending } = useProducts(list.tab, list.pagination.page, list.pagination.pageSize, list.search);
-  const currency = useBusinessProfile().data?.default_currency || 'ZAR';
+  const currency = useDefaultCurrency();
 
   return (
     <RecordList

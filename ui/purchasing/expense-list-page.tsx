@@ -4,6 +4,7 @@ import { ListRow } from '@/components/list-row';
 import { useDefaultCurrency } from '@/data/business-profile';
 import { capitalised } from '@/data/capitalised';
 import { formatCurrency } from '@/data/money';
+import { CategoryDot } from '@/products/category-dot';
 import { useListState } from '@/shell/list-state';
 import { useExpenses, type ExpenseListRow } from './expense-data';
 import { PurchasingList, purchasingRowClassName } from './purchasing-list';
@@ -60,7 +61,7 @@ function ExpenseCategory({ name, color }: { name: string | null; color: string |
   if (!name) return '—';
   return (
     <span className="flex items-center gap-1.5">
-      {color && <span data-slot="category-dot" className="size-2 shrink-0 rounded-full" style={{ backgroundColor: color }} />}
+      <CategoryDot color={color} />
       {name}
     </span>
   );
