@@ -21,7 +21,6 @@ class AnswerSize {
   bool add(std::size_t bytes);
   // Whether `bytes` more would still fit, without adding them.
   bool fits(std::size_t bytes) const { return used_ <= limit_ && bytes <= limit_ - used_; }
-  std::size_t limit() const { return limit_; }
 
  private:
   std::size_t limit_;

@@ -120,8 +120,8 @@ class SqlCommandSet {
 
   // Stops the statements running on every pool, and fails every later one, with SQLite's
   // "interrupted" (code 9), so that the application's exit never waits for an endless query. A
-  // statement waiting for another program's lock still waits out its busy timeout. Irreversible.
-  // Does not block.
+  // statement waiting for another connection's lock gives up at once ("database is locked").
+  // Irreversible. Does not block.
   void interruptAll();
 
   // Blocks until every pool is closed (the application's exit).

@@ -4,6 +4,7 @@
 #include <sys/random.h>
 
 #include <charconv>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -158,12 +159,12 @@ void IpcBridge::handlePost(WebKitURISchemeRequest* request) {
   // The page tells the size, so an oversized body is refused before it is read; the read is
   // bounded all the same.
   std::optional<std::uint64_t> declared;
-  for (const auto& [name, value] : requestHeaders(request)) {
+  SoupMessageHeaders* headers = webkit_uri_scheme_request_get_http_headers(request);
+  if (const char* value = headers ? soup_message_headers_get_one(headers, std::string(kBodySizeHeader).c_str()) : nullptr) {
+    const char* const valueEnd = value + std::strlen(value);
     std::uint64_t size = 0;
-    auto [end, failure] = std::from_chars(value.data(), value.data() + value.size(), size);
-    if (g_ascii_strcasecmp(name.c_str(), std::string(kBodySizeHeader).c_str()) == 0 && failure == std::errc() &&
-        end == value.data() + value.size())
-      declared = size;
+    auto [end, failure] = std::from_chars(value, valueEnd, size);
+    if (failure == std::errc() && end == valueEnd) declared = size;
   }
   std::shared_ptr<WebKitURISchemeRequest> held(WEBKIT_URI_SCHEME_REQUEST(g_object_ref(request)), g_object_unref);
   readRequestBody(body, declared, kMaxRequestBytes, [this, held](context::Result<std::vector<std::uint8_t>> bytes) {
@@ -186,16 +187,17 @@ void IpcBridge::dispatchPost(WebKitURISchemeRequest* request, std::vector<std::u
   if (!window_ || webkit_uri_scheme_request_get_web_view(request) != window_->view)
     from.origin = context::CallOrigin::remote("");
   std::map<std::string, std::string> headers = requestHeaders(request);
+  const std::string keyHeader(kPageKeyHeader), sizeHeader(kBodySizeHeader);
   bool keyed = false;
   for (auto header = headers.begin(); header != headers.end();) {
     const char* name = header->first.c_str();
     // A request sent by a frame of another origin says so; the page's commit alone would not.
     if (g_ascii_strcasecmp(name, "Origin") == 0 && header->second != kAppOrigin)
       from.origin = context::CallOrigin::remote(header->second);
-    if (g_ascii_strcasecmp(name, std::string(kPageKeyHeader).c_str()) == 0) keyed = header->second == pageKey_;
+    const bool isKey = g_ascii_strcasecmp(name, keyHeader.c_str()) == 0;
+    if (isKey) keyed = header->second == pageKey_;
     // The bridge's own headers are not the command's.
-    const bool own = g_ascii_strcasecmp(name, std::string(kPageKeyHeader).c_str()) == 0 ||
-                     g_ascii_strcasecmp(name, std::string(kBodySizeHeader).c_str()) == 0;
+    const bool own = isKey || g_ascii_strcasecmp(name, sizeHeader.c_str()) == 0;
     header = own ? headers.erase(header) : std::next(header);
   }
   if (!keyed) from.origin = context::CallOrigin::remote("");
