@@ -442,10 +442,14 @@ TEST_F(Query, InterruptEndsWaitsForALockAndForAConnection) {
   waitUntil([](const PoolStatistics& s) { return s.open == 1 && s.idle == 0; });
   std::thread selecting([&] { connectionWaiter = errorOf(single.select(kScratch, "SELECT 1", Json::array())); });
   waitUntil([](const PoolStatistics& s) { return s.waiting == 1; });
+  // Holding the connection does not yet mean waiting for the lock: give the insert time to reach
+  // the wait. Should the flag still come first, the insert is turned away before it runs.
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
   single.interruptAll();
   inserting.join();
   selecting.join();
-  EXPECT_EQ(lockWaiter, "error returned from database: (code: 5) database is locked");
+  EXPECT_THAT(lockWaiter, ::testing::AnyOf("error returned from database: (code: 5) database is locked",
+                                           "error returned from database: (code: 9) interrupted"));
   EXPECT_EQ(connectionWaiter, "error returned from database: (code: 9) interrupted");
   other.exec("COMMIT");
   EXPECT_EQ(other.scalar("SELECT count(*) FROM t"), "0");
