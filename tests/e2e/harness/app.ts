@@ -5,14 +5,14 @@ import { existsSync, readFileSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { join } from 'node:path';
 
-import { Builder, type WebDriver, type WebElement } from 'selenium-webdriver';
+import { Builder, error, type WebDriver, type WebElement } from 'selenium-webdriver';
 
 import { testTarget } from './build';
 import { databaseFile, selectFromDatabase } from './database';
 import { freshHome, type Display, type Home } from './environment';
 import { actOn, findByRole, findBySlot, findByText } from './page';
 import { start, stop, type Started } from './processes';
-import { withTimeout, waitUntil } from './time';
+import { sleep, withTimeout, waitUntil } from './time';
 
 export type InvokeOutcome = { ok: true; value: unknown } | { ok: false; error: unknown; errorType: string };
 
@@ -25,6 +25,8 @@ export interface AppOptions {
 
 const kSessionMs = 30_000;
 const kScriptMs = 20_000;
+// Long enough for any closing animation; a cover that stays longer is a fault the click reports.
+const kCoveredMs = 3_000;
 
 function freePort(): Promise<number> {
   return new Promise((resolve, reject) => {
@@ -152,8 +154,20 @@ export class App {
       `the page header to read ${title}`);
   }
 
-  click(element: WebElement): Promise<void> {
-    return actOn(element, (current) => current.click());
+  /**
+   * Clicks the element. While something passing covers it (a closing dialog's overlay, a toast on
+   * its way out), the click is tried again for a few seconds, as a person waits for the animation.
+   */
+  async click(element: WebElement): Promise<void> {
+    const deadline = Date.now() + kCoveredMs;
+    for (;;) {
+      try {
+        return await actOn(element, (current) => current.click());
+      } catch (failure) {
+        if (!(failure instanceof error.ElementClickInterceptedError) || Date.now() > deadline) throw failure;
+        await sleep(50);
+      }
+    }
   }
 
   type(element: WebElement, text: string): Promise<void> {
