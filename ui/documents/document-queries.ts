@@ -23,7 +23,6 @@ export function documentQueries<Filter extends string, Row, Detail, EditLoad, Pr
   const editKey = (id: string) => [`${names.singular}-edit`, id] as const;
   const nextNumberKey = [`next-${names.singular}-number`] as const;
   return {
-    listKey,
     detailKey,
     editKey,
     nextNumberKey,

@@ -184,7 +184,6 @@ const invoiceQueries = documentQueries(
 );
 
 export const {
-  listKey: invoiceListKey,
   detailKey: invoiceDetailKey,
   editKey: invoiceEditKey,
   nextNumberKey: nextInvoiceNumberKey,

@@ -75,7 +75,6 @@ export async function getNextQuoteNumber(): Promise<NextQuoteNumber> {
 export const quotesQueryKey = 'quotes';
 
 export const {
-  listKey: quoteListKey,
   detailKey: quoteDetailKey,
   editKey: quoteEditKey,
   nextNumberKey: nextQuoteNumberKey,
