@@ -1,19 +1,15 @@
 // @vitest-environment jsdom
-import { notifyManager } from '@tanstack/react-query';
-import { act, cleanup, fireEvent, screen, waitFor, within } from '@testing-library/react';
-import { afterEach, beforeAll, describe, expect, test } from 'vitest';
+import { act, fireEvent, screen, waitFor, within } from '@testing-library/react';
+import { beforeAll, describe, expect, test } from 'vitest';
 import { executeSql } from '@/data/database';
-import { failFirstStatement, passThrough } from '@/test/injected-failure';
+import { failFirstStatement } from '@/test/injected-failure';
 import { renderRoute } from '@/test/render-route';
+import { useScreenTests } from '@/test/screen-tests';
 import { useRealDatabase } from '@/test/sql-bridge';
 import { createContact, type NewContact } from './contact-data';
 
-notifyManager.setScheduler((notify) => notify());
 const database = useRealDatabase();
-afterEach(() => {
-  cleanup();
-  passThrough(database);
-});
+useScreenTests(database);
 
 const ids: Record<string, string> = {};
 const seeded: Record<string, NewContact> = {
