@@ -4,14 +4,12 @@ import { useNavigate } from 'react-router';
 import { Badge, type BadgeVariant } from '@/components/badge';
 import { Button } from '@/components/button';
 import { ListRow } from '@/components/list-row';
-import { ListTable, ListTableBody, ListTableHeader, type ListTableColumn } from '@/components/list-table';
-import { SearchField } from '@/components/search-field';
-import { Tabs, TabsList, TabsTrigger } from '@/components/tabs';
+import type { ListTableColumn } from '@/components/list-table';
 import { capitalised } from '@/data/capitalised';
 import { formatCurrency } from '@/data/money';
-import { useAnsweredTotal, type ListState } from '@/shell/list-state';
-import { PaginationBar } from '@/shell/pagination-bar';
+import type { ListState } from '@/shell/list-state';
 import type { PagedResult } from '@/shell/paging';
+import { TabbedList } from '@/shell/tabbed-list';
 
 /** The columns every document list starts with, then `more`; `dueLabel` names the second date. */
 function documentListColumns(dueLabel: string, more: readonly ListTableColumn[]): ListTableColumn[] {
@@ -45,68 +43,27 @@ export interface DocumentListProps<Filter extends string, Row extends { id: stri
 /** A list of invoices or quotes: search, status tabs, the new button, the table and its pages. */
 export function DocumentList<Filter extends string, Row extends { id: string }>(props: DocumentListProps<Filter, Row>) {
   const navigate = useNavigate();
-  const { state, query, noun } = props;
+  const { noun } = props;
   const plural = `${noun}s`;
-  const columns = documentListColumns(props.dueLabel, props.moreColumns ?? []);
-  const { page, setPage, total, totalPages } = state.pagination;
-  useAnsweredTotal(state.pagination, query.data?.total);
-
   return (
-    <div data-slot={`${noun}-list`} className="flex h-full min-h-0 flex-col overflow-hidden rounded-lg border">
-      <div className="flex items-center justify-between gap-3 border-b bg-card px-3 py-2">
-        <div className="flex min-w-0 items-center gap-3">
-          <SearchField
-            size="sm"
-            aria-label={`Search ${plural}`}
-            placeholder={`Search ${plural}…`}
-            value={state.searchText}
-            onValueChange={state.setSearchText}
-          />
-          <StatusTabs value={state.tab} onValueChange={state.setTab} values={props.tabs} label={props.tabLabel} />
-          {props.tools}
-        </div>
+    <TabbedList
+      slot={`${noun}-list`}
+      state={props.state}
+      query={props.query}
+      searchLabel={`Search ${plural}`}
+      tabs={props.tabs}
+      tabLabel={props.tabLabel}
+      tools={props.tools}
+      newButton={
         <Button size="sm" onClick={() => navigate(`/${plural}/new`)}>
           <PlusIcon />
           New {capitalised(noun)}
         </Button>
-      </div>
-      <ListTable>
-        <ListTableHeader
-          columns={columns}
-          className="bg-muted"
-          titleClassName="px-3 py-2 text-[10px] font-semibold uppercase text-muted-foreground"
-        />
-        <ListTableBody
-          loading={query.isPending}
-          rows={query.data?.data.map((row) => props.row(row, () => navigate(`/${plural}/${row.id}`)))}
-          emptyText={`No ${plural} found`}
-          columnCount={columns.length}
-          messageClassName="px-3"
-        />
-      </ListTable>
-      <div className="border-t bg-card">
-        <PaginationBar page={page} totalPages={totalPages} total={total} onPageChange={setPage} />
-      </div>
-    </div>
-  );
-}
-
-function StatusTabs<Filter extends string>(props: {
-  value: Filter;
-  onValueChange(value: Filter): void;
-  values: readonly Filter[];
-  label(value: Filter): string;
-}) {
-  return (
-    <Tabs value={props.value} onValueChange={(value) => props.onValueChange(value as Filter)}>
-      <TabsList className="h-7">
-        {props.values.map((value) => (
-          <TabsTrigger key={value} value={value} className="px-2 text-[10px]">
-            {props.label(value)}
-          </TabsTrigger>
-        ))}
-      </TabsList>
-    </Tabs>
+      }
+      columns={documentListColumns(props.dueLabel, props.moreColumns ?? [])}
+      emptyText={`No ${plural} found`}
+      renderRow={(row) => props.row(row, () => navigate(`/${plural}/${row.id}`))}
+    />
   );
 }
 

@@ -31,7 +31,7 @@ export function ExpenseListPage() {
       slot="expense-list"
       state={state}
       query={query}
-      searchPlaceholder="Search expenses…"
+      searchLabel="Search expenses"
       tabs={expenseStatusTabs}
       newLabel="New Expense"
       columns={columns}

@@ -26,7 +26,7 @@ export function PurchaseOrderListPage() {
       slot="purchase-order-list"
       state={state}
       query={query}
-      searchPlaceholder="Search purchase orders…"
+      searchLabel="Search purchase orders"
       tabs={purchaseOrderStatusTabs}
       newLabel="New PO"
       columns={columns}
