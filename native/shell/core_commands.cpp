@@ -61,7 +61,9 @@ std::string themeOf(const CallerWindow& window) {
   return dark ? "dark" : "light";
 }
 
-using Query = std::function<json(const CallerWindow&, const nlohmann::ordered_json& args)>;
+// As the page sent them; a query taking another JSON type would copy them into it on every call.
+using Arguments = decltype(CommandCall::args);
+using Query = std::function<json(const CallerWindow&, const Arguments& args)>;
 
 // A main-thread handler answering `query` about the calling window, or about the window that
 // `label` names (there is only "main").
@@ -76,36 +78,36 @@ CommandHandler windowQuery(Query query) {
 }
 
 CommandHandler windowFlag(std::function<bool(const CallerWindow&)> flag) {
-  return windowQuery([flag = std::move(flag)](const CallerWindow& w, const json&) { return json(flag(w)); });
+  return windowQuery([flag = std::move(flag)](const CallerWindow& w, const Arguments&) { return json(flag(w)); });
 }
 
 CommandSet windowCommands() {
   CommandSet set{"window", {}, std::nullopt, nullptr, nullptr};
   auto& h = set.handlers;
-  h["inner_size"] = windowQuery([](const CallerWindow& w, const json&) {
+  h["inner_size"] = windowQuery([](const CallerWindow& w, const Arguments&) {
     int width = 0, height = 0;
     gtk_window_get_size(w.window, &width, &height);
     return physicalSize(width, height, scaleOf(w));
   });
-  h["outer_size"] = windowQuery([](const CallerWindow& w, const json&) {
+  h["outer_size"] = windowQuery([](const CallerWindow& w, const Arguments&) {
     GdkRectangle frame = frameOf(w);
     return physicalSize(frame.width, frame.height, scaleOf(w));
   });
-  h["inner_position"] = windowQuery([](const CallerWindow& w, const json&) {
+  h["inner_position"] = windowQuery([](const CallerWindow& w, const Arguments&) {
     int x = 0, y = 0;
     if (GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(w.window))) gdk_window_get_origin(gdk, &x, &y);
     return physicalPosition(x, y, scaleOf(w));
   });
-  h["outer_position"] = windowQuery([](const CallerWindow& w, const json&) {
+  h["outer_position"] = windowQuery([](const CallerWindow& w, const Arguments&) {
     GdkRectangle frame = frameOf(w);
     return physicalPosition(frame.x, frame.y, scaleOf(w));
   });
-  h["title"] = windowQuery([](const CallerWindow& w, const json&) {
+  h["title"] = windowQuery([](const CallerWindow& w, const Arguments&) {
     const char* title = gtk_window_get_title(w.window);
     return json(title ? title : "");
   });
-  h["scale_factor"] = windowQuery([](const CallerWindow& w, const json&) { return json(scaleOf(w)); });
-  h["theme"] = windowQuery([](const CallerWindow& w, const json&) { return json(themeOf(w)); });
+  h["scale_factor"] = windowQuery([](const CallerWindow& w, const Arguments&) { return json(scaleOf(w)); });
+  h["theme"] = windowQuery([](const CallerWindow& w, const Arguments&) { return json(themeOf(w)); });
   for (auto [name, state] :
        {std::pair{"is_maximized", GDK_WINDOW_STATE_MAXIMIZED}, std::pair{"is_minimized", GDK_WINDOW_STATE_ICONIFIED},
         std::pair{"is_fullscreen", GDK_WINDOW_STATE_FULLSCREEN}, std::pair{"is_always_on_top", GDK_WINDOW_STATE_ABOVE}})
@@ -120,33 +122,34 @@ CommandSet windowCommands() {
   h["is_closable"] = windowFlag([](const CallerWindow& w) { return gtk_window_get_deletable(w.window); });
   h["is_enabled"] = windowFlag([](const CallerWindow& w) { return gtk_widget_is_sensitive(GTK_WIDGET(w.window)); });
   h["get_all_windows"] =
-      windowQuery([](const CallerWindow& w, const json&) { return json::array({w.settings.label}); });
-  h["current_monitor"] = windowQuery([](const CallerWindow& w, const json&) {
+      windowQuery([](const CallerWindow& w, const Arguments&) { return json::array({w.settings.label}); });
+  h["current_monitor"] = windowQuery([](const CallerWindow& w, const Arguments&) {
     GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(w.window));
     return gdk ? monitorJson(gdk_display_get_monitor_at_window(displayOf(w), gdk)) : json(nullptr);
   });
-  h["primary_monitor"] = windowQuery(
-      [](const CallerWindow& w, const json&) { return monitorJson(gdk_display_get_primary_monitor(displayOf(w))); });
-  h["available_monitors"] = windowQuery([](const CallerWindow& w, const json&) {
+  h["primary_monitor"] = windowQuery([](const CallerWindow& w, const Arguments&) {
+    return monitorJson(gdk_display_get_primary_monitor(displayOf(w)));
+  });
+  h["available_monitors"] = windowQuery([](const CallerWindow& w, const Arguments&) {
     json monitors = json::array();
     GdkDisplay* display = displayOf(w);
     for (int i = 0; i < gdk_display_get_n_monitors(display); ++i)
       monitors.push_back(monitorJson(gdk_display_get_monitor(display, i)));
     return monitors;
   });
-  h["monitor_from_point"] = windowQuery([](const CallerWindow& w, const nlohmann::ordered_json& args) {
+  h["monitor_from_point"] = windowQuery([](const CallerWindow& w, const Arguments& args) {
     double scale = scaleOf(w);
     double x = args.value("x", 0.0), y = args.value("y", 0.0);
     return monitorJson(gdk_display_get_monitor_at_point(displayOf(w), int(x / scale), int(y / scale)));
   });
-  h["cursor_position"] = windowQuery([](const CallerWindow& w, const json&) {
+  h["cursor_position"] = windowQuery([](const CallerWindow& w, const Arguments&) {
     int x = 0, y = 0;
     GdkSeat* seat = gdk_display_get_default_seat(displayOf(w));
     if (GdkDevice* pointer = seat ? gdk_seat_get_pointer(seat) : nullptr)
       gdk_device_get_position(pointer, nullptr, &x, &y);
     return physicalPosition(x, y, scaleOf(w));
   });
-  h["internal_toggle_maximize"] = windowQuery([](const CallerWindow& w, const json&) {
+  h["internal_toggle_maximize"] = windowQuery([](const CallerWindow& w, const Arguments&) {
     if (gtk_window_get_resizable(w.window) && w.settings.maximizable)
       hasState(w, GDK_WINDOW_STATE_MAXIMIZED) ? gtk_window_unmaximize(w.window) : gtk_window_maximize(w.window);
     return json(nullptr);
@@ -157,21 +160,21 @@ CommandSet windowCommands() {
 CommandSet webviewCommands() {
   CommandSet set{"webview", {}, std::nullopt, nullptr, nullptr};
   auto& h = set.handlers;
-  h["get_all_webviews"] = windowQuery([](const CallerWindow& w, const json&) {
+  h["get_all_webviews"] = windowQuery([](const CallerWindow& w, const Arguments&) {
     return json::array({{{"label", w.settings.label}, {"windowLabel", w.settings.label}}});
   });
-  h["webview_size"] = windowQuery([](const CallerWindow& w, const json&) {
+  h["webview_size"] = windowQuery([](const CallerWindow& w, const Arguments&) {
     GtkAllocation area;
     gtk_widget_get_allocation(GTK_WIDGET(w.view), &area);
     return physicalSize(area.width, area.height, scaleOf(w));
   });
-  h["webview_position"] = windowQuery([](const CallerWindow& w, const json&) {
+  h["webview_position"] = windowQuery([](const CallerWindow& w, const Arguments&) {
     int x = 0, y = 0;
     gtk_widget_translate_coordinates(GTK_WIDGET(w.view), GTK_WIDGET(w.window), 0, 0, &x, &y);
     return physicalPosition(x, y, scaleOf(w));
   });
   // Without developer extras (the product) there is no inspector to show.
-  h["internal_toggle_devtools"] = windowQuery([](const CallerWindow& w, const json&) {
+  h["internal_toggle_devtools"] = windowQuery([](const CallerWindow& w, const Arguments&) {
     WebKitSettings* settings = webkit_web_view_get_settings(w.view);
     if (!webkit_settings_get_enable_developer_extras(settings)) return json(nullptr);
     WebKitWebInspector* inspector = webkit_web_view_get_inspector(w.view);

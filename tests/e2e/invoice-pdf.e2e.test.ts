@@ -13,10 +13,10 @@ import {
   seedDocumentLines,
   seedDocumentParties,
   workedDocumentLines,
+  useSession,
   type App,
   type DocumentLine,
 } from './harness';
-import { useSession } from './harness/session';
 
 const session = useSession();
 const { execute } = session;

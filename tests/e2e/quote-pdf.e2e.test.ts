@@ -7,8 +7,15 @@ import { join } from 'node:path';
 import { beforeAll, describe, expect, test } from 'vitest';
 
 import { fragmentsInOrder, pdfFonts, pdfInfo, pdfLines, pdfPixelsOfColour } from '../../ui/test/poppler';
-import { documentStamp, downloadPdf, seedDocumentLines, seedDocumentParties, workedDocumentLines, type App } from './harness';
-import { useSession } from './harness/session';
+import {
+  documentStamp,
+  downloadPdf,
+  seedDocumentLines,
+  seedDocumentParties,
+  useSession,
+  workedDocumentLines,
+  type App,
+} from './harness';
 
 const session = useSession();
 const { execute } = session;

@@ -17,7 +17,6 @@ import {
   type App,
 } from './harness';
 
-
 const session = useSession();
 let app: App;
 
@@ -59,7 +58,7 @@ describe('a quote', () => {
     await app.click(await app.byRole('link', 'Quotes'));
     await app.byText('No quotes found');
     await app.click(await app.byRole('button', 'New Quote'));
-    await app.driver.wait(async () => (await (await byId(app, 'quote-number')).getAttribute('value')) === 'QUO-0001', 10_000);
+    await app.driver.wait(async () => (await app.value(await byId(app, 'quote-number'))) === 'QUO-0001', 10_000);
     expect(await app.text(await app.bySlot('document-editor-caption'))).toBe('New Quote');
 
     await pickOption(app, await app.bySlot('contact-picker'), 'thandi', 'Thandi Mokoena');
