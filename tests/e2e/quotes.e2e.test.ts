@@ -107,9 +107,9 @@ describe('a quote', () => {
 
   test('then reads "Invoiced" and offers no conversion, in the list and on its screen', async () => {
     await app.click(await app.byRole('link', 'Quotes'));
-    // The list's total leaves the document discount out.
+    // The list's total is the quote's own, after the document discount.
     await expectTexts(app, '[data-slot=quote-row] td:not(:nth-child(3)):not(:nth-child(4))', [
-      'QUO-0001', 'Thandi Mokoena', 'Invoiced', 'R 380.00',
+      'QUO-0001', 'Thandi Mokoena', 'Invoiced', 'R 342.00',
     ]);
     await app.click(await app.byText('QUO-0001'));
     await expectPath(app, new RegExp(`^/quotes/${quoteId}$`));

@@ -80,11 +80,11 @@ describe('getDashboardStats', () => {
       { name: 'status overdue, no lines', status: 'overdue', due: '2026-11-01', outstanding: 0, overdue: true, month: 0 },
       { name: 'paid at local midnight', status: 'paid', due: '2026-11-01', paidAt: '2026-11-30T22:00:00.000Z', lines: gross115, outstanding: 0, overdue: false, month: 115 },
       { name: 'paid a moment before', status: 'paid', due: '2026-11-01', paidAt: '2026-11-30T21:59:59.999Z', lines: gross115, outstanding: 0, overdue: false, month: 0 },
-      { name: 'paid, with a document discount', status: 'paid', due: '2026-11-01', paidAt: '2026-11-30T22:15:00.000Z', discount: 10, lines: gross115, outstanding: 0, overdue: false, month: 115 },
+      { name: 'paid, with a document discount', status: 'paid', due: '2026-11-01', paidAt: '2026-11-30T22:15:00.000Z', discount: 10, lines: gross115, outstanding: 0, overdue: false, month: 103.5 },
       { name: 'void', status: 'void', due: '2026-11-01', lines: gross115, outstanding: 0, overdue: false, month: 0 },
       {
         name: 'sent, discounted line and document discount', status: 'sent', due: '2026-12-30', discount: 10,
-        lines: [lineValues({ quantity: 2, unit_price: 100, discount_percent: 50 })], outstanding: 115, overdue: false, month: 0,
+        lines: [lineValues({ quantity: 2, unit_price: 100, discount_percent: 50 })], outstanding: 103.5, overdue: false, month: 0,
       },
     ];
     const expected = {
@@ -115,13 +115,13 @@ describe('getDashboardStats', () => {
       });
     });
 
-    test('the eight newest invoices that are not void, with their line totals', async () => {
+    test('the eight newest invoices that are not void, with their totals after the document discount', async () => {
       const rows = await getRecentInvoices();
       const newestFirst = book.filter((invoice) => invoice.status !== 'void').reverse().slice(0, 8);
       expect(rows.map((row) => row.id)).toEqual(newestFirst.map((invoice) => ids[invoice.name]));
       expect(rows[0]).toEqual({
         id: ids['sent, discounted line and document discount'], number: 'INV-0011', display_name: 'Thandi Mokoena',
-        due_date: '2026-12-30', status: 'sent', currency: 'ZAR', total_amount: expect.closeTo(115, 9),
+        due_date: '2026-12-30', status: 'sent', currency: 'ZAR', total_amount: 103.5,
       });
       expect(rows.find((row) => row.id === ids['status overdue, no lines'])?.total_amount).toBe(0);
     });
@@ -142,7 +142,7 @@ describe('getDashboardStats', () => {
       expect(sent.filter(Boolean)).toHaveLength(2);
     });
 
-    test('"Mark Paid" moves an invoice\'s line total from Outstanding to This Month', async () => {
+    test('"Mark Paid" moves an invoice\'s total from Outstanding to This Month', async () => {
       await markInvoicePaid(ids['sent, due today (UTC)']);
       const stats = await getDashboardStats();
       expect(stats.outstanding).toBeCloseTo(expected.outstanding - 115, 9);

@@ -2,8 +2,7 @@ import { useQuery } from '@tanstack/react-query';
 import { selectFirstRow, selectRows, type SqlValue } from '@/data/database';
 import { dashboardStatsKey } from '@/data/query-keys';
 import type { InvoiceStatus } from '@/data/records';
-import { sqlDocumentTotal } from '@/documents/line-items';
-import { sqlAmountPaid } from '@/invoices/invoice-data';
+import { sqlInvoiceFigures, sqlOutstanding } from '@/invoices/invoice-amounts';
 
 export interface DashboardStats {
   outstanding: number;
@@ -24,10 +23,10 @@ export interface RecentInvoiceRow {
 
 export const recentInvoicesKey = ['recent-invoices'] as const;
 
-const invoiceTotal = sqlDocumentTotal('invoice_id', 'i.id');
+const invoiceTotal = sqlInvoiceFigures.total;
 
 export const dashboardStatements = {
-  outstanding: `SELECT COALESCE(SUM(${invoiceTotal} - ${sqlAmountPaid}), 0) as val FROM invoices i WHERE i.status NOT IN ('paid','void')`,
+  outstanding: `SELECT COALESCE(SUM(${sqlOutstanding}), 0) as val FROM invoices i WHERE i.status NOT IN ('paid','void')`,
   overdueCount: "SELECT COUNT(*) as val FROM invoices WHERE status NOT IN ('paid','void','draft') AND due_date < ?",
   monthRevenue: `SELECT COALESCE(SUM(${invoiceTotal}), 0) as val FROM invoices i WHERE i.status = 'paid' AND i.paid_at >= ?`,
   pendingQuotes: "SELECT COUNT(*) as val FROM quotes WHERE status IN ('sent','draft')",

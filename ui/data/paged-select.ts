@@ -25,3 +25,38 @@ export async function selectPagedList<Row>(query: PagedListQuery, params: ListQu
   const count = await selectFirstRow<{ total: number }>(`SELECT COUNT(*) as total ${query.countFrom}${sql}`, values);
   return { data, total: count?.total ?? 0 };
 }
+
+/** A list whose rows carry sums over other tables, such as a document's total. */
+export interface PageFirstListQuery {
+  /** The listed table and its alias. */
+  table: string;
+  alias: string;
+  /** The joins that the columns read; the conditions read them only when `conditionsUseJoins`. */
+  joins: string;
+  conditionsUseJoins: boolean;
+  /** The columns of a row, over the alias and the joins. */
+  columns: string;
+  orderBy: string;
+  conditions: ListConditions;
+}
+
+/**
+ * The page's rows are picked from the table alone (with the joins only when the conditions need
+ * them) and only those rows are read in full: sorting every row with its sums costs several times
+ * more on a large book. Page and count are independent reads, so they are asked together.
+ */
+export async function selectPageFirst<Row>(query: PageFirstListQuery, params: ListQueryParams): Promise<PagedResult<Row>> {
+  const { limit, offset } = pageLimitOffset(params);
+  const { table, alias, joins, orderBy } = query;
+  const { sql, params: values } = query.conditions;
+  const candidates = `FROM ${table} ${alias}${query.conditionsUseJoins ? ` ${joins}` : ''}${sql}`;
+  const [data, count] = await Promise.all([
+    selectRows<Row>(
+      `SELECT ${query.columns} FROM (SELECT ${alias}.* ${candidates} ORDER BY ${orderBy} LIMIT ? OFFSET ?) ${alias} ` +
+        `${joins} ORDER BY ${orderBy}`,
+      [...values, limit, offset],
+    ),
+    selectFirstRow<{ total: number }>(`SELECT COUNT(*) as total ${candidates}`, values),
+  ]);
+  return { data, total: count?.total ?? 0 };
+}

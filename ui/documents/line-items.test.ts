@@ -1,6 +1,8 @@
 import { describe, expect, test } from 'vitest';
 import { executeSql, selectRows } from '@/data/database';
+import { toFixedTwo } from '@/data/money';
 import type { LineItem } from '@/data/records';
+import { halfCentDocuments } from '@/test/half-cent-documents';
 import { useRealDatabase } from '@/test/sql-bridge';
 import {
   calculateDocumentTotals,
@@ -9,8 +11,7 @@ import {
   lineNetAmount,
   lineTaxAmount,
   newLineItem,
-  sqlDocumentTotal,
-  sqlLineAmount,
+  sqlDocumentFigures,
   toDisplayLineItems,
   toEditableLineItems,
   toLineValues,
@@ -74,6 +75,25 @@ describe('calculateDocumentTotals', () => {
   });
 });
 
+describe('calculateDocumentTotals rounds to cents before it adds', () => {
+  const cents = (figure: string) => Math.round(Number(figure) * 100);
+
+  test.each(halfCentDocuments)('$name', ({ lines, discountPercent, figures }) => {
+    const items = toDisplayLineItems(lines.map((values, position) => ({ ...storedRow({ id: `l${position}` }), ...values })));
+    const { subtotal, docDiscount, taxableAmount, taxTotal, total } = calculateDocumentTotals(items, discountPercent);
+    const printed = [subtotal, docDiscount, taxableAmount, taxTotal, total].map(toFixedTwo);
+    expect(printed).toEqual(figures);
+    const [printedSubtotal, printedDiscount, printedTaxable, printedVat, printedTotal] = printed.map(cents);
+    expect(printedSubtotal - printedDiscount).toBe(printedTaxable);
+    expect(printedTaxable + printedVat).toBe(printedTotal);
+  });
+
+  test('each figure is a whole number of cents', () => {
+    const figures = Object.values(calculateDocumentTotals([line({ quantity: 3, unit_price: 0.1, tax_rate: 7.5 })], 33));
+    expect(figures.map((figure) => Number(figure.toFixed(2)))).toEqual(figures);
+  });
+});
+
 describe('mappings', () => {
   test('newLineItem is a blank line with a fresh key', () => {
     const [first, second] = [newLineItem(), newLineItem()];
@@ -104,39 +124,42 @@ describe('mappings', () => {
   });
 });
 
-describe('SQL line amount through the native command set', () => {
-  test('agrees with lineGrossAmount per line and sums to the lines\' gross total per document', async () => {
+describe('document figures in SQL through the native command set', () => {
+  test('equal calculateDocumentTotals to the double, for documents with and without lines', async () => {
     const now = '2026-03-05T10:11:12.345Z';
     await executeSql(
       "INSERT INTO contacts (id, display_name, created_at, updated_at) VALUES ('c1', 'Thandi', ?, ?)",
       [now, now],
     );
-    for (const id of ['with-lines', 'without-lines']) {
+    const documents = [
+      { id: 'worked', discount: 10, items: [lineA, lineB, lineC] },
+      { id: 'odd-amounts', discount: 12.5, items: [lineA, line({ quantity: 1.5, unit_price: 19.99, discount_percent: 12.5, tax_rate: 15, is_tax_inclusive: true })] },
+      { id: 'flag-2', discount: 0, items: [lineB] },
+      { id: 'without-lines', discount: 10, items: [] },
+    ];
+    for (const { id, discount, items } of documents) {
       await executeSql(
-        "INSERT INTO invoices (id, number, issue_date, due_date, contact_id, discount_percent, created_at, updated_at) VALUES (?, ?, '2026-03-05', '2026-04-04', 'c1', 10, ?, ?)",
-        [id, id, now, now],
+        "INSERT INTO invoices (id, number, issue_date, due_date, contact_id, discount_percent, created_at, updated_at) VALUES (?, ?, '2026-03-05', '2026-04-04', 'c1', ?, ?, ?)",
+        [id, id, discount, now, now],
       );
+      const insert = lineItemsInsert('invoice_id', id, toLineValues(items), now);
+      if (insert) await executeSql(insert.sql, insert.params);
     }
-    const items = [lineA, lineB, lineC, line({ quantity: 1.5, unit_price: 19.99, discount_percent: 12.5, tax_rate: 15, is_tax_inclusive: true })];
-    const insert = lineItemsInsert('invoice_id', 'with-lines', toLineValues(items), now)!;
-    await executeSql(insert.sql, insert.params);
     // A stored flag other than 1 is exclusive in SQL too.
-    await executeSql("UPDATE line_items SET is_tax_inclusive = 2 WHERE sort_order = 0");
+    await executeSql("UPDATE line_items SET is_tax_inclusive = 2 WHERE invoice_id = 'flag-2'");
 
-    const perLine = await selectRows<{ amount: number }>(
-      `SELECT ${sqlLineAmount} AS amount FROM line_items li ORDER BY li.sort_order`,
+    const figures = sqlDocumentFigures('invoice_id', 'i');
+    const rows = await selectRows<{ id: string; taxableAmount: number; taxTotal: number; total: number }>(
+      `SELECT i.id, ${figures.taxableAmount} AS taxableAmount, ${figures.taxTotal} AS taxTotal, ${figures.total} AS total FROM invoices i ORDER BY i.rowid`,
     );
-    perLine.forEach(({ amount }, index) => expect(amount).toBeCloseTo(lineGrossAmount(items[index]), 9));
-
-    const perDocument = await selectRows<{ id: string; total: number }>(
-      `SELECT i.id, ${sqlDocumentTotal('invoice_id', 'i.id')} AS total FROM invoices i ORDER BY i.id`,
-    );
-    const grossSum = items.reduce((sum, item) => sum + lineGrossAmount(item), 0);
-    expect(perDocument.map((row) => row.id)).toEqual(['with-lines', 'without-lines']);
-    expect(perDocument[0].total).toBeCloseTo(grossSum, 9);
-    expect(perDocument[1].total).toBe(0);
-    // The list total carries no document discount: 472 + the fourth line, where the editor shows less.
-    expect(perDocument[0].total).toBeGreaterThan(calculateDocumentTotals(items, 10).total);
+    const expected = documents.map(({ id, discount, items }) => {
+      const inSql = id === 'flag-2' ? items.map((item) => ({ ...item, is_tax_inclusive: false })) : items;
+      const { taxableAmount, taxTotal, total } = calculateDocumentTotals(inSql, discount);
+      return { id, taxableAmount, taxTotal, total };
+    });
+    expect(rows).toEqual(expected);
+    expect(rows[0]).toEqual({ id: 'worked', taxableAmount: 387, taxTotal: 37.8, total: 424.8 });
+    expect(rows[3]).toEqual({ id: 'without-lines', taxableAmount: 0, taxTotal: 0, total: 0 });
   });
 
   test('the line insert writes positions from 0 and one fresh id per line', () => {

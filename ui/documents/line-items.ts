@@ -1,3 +1,4 @@
+import { roundToCents, sqlRoundToCents } from '@/data/cents';
 import type { SqlValue } from '@/data/database';
 import type { LineItem } from '@/data/records';
 
@@ -66,8 +67,8 @@ export function toLineValues(items: readonly EditableLineItem[]): LineValues[] {
 }
 
 export function lineNetAmount(item: EditableLineItem): number {
-  const discountedPrice = item.unit_price * (1 - item.discount_percent / 100);
-  const amount = item.quantity * discountedPrice;
+  // Multiplied in the order of the SQL line amount, so that both read the same double.
+  const amount = item.quantity * item.unit_price * (1 - item.discount_percent / 100);
   // An inclusive price has its VAT taken out by division.
   return item.is_tax_inclusive ? amount / (1 + item.tax_rate / 100) : amount;
 }
@@ -80,35 +81,61 @@ export function lineGrossAmount(item: EditableLineItem): number {
   return lineNetAmount(item) + lineTaxAmount(item);
 }
 
-/** The figures of a document, unrounded; the document discount lowers both the base and the VAT. */
+/**
+ * The figures of a document as it prints them: the document discount lowers both the base and the
+ * VAT, and the subtotal, the discount and the VAT are rounded to cents before they are added, so
+ * that the printed figures add up. `sqlDocumentFigures` computes the same in SQL.
+ */
 export function calculateDocumentTotals(items: readonly EditableLineItem[], discountPercent: number): DocumentTotals {
   const factor = 1 - discountPercent / 100;
-  let subtotal = 0;
-  let taxTotal = 0;
+  let netSum = 0;
+  let vatSum = 0;
   for (const item of items) {
     const net = lineNetAmount(item);
-    subtotal += net;
-    taxTotal += net * factor * (item.tax_rate / 100);
+    netSum += net;
+    vatSum += net * factor * (item.tax_rate / 100);
   }
-  const docDiscount = subtotal * (discountPercent / 100);
-  const taxableAmount = subtotal - docDiscount;
-  return { subtotal, docDiscount, taxableAmount, taxTotal, total: taxableAmount + taxTotal };
+  const subtotal = roundToCents(netSum);
+  const docDiscount = roundToCents(subtotal * (discountPercent / 100));
+  const taxableAmount = roundToCents(subtotal - docDiscount);
+  const taxTotal = roundToCents(vatSum);
+  return { subtotal, docDiscount, taxableAmount, taxTotal, total: roundToCents(taxableAmount + taxTotal) };
 }
 
-/**
- * The gross amount of one `line_items` row aliased `li`, as every list and the dashboard sum it.
- * It applies no document discount.
- */
-export const sqlLineAmount =
-  'CASE li.is_tax_inclusive WHEN 1 ' +
-  'THEN li.quantity * li.unit_price * (1 - li.discount_percent/100.0) ' +
-  'ELSE li.quantity * li.unit_price * (1 - li.discount_percent/100.0) * (1 + li.tax_rate/100.0) END';
+const sqlDiscountedAmount = 'li.quantity * li.unit_price * (1 - li.discount_percent/100.0)';
+
+/** The net amount of one `line_items` row aliased `li`, as `lineNetAmount` computes it. */
+const sqlLineNet =
+  `CASE li.is_tax_inclusive WHEN 1 THEN ${sqlDiscountedAmount} / (1 + li.tax_rate/100.0) ` +
+  `ELSE ${sqlDiscountedAmount} END`;
 
 export type LineParentColumn = 'invoice_id' | 'quote_id' | 'purchase_order_id';
 
-/** A document's SQL total: the sum of `sqlLineAmount` over its lines, 0 without lines. */
-export function sqlDocumentTotal(parentColumn: LineParentColumn, parentId: `${string}.id`): string {
-  return `COALESCE((SELECT SUM(${sqlLineAmount}) FROM line_items li WHERE li.${parentColumn} = ${parentId}), 0)`;
+/** SQL expressions of a document's figures, each for the document row under its alias. */
+export interface SqlDocumentFigures {
+  taxableAmount: string;
+  taxTotal: string;
+  total: string;
+}
+
+/**
+ * `calculateDocumentTotals` in SQL, step for step, for the document row aliased `alias` (its
+ * `discount_percent` and `id`), 0 for a document without lines. Each figure reads the document's
+ * lines once: the sums are taken in an inner select and rounded over its columns.
+ */
+export function sqlDocumentFigures(parentColumn: LineParentColumn, alias: string): SqlDocumentFigures {
+  const discountPercent = `${alias}.discount_percent`;
+  const sums =
+    `SELECT COALESCE(SUM(${sqlLineNet}), 0) AS net_sum, ` +
+    `COALESCE(SUM((${sqlLineNet}) * (1 - ${discountPercent}/100.0) * (li.tax_rate/100.0)), 0) AS vat_sum ` +
+    `FROM line_items li WHERE li.${parentColumn} = ${alias}.id`;
+  const subtotal = sqlRoundToCents('net_sum');
+  const docDiscount = sqlRoundToCents(`${subtotal} * (${discountPercent}/100.0)`);
+  const taxableAmount = sqlRoundToCents(`${subtotal} - ${docDiscount}`);
+  const taxTotal = sqlRoundToCents('vat_sum');
+  const total = sqlRoundToCents(`${taxableAmount} + ${taxTotal}`);
+  const overLines = (figure: string) => `(SELECT ${figure} FROM (${sums}))`;
+  return { taxableAmount: overLines(taxableAmount), taxTotal: overLines(taxTotal), total: overLines(total) };
 }
 
 /**

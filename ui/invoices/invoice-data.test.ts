@@ -63,15 +63,15 @@ describe('listInvoices', () => {
     expect(await listInvoices({ status: 'all', page: 9, pageSize: 3 })).toEqual({ data: [], total: 10 });
   });
 
-  test('rows carry the customer, the lines\' gross total without the document discount and the payments', async () => {
+  test('rows carry the customer, the total after the document discount, the payments and what is owed', async () => {
     await executeSql("INSERT INTO payments (id, invoice_id, amount, date, created_at) VALUES ('pay-1', ?, 100, '2026-03-09', 'now')", [ids[0]]);
     const [first] = (await listInvoices({ status: 'all', search: 'INV-0001' })).data;
     expect(first).toEqual({
       id: ids[0], number: 'INV-0001', display_name: 'Parts, Tools & Co', issue_date: '2026-03-01', due_date: '2026-04-04',
-      status: 'draft', currency: 'ZAR', total: expect.closeTo(472, 9), amount_paid: 100,
+      status: 'draft', currency: 'ZAR', total: 424.8, amount_paid: 100, outstanding: 324.8,
     });
     const invoiceWithoutLines = (await listInvoices({ status: 'all', search: 'INV-0002' })).data[0];
-    expect([invoiceWithoutLines.total, invoiceWithoutLines.amount_paid]).toEqual([0, 0]);
+    expect([invoiceWithoutLines.total, invoiceWithoutLines.amount_paid, invoiceWithoutLines.outstanding]).toEqual([0, 0, 0]);
   });
 });
 

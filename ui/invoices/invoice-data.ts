@@ -1,12 +1,13 @@
 import { selectFirstRow, selectRows } from '@/data/database';
+import { selectPageFirst } from '@/data/paged-select';
 import type { Invoice, InvoiceStatus, LineItem } from '@/data/records';
 import type { DocumentContactFields } from '@/documents/document-contact';
 import { documentListConditions } from '@/documents/document-list-query';
 import { documentQueries } from '@/documents/document-queries';
 import { proposeNumber, type NumberProposal } from '@/documents/document-number';
 import { readDocumentDetail, readDocumentForEdit } from '@/documents/document-reads';
-import { sqlDocumentTotal, sqlLineAmount } from '@/documents/line-items';
-import { pageLimitOffset, type ListQueryParams, type PagedResult } from '@/shell/paging';
+import type { ListQueryParams, PagedResult } from '@/shell/paging';
+import { sqlAmountPaid, sqlInvoiceFigures, sqlOutstanding } from './invoice-amounts';
 
 export type InvoiceStatusFilter = InvoiceStatus | 'all';
 export type InvoiceListParams = ListQueryParams<{ status: InvoiceStatusFilter }>;
@@ -19,8 +20,10 @@ export interface InvoiceListRow {
   due_date: string;
   status: InvoiceStatus;
   currency: string;
+  /** The amount due, as the invoice's own screen shows it. */
   total: number;
   amount_paid: number;
+  outstanding: number;
 }
 
 export type InvoiceWithContact = Invoice & DocumentContactFields;
@@ -40,34 +43,28 @@ export interface NextDocumentNumber extends NumberProposal {
   terms: number;
 }
 
-const invoiceFromClause = 'FROM invoices i LEFT JOIN contacts c ON c.id = i.contact_id';
-/** What has been paid on the invoice aliased `i`. */
-export const sqlAmountPaid = 'COALESCE((SELECT SUM(p.amount) FROM payments p WHERE p.invoice_id = i.id), 0)';
+const contactJoin = 'LEFT JOIN contacts c ON c.id = i.contact_id';
+const invoiceFromClause = `FROM invoices i ${contactJoin}`;
 
 // The "all" list leaves out void invoices.
 const listConditions = (status: InvoiceStatusFilter, search: string | undefined) =>
   documentListConditions('i', status, search, "i.status != 'void'");
 
-/**
- * The page is picked from the invoices alone (with their contacts only when a search needs the
- * names) and the sums are taken for its rows only: sorting every invoice with its sums costs several
- * times more on a large book. Page and count are independent reads, so they are asked together.
- */
-export async function listInvoices(params: InvoiceListParams): Promise<PagedResult<InvoiceListRow>> {
-  const { limit, offset } = pageLimitOffset(params);
-  const conditions = listConditions(params.status, params.search);
-  const candidates = params.search ? invoiceFromClause : 'FROM invoices i';
-  const [data, count] = await Promise.all([
-    selectRows<InvoiceListRow>(
-      "SELECT i.id, i.number, COALESCE(c.display_name, '—') as display_name, i.issue_date, i.due_date, " +
-        `i.status, i.currency, ${sqlDocumentTotal('invoice_id', 'i.id')} as total, ${sqlAmountPaid} as amount_paid ` +
-        `FROM (SELECT i.* ${candidates}${conditions.sql} ORDER BY i.issue_date DESC LIMIT ? OFFSET ?) i ` +
-        'LEFT JOIN contacts c ON c.id = i.contact_id ORDER BY i.issue_date DESC',
-      [...conditions.params, limit, offset],
-    ),
-    selectFirstRow<{ total: number }>(`SELECT COUNT(*) as total ${candidates}${conditions.sql}`, conditions.params),
-  ]);
-  return { data, total: count?.total ?? 0 };
+export function listInvoices(params: InvoiceListParams): Promise<PagedResult<InvoiceListRow>> {
+  return selectPageFirst(
+    {
+      table: 'invoices',
+      alias: 'i',
+      joins: contactJoin,
+      conditionsUseJoins: Boolean(params.search),
+      columns:
+        "i.id, i.number, COALESCE(c.display_name, '—') as display_name, i.issue_date, i.due_date, i.status, i.currency, " +
+        `${sqlInvoiceFigures.total} as total, ${sqlAmountPaid} as amount_paid, ${sqlOutstanding} as outstanding`,
+      orderBy: 'i.issue_date DESC',
+      conditions: listConditions(params.status, params.search),
+    },
+    params,
+  );
 }
 
 export async function getInvoiceDetail(id: string): Promise<InvoiceDetailData> {
@@ -112,25 +109,15 @@ export interface InvoiceExportRow {
   outstanding: number;
 }
 
-const discountedPrice = 'li.quantity * li.unit_price * (1 - li.discount_percent/100.0)';
-const lineNet = `CASE li.is_tax_inclusive WHEN 1 THEN ${discountedPrice} / (1 + li.tax_rate/100.0) ELSE ${discountedPrice} END`;
-const lineVat = `CASE li.is_tax_inclusive WHEN 1 THEN ${discountedPrice} * li.tax_rate / (100.0 + li.tax_rate) ELSE ${discountedPrice} * li.tax_rate / 100.0 END`;
-
-// Sums over the invoice's lines, scaled as a whole by the document discount.
-function discountedSum(lineAmount: string): string {
-  return `COALESCE((SELECT SUM(${lineAmount}) FROM line_items li WHERE li.invoice_id = i.id), 0) * (1 - i.discount_percent/100.0)`;
-}
-
 /** Every invoice the list would show for the filter and search, newest issue date first, no paging. */
 export function exportInvoiceRows(status: InvoiceStatusFilter, search?: string): Promise<InvoiceExportRow[]> {
   const conditions = listConditions(status, search);
-  const total = discountedSum(sqlLineAmount);
   return selectRows<InvoiceExportRow>(
     "SELECT i.number, COALESCE(c.display_name, '—') as display_name, i.issue_date, i.due_date, i.status, " +
       "i.currency, COALESCE(i.po_number, '') as po_number, COALESCE(i.reference, '') as reference, " +
-      `i.discount_percent as doc_discount_percent, ${discountedSum(lineNet)} as subtotal_excl_vat, ` +
-      `${discountedSum(lineVat)} as vat_amount, ${total} as total, ${sqlAmountPaid} as amount_paid, ` +
-      `${total} - ${sqlAmountPaid} as outstanding ${invoiceFromClause}${conditions.sql} ORDER BY i.issue_date DESC`,
+      `i.discount_percent as doc_discount_percent, ${sqlInvoiceFigures.taxableAmount} as subtotal_excl_vat, ` +
+      `${sqlInvoiceFigures.taxTotal} as vat_amount, ${sqlInvoiceFigures.total} as total, ${sqlAmountPaid} as amount_paid, ` +
+      `${sqlOutstanding} as outstanding ${invoiceFromClause}${conditions.sql} ORDER BY i.issue_date DESC`,
     conditions.params,
   );
 }

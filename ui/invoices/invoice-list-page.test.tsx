@@ -67,10 +67,10 @@ describe('invoice list', () => {
     const rows = rowTexts();
     expect(rows).toHaveLength(25);
     expect(rows.slice(0, 3)).toEqual([
-      // The list's total is the lines' gross sum without the document discount.
-      ['INV-0100', 'Parts, Tools & Co', '2026-03-05', '2026-04-04', 'Sent', 'R 472.00', 'R 472.00'],
-      // No payments are ever recorded, so a paid invoice still shows its full total outstanding.
-      ['INV-0201', 'Thandi Mokoena', '2026-03-04', '2026-04-04', 'Paid', 'R 115.00', 'R 115.00'],
+      // The total after the document discount, as the invoice's own screen shows it.
+      ['INV-0100', 'Parts, Tools & Co', '2026-03-05', '2026-04-04', 'Sent', 'R 424.80', 'R 424.80'],
+      // "Mark Paid" records no payment, yet a paid invoice owes nothing.
+      ['INV-0201', 'Thandi Mokoena', '2026-03-04', '2026-04-04', 'Paid', 'R 115.00', '—'],
       ['INV-0030', 'Thandi Mokoena', '2026-01-30', '2026-04-04', 'Sent', 'R 0.00', '—'],
     ]);
     expect(await screen.findByText('32 results')).toBeTruthy();

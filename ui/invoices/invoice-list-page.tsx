@@ -32,7 +32,7 @@ export function InvoiceListPage() {
 }
 
 function InvoiceRow({ row, onOpen }: { row: InvoiceListRow; onOpen(): void }) {
-  const outstanding = row.total - row.amount_paid;
+  const { outstanding } = row;
   return (
     <DocumentListRow
       slot="invoice-row"

@@ -1,7 +1,7 @@
 import { useQuery } from '@tanstack/react-query';
 import type { PurchaseOrderStatus } from '@/data/records';
-import { selectPagedList } from '@/data/paged-select';
-import { sqlDocumentTotal } from '@/documents/line-items';
+import { selectPageFirst } from '@/data/paged-select';
+import { sqlDocumentFigures } from '@/documents/line-items';
 import type { ListQueryParams, PagedResult } from '@/shell/paging';
 import { listConditions } from './paged-list';
 import type { PurchaseOrderStatusFilter } from './purchasing-status';
@@ -16,19 +16,22 @@ export interface PurchaseOrderListRow {
   expected_delivery_date: string | null;
   status: PurchaseOrderStatus;
   currency: string;
-  /** The lines' gross amounts; the order's own discount does not enter it. */
+  /** The order's total after its own discount, figured as an invoice's. */
   total: number;
 }
 
-const fromClause = 'FROM purchase_orders po LEFT JOIN contacts c ON c.id = po.vendor_id';
+const purchaseOrderTotal = sqlDocumentFigures('purchase_order_id', 'po').total;
 
 export function listPurchaseOrders(params: PurchaseOrderListParams): Promise<PagedResult<PurchaseOrderListRow>> {
-  return selectPagedList(
+  return selectPageFirst(
     {
-      select:
-        'SELECT po.id, po.number, c.display_name as vendor_name, po.issue_date, po.expected_delivery_date, po.status, po.currency, ' +
-        `${sqlDocumentTotal('purchase_order_id', 'po.id')} as total ${fromClause}`,
-      countFrom: fromClause,
+      table: 'purchase_orders',
+      alias: 'po',
+      joins: 'LEFT JOIN contacts c ON c.id = po.vendor_id',
+      conditionsUseJoins: Boolean(params.search),
+      columns:
+        'po.id, po.number, c.display_name as vendor_name, po.issue_date, po.expected_delivery_date, po.status, po.currency, ' +
+        `${purchaseOrderTotal} as total`,
       orderBy: 'po.issue_date DESC',
       conditions: listConditions('po.status', params.status, ['po.number', 'c.display_name'], params.search),
     },

@@ -38,7 +38,8 @@ beforeAll(async () => {
       [po.id, `PO-000${index + 1}`, po.status, po.issued, po.vendor],
     );
   }
-  // An inclusive line of 115 and an exclusive one of 2 × 100 at 50 % off plus VAT, 115: 230 in all.
+  // An inclusive line of 115 and an exclusive one of 2 × 100 at 50 % off plus VAT, 115: 230 in all,
+  // 207 after the order's own 10 % (200 net less 20, and 27 VAT).
   const lines = [lineValues({ unit_price: 115, is_tax_inclusive: 1 }), lineValues({ quantity: 2, unit_price: 100, discount_percent: 50 })];
   const insert = lineItemsInsert('purchase_order_id', 'po-3', lines, 'now')!;
   await executeSql(insert.sql, insert.params);
@@ -74,11 +75,11 @@ describe('listPurchaseOrders', () => {
     expect(result.total).toBe(expected.length);
   });
 
-  test('rows carry the supplier and the lines\' gross total without the order\'s own discount', async () => {
+  test('rows carry the supplier and the total after the order\'s own discount', async () => {
     const { data } = await listPurchaseOrders({ status: 'all', search: 'PO-000' });
     expect(data.find((row) => row.id === 'po-3')).toEqual({
       id: 'po-3', number: 'PO-0003', vendor_name: 'Karoo Timber', issue_date: '2026-03-03', expected_delivery_date: null,
-      status: 'partiallyReceived', currency: 'USD', total: expect.closeTo(230, 9),
+      status: 'partiallyReceived', currency: 'USD', total: 207,
     });
     expect(data.find((row) => row.id === 'po-4')).toMatchObject({ vendor_name: null, total: 0 });
   });

@@ -63,24 +63,24 @@ describe('listQuotes', () => {
     expect(await listQuotes({ status: 'sent', page: 4, pageSize: 5 })).toEqual({ data: [], total: 2 });
   });
 
-  test('a row carries the customer or "—" and the lines\' gross sum without the document discount', async () => {
+  test('a row carries the customer or "—" and the total after the document discount', async () => {
     const rows = (await listQuotes({ status: 'all', search: 'QUO-000', pageSize: 50 })).data;
     const row = (number: number) => rows.find((candidate) => candidate.number === `QUO-000${number}`);
     expect(row(2)).toEqual({
       id: ids[1], number: 'QUO-0002', display_name: 'Thandi Mokoena', issue_date: '2026-01-02', expiry_date: '2026-01-31',
-      status: 'sent', currency: 'ZAR', total: expect.closeTo(472, 9),
+      status: 'sent', currency: 'ZAR', total: 424.8,
     });
     expect(row(1)).toMatchObject({ display_name: '—', total: 0 });
   });
 
-  test('two lines, 2 × 100 excl. and 1 × 115 incl. VAT, with 10 % off the document list at 345', async () => {
+  test('two lines, 2 × 100 excl. and 1 × 115 incl. VAT, with 10 % off the document list at 310.50, as its detail shows', async () => {
     const lines = [
       lineValues({ quantity: 2, unit_price: 100 }),
       lineValues({ quantity: 1, unit_price: 115, is_tax_inclusive: 1 }),
     ];
     await createQuote(quoteHeader({ number: 'Q-345', issue_date: '2026-02-01', discount_percent: 10 }), lines, false);
     const [row] = (await listQuotes({ status: 'all', search: 'Q-345' })).data;
-    expect(row.total).toBeCloseTo(345, 9);
+    expect(row.total).toBe(310.5);
   });
 });
 

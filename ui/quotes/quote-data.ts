@@ -1,11 +1,11 @@
 import { selectFirstRow } from '@/data/database';
-import { selectPagedList } from '@/data/paged-select';
+import { selectPageFirst } from '@/data/paged-select';
 import type { LineItem, Quote, QuoteStatus } from '@/data/records';
 import { documentListConditions } from '@/documents/document-list-query';
 import { documentQueries } from '@/documents/document-queries';
 import { proposeNumber, type NumberProposal } from '@/documents/document-number';
 import { readDocumentDetail, readDocumentForEdit } from '@/documents/document-reads';
-import { sqlDocumentTotal } from '@/documents/line-items';
+import { sqlDocumentFigures } from '@/documents/line-items';
 import type { ListQueryParams, PagedResult } from '@/shell/paging';
 import type { QuoteDetailData } from './quote-pdf-data';
 
@@ -21,7 +21,7 @@ export interface QuoteListRow {
   expiry_date: string;
   status: QuoteStatus;
   currency: string;
-  /** The lines' gross sum, before the document discount. */
+  /** The quote's total, as its own screen shows it. */
   total: number;
 }
 
@@ -33,16 +33,19 @@ export interface QuoteEditData {
 /** A new quote's proposed number and the business's tax rate and currency. */
 export type NextQuoteNumber = NumberProposal;
 
-const quoteFromClause = 'FROM quotes q LEFT JOIN contacts c ON c.id = q.contact_id';
+const quoteTotal = sqlDocumentFigures('quote_id', 'q').total;
 
 /** "all" lists every quote, the invoiced ones included. */
 export function listQuotes(params: QuoteListParams): Promise<PagedResult<QuoteListRow>> {
-  return selectPagedList(
+  return selectPageFirst(
     {
-      select:
-        "SELECT q.id, q.number, COALESCE(c.display_name, '—') as display_name, q.issue_date, q.expiry_date, q.status, " +
-        `q.currency, ${sqlDocumentTotal('quote_id', 'q.id')} as total ${quoteFromClause}`,
-      countFrom: quoteFromClause,
+      table: 'quotes',
+      alias: 'q',
+      joins: 'LEFT JOIN contacts c ON c.id = q.contact_id',
+      conditionsUseJoins: Boolean(params.search),
+      columns:
+        "q.id, q.number, COALESCE(c.display_name, '—') as display_name, q.issue_date, q.expiry_date, q.status, " +
+        `q.currency, ${quoteTotal} as total`,
       orderBy: 'q.issue_date DESC',
       conditions: documentListConditions('q', params.status, params.search),
     },

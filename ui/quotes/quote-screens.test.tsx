@@ -54,12 +54,12 @@ async function openList() {
 
 
 describe('quote list', () => {
-  test('lists every quote, invoiced ones too, newest first, 25 a page, the total without the document discount', async () => {
+  test('lists every quote, invoiced ones too, newest first, 25 a page, the total after the document discount', async () => {
     await openList();
     expect(screen.getAllByRole('tab').map((tab) => tab.textContent)).toEqual(['All', 'Draft', 'Sent', 'Accepted', 'Declined', 'Expired']);
     expect(rowTexts()).toHaveLength(25);
     expect(rowTexts().slice(0, 3)).toEqual([
-      ['QUO-0100', 'Parts, Tools & Co', '2026-03-15', '2026-04-14', 'Accepted', 'R 472.00'],
+      ['QUO-0100', 'Parts, Tools & Co', '2026-03-15', '2026-04-14', 'Accepted', 'R 424.80'],
       ['QUO-0030', 'Parts, Tools & Co', '2026-01-30', '2026-04-14', 'Invoiced', 'R 0.00'],
       ['QUO-0029', 'Parts, Tools & Co', '2026-01-29', '2026-04-14', 'Draft', 'R 0.00'],
     ]);
