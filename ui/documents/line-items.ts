@@ -67,7 +67,7 @@ export function toLineValues(items: readonly EditableLineItem[]): LineValues[] {
 }
 
 export function lineNetAmount(item: EditableLineItem): number {
-  // Multiplied in the order of the SQL line amount, so that both read the same double.
+  // Multiplied in the order the SQL figures multiply, so that both arrive at the same double.
   const amount = item.quantity * item.unit_price * (1 - item.discount_percent / 100);
   // An inclusive price has its VAT taken out by division.
   return item.is_tax_inclusive ? amount / (1 + item.tax_rate / 100) : amount;

@@ -32,7 +32,6 @@ export function InvoiceListPage() {
 }
 
 function InvoiceRow({ row, onOpen }: { row: InvoiceListRow; onOpen(): void }) {
-  const { outstanding } = row;
   return (
     <DocumentListRow
       slot="invoice-row"
@@ -42,7 +41,7 @@ function InvoiceRow({ row, onOpen }: { row: InvoiceListRow; onOpen(): void }) {
       onOpen={onOpen}
     >
       <td className="px-3 py-2 text-right text-muted-foreground tabular-nums">
-        {outstanding > 0.001 ? formatCurrency(outstanding, row.currency) : '—'}
+        {row.outstanding > 0.001 ? formatCurrency(row.outstanding, row.currency) : '—'}
       </td>
     </DocumentListRow>
   );

@@ -16,7 +16,7 @@ export interface PurchaseOrderListRow {
   expected_delivery_date: string | null;
   status: PurchaseOrderStatus;
   currency: string;
-  /** The order's total after its own discount, figured as an invoice's. */
+  /** The order's total after its own discount. */
   total: number;
 }
 
