@@ -1,10 +1,10 @@
 import { useQuery } from '@tanstack/react-query';
 import { executeSql, selectFirstRow } from './database';
 import { useInvalidatingMutation } from './invalidate';
+import { businessProfileQueryKey } from './query-keys';
 import type { BusinessProfile } from './records';
 
 export const businessProfileId = 'business-profile-singleton';
-export const businessProfileQueryKey = ['business-profile'] as const;
 
 /** The payment terms the profile form accepts, in whole days: up to ten years. */
 export const paymentTermsDays = { min: 0, max: 3650 } as const;

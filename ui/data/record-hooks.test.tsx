@@ -12,7 +12,7 @@ test.each([
     what: 'app settings',
     save: (valid: boolean) => mutateWith(useSaveAppSettings, { overdue_days_threshold: valid ? 5 : Number.NaN }),
     read: getAppSettings,
-    key: 'app-settings',
+    keys: [['app-settings']],
   },
   {
     what: 'business profile',
@@ -21,9 +21,10 @@ test.each([
       return mutateWith(useSaveBusinessProfile, { ...profile, name: 'Saved', default_tax_rate: valid ? 0 : Number.NaN });
     },
     read: getBusinessProfile,
-    key: 'business-profile',
+    // The proposals of new documents and products read the profile's defaults by statements of their own.
+    keys: [['business-profile'], ['next-invoice-number'], ['next-quote-number'], ['default-tax-rate']],
   },
-])('a save of the $what invalidates its own key only, and only on success', async ({ save, read, key }) => {
+])('a save of the $what invalidates what is read from it, and only on success', async ({ save, read, keys }) => {
   const before = await read();
   const failed = await save(false);
   expect(failed).toHaveProperty('error');
@@ -32,5 +33,5 @@ test.each([
 
   const saved = await save(true);
   expect(saved).not.toHaveProperty('error');
-  expect(saved.keys).toEqual([[key]]);
+  expect(saved.keys).toEqual(keys);
 });
