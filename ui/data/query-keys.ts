@@ -19,10 +19,11 @@ export const defaultTaxRateKey = ['default-tax-rate'] as const;
 
 /**
  * Reads that go stale whenever another does, so no writer has to remember them: the recent invoices
- * change with every write that changes the dashboard's figures, and the proposals of new documents
- * and products read the business profile by statements of their own.
+ * change with every write that changes the dashboard's figures.
  */
 export const staleAlong: ReadonlyMap<string, readonly (readonly string[])[]> = new Map([
   [dashboardStatsKey[0], [recentInvoicesKey]],
-  [businessProfileQueryKey[0], [nextNumberKey('invoice'), nextNumberKey('quote'), defaultTaxRateKey]],
 ]);
+
+/** Reads that start a new invoice, quote or product from the business profile's defaults. */
+export const profileDefaultsKeys = [nextNumberKey('invoice'), nextNumberKey('quote'), defaultTaxRateKey] as const;

@@ -47,9 +47,8 @@ export function LineItemsEditor({
             {headerLabels.map((label, column) => (
               <span
                 key={column}
-                data-slot="line-items-head"
                 className={mergeClassNames(
-                  'whitespace-nowrap text-xs font-semibold uppercase text-muted-foreground',
+                  'text-xs font-semibold uppercase text-muted-foreground',
                   column >= 3 && 'text-right',
                 )}
               >
