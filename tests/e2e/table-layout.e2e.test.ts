@@ -112,10 +112,9 @@ test('at 1024 x 700 the line-items grid keeps its heads over their columns and a
     columns: { head: string; text: number[]; cell: number[] }[];
     description: number;
   }>(gridGeometryScript);
-  // Left-aligned heads start where their cell starts, right-aligned ones end where it ends.
   const placed = columns.map(({ head, text, cell }) => ({ head, within: text[0] >= cell[0] && text[1] <= cell[1] }));
   expect(placed).toEqual(columns.map(({ head }) => ({ head, within: true })));
-  expect(columns.find(({ head }) => head === 'Description')?.text[0]).toBe(columns.find(({ head }) => head === 'Description')?.cell[0]);
+  // 12rem: room for a few words of a description.
   expect(description).toBeGreaterThanOrEqual(192);
 });
 

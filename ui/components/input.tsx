@@ -5,7 +5,7 @@ import { useValidationMessage, ValidationMessage, type ValidationMessageProps } 
 export const fieldClassNames =
   'rounded-md border border-input bg-transparent shadow-xs outline-none transition-[color,box-shadow] placeholder:text-muted-foreground focus-visible:border-ring focus-visible:ring-[3px] focus-visible:ring-ring/50 aria-invalid:border-destructive aria-invalid:ring-destructive/20 disabled:cursor-not-allowed disabled:opacity-50 dark:bg-input/30 dark:aria-invalid:ring-destructive/40';
 
-export type InputProps = ComponentProps<'input'> & Pick<ValidationMessageProps<HTMLInputElement>, 'onValidationMessage'>;
+type InputProps = ComponentProps<'input'> & Pick<ValidationMessageProps<HTMLInputElement>, 'onValidationMessage'>;
 
 /** A text field; when it refuses a submit, its message shows under it (see `useValidationMessage`). */
 export function Input({ className, type, ref, onInvalid, onChange, onValidationMessage, ...props }: InputProps) {

@@ -41,7 +41,7 @@ export function LineItemsEditor({
   return (
     <div data-slot="line-items-editor" className="flex flex-col">
       {/* The heads and the rows scroll sideways together, so every head stays over its column. */}
-      <div data-slot="line-items-grid" className="overflow-x-auto">
+      <div className="overflow-x-auto">
         <div className="min-w-fit">
           <div className={mergeClassNames(lineGrid, 'rounded-t-md border bg-muted px-2 py-1.5')}>
             {headerLabels.map((label, column) => (
