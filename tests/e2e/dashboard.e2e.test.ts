@@ -1,5 +1,6 @@
 // The dashboard on the real program: an empty book, then an invoice created from its "New Invoice"
-// and marked paid, with the figures following each step at once (no waiting for them to age out).
+// and marked paid, and another voided, with the figures and the recent invoices following each step
+// at once (no waiting for them to age out).
 
 import { By } from 'selenium-webdriver';
 import { beforeAll, expect, test } from 'vitest';
@@ -19,6 +20,15 @@ beforeAll(async () => {
 
 /** Waits, bounded, until the four figures read as expected. */
 const expectFigures = (expected: string[]) => expectTexts(app, '[data-slot=dashboard-kpi-value]', expected);
+
+/** Waits, bounded, until the recent invoices read as expected: each row's number and status. */
+async function expectRecent(expected: string[]): Promise<void> {
+  let last: string[] = [];
+  const rows = () => app.script<string[]>(
+    'return [...document.querySelectorAll("[data-slot=recent-invoice-row]")].map((row) => row.cells[0].textContent + " " + row.cells[3].textContent)');
+  await app.driver.wait(async () => JSON.stringify((last = await rows())) === JSON.stringify(expected), 10_000).catch(() => {});
+  expect(last).toEqual(expected);
+}
 
 test('an empty book shows zeros in rand and no invoices', async () => {
   await app.byText('Recent Invoices');
@@ -45,6 +55,7 @@ test('an invoice created and then marked paid moves the figures at once', async 
 
   await app.click(await app.byRole('link', 'Dashboard'));
   await expectFigures(['R 115.00', '0', 'R 0.00', '0']);
+  await expectRecent(['INV-0001 Draft']);
 
   // Just read, the figures are fresh: only the mark-paid's invalidation makes the dashboard read them again.
   await app.openFromSidebar('Invoices');
@@ -56,4 +67,24 @@ test('an invoice created and then marked paid moves the figures at once', async 
 
   await app.click(await app.byRole('link', 'Dashboard'));
   await expectFigures(['R 0.00', '0', 'R 115.00', '0']);
+  await expectRecent(['INV-0001 Paid']);
+});
+
+test('a voided invoice leaves the figures and the recent invoices at once', async () => {
+  await app.click(await app.byRole('button', 'New Invoice'));
+  await pickOption(app, await app.bySlot('contact-picker'), 'thandi', 'Thandi Mokoena');
+  await fillLine(app, 0, { Description: 'Call-out', 'Unit Price': '200' });
+  await app.click(await app.byRole('button', 'Create Invoice'));
+  await expectPath(app, /^\/invoices\/[0-9a-f-]{36}$/);
+  await app.click(await app.byRole('link', 'Dashboard'));
+  await expectFigures(['R 230.00', '0', 'R 115.00', '0']);
+  await expectRecent(['INV-0002 Draft', 'INV-0001 Paid']);
+
+  await app.click(await app.byText('INV-0002'));
+  await app.click(await app.byRole('button', 'Void'));
+  await app.click(await app.byRole('button', 'Yes, void this invoice'));
+  await app.byText('Invoice voided');
+  await app.click(await app.byRole('link', 'Dashboard'));
+  await expectFigures(['R 0.00', '0', 'R 115.00', '0']);
+  await expectRecent(['INV-0001 Paid']);
 });

@@ -1,6 +1,6 @@
-// The settings screens on the real program: the business profile saved and used by the next invoice,
-// the reset dialog that wants "RESET" typed exactly and then empties the book, and the theme still
-// following saved settings after the reset.
+// The settings screens on the real program: the business profile saved and used at once by the next
+// invoice, quote and product, the reset dialog that wants "RESET" typed exactly and then empties the
+// book, and the theme still following saved settings after the reset.
 
 import { By, Key } from 'selenium-webdriver';
 import { beforeAll, describe, expect, test } from 'vitest';
@@ -44,20 +44,46 @@ const tableCounts = async () =>
   ))[0];
 
 describe('business profile', () => {
-  test('saves the form, and the next invoice is numbered with the new prefix', async () => {
+  test('saves the form, and invoices, quotes and products begun next take its prefixes and tax rate', async () => {
+    // The catalogue's sidebar entry; the settings are read as the page starts.
+    await execute('UPDATE app_settings SET show_advanced_features = 1');
+    await app.driver.get('quorvex://localhost/');
+    await app.waitForInterface();
+    const lineTaxRate = () => app.script<string>('return document.querySelector("[data-slot=line-item-row] input[aria-label=\'Tax%\']")?.value ?? ""');
+    const expectProposal = async (button: string, numberId: string, number: string, rate: string) => {
+      await app.click(await app.byRole('button', button));
+      await app.driver.wait(async () => (await valueOf(numberId).catch(() => '')) === number && (await lineTaxRate()) === rate, kWaitMs,
+        `${button} to propose ${number} at ${rate} %`);
+    };
+    const expectProductRate = async (rate: string) => {
+      await app.openFromSidebar('Products & Services');
+      await app.click(await app.byRole('button', 'New Product'));
+      await app.driver.wait(async () => (await valueOf('product-tax_rate').catch(() => '')) === rate, kWaitMs, `a new product at ${rate} %`);
+    };
+    // Read just before the save, so only the save can make them stale.
+    await app.openFromSidebar('Invoices');
+    await expectProposal('New Invoice', 'invoice-number', 'INV-0001', '15');
+    await app.openFromSidebar('Quotes');
+    await expectProposal('New Quote', 'quote-number', 'QUO-0001', '15');
+    await expectProductRate('15');
+
     await openFromSidebar('Business Profile', 'business-name');
     await replaceText('business-name', 'Karoo Kitchens');
     await replaceText('business-invoice_prefix', 'BILL-');
+    await replaceText('business-quote_prefix', 'Q-');
+    await replaceText('business-default_tax_rate', '14');
     await app.click(await app.byRole('button', 'Save Changes'));
     await app.byText('Business profile saved');
     expect(await valueOf('business-name')).toBe('Karoo Kitchens');
-    expect(await app.select('SELECT name, invoice_prefix, invoice_next_number FROM business_profile')).toEqual([
-      { name: 'Karoo Kitchens', invoice_prefix: 'BILL-', invoice_next_number: 1 },
+    expect(await app.select('SELECT name, invoice_prefix, quote_prefix, default_tax_rate, invoice_next_number FROM business_profile')).toEqual([
+      { name: 'Karoo Kitchens', invoice_prefix: 'BILL-', quote_prefix: 'Q-', default_tax_rate: 14, invoice_next_number: 1 },
     ]);
 
     await app.openFromSidebar('Invoices');
-    await app.click(await app.byRole('button', 'New Invoice'));
-    await app.driver.wait(async () => (await valueOf('invoice-number').catch(() => '')) === 'BILL-0001', kWaitMs);
+    await expectProposal('New Invoice', 'invoice-number', 'BILL-0001', '14');
+    await app.openFromSidebar('Quotes');
+    await expectProposal('New Quote', 'quote-number', 'Q-0001', '14');
+    await expectProductRate('14');
   });
 
   test.each([

@@ -1,11 +1,18 @@
 import type { ComponentProps } from 'react';
 import { mergeClassNames } from './merge-class-names';
+import { useValidationMessage, ValidationMessage, type ValidationMessageProps } from './validation-message';
 
 export const fieldClassNames =
   'rounded-md border border-input bg-transparent shadow-xs outline-none transition-[color,box-shadow] placeholder:text-muted-foreground focus-visible:border-ring focus-visible:ring-[3px] focus-visible:ring-ring/50 aria-invalid:border-destructive aria-invalid:ring-destructive/20 disabled:cursor-not-allowed disabled:opacity-50 dark:bg-input/30 dark:aria-invalid:ring-destructive/40';
 
-export function Input({ className, type, ...props }: ComponentProps<'input'>) {
-  return (
+type InputProps = ComponentProps<'input'> & Pick<ValidationMessageProps<HTMLInputElement>, 'onValidationMessage'>;
+
+/** A text field; when it refuses a submit, its message shows under it (see `useValidationMessage`). */
+export function Input({ className, type, ref, onInvalid, onChange, onValidationMessage, ...props }: InputProps) {
+  const validation = useValidationMessage({
+    ref, onInvalid, onChange, onValidationMessage, 'aria-describedby': props['aria-describedby'],
+  });
+  const input = (
     <input
       type={type}
       data-slot="input"
@@ -16,6 +23,14 @@ export function Input({ className, type, ...props }: ComponentProps<'input'>) {
         className,
       )}
       {...props}
+      {...validation.controlProps}
     />
+  );
+  if (!validation.message) return input;
+  return (
+    <>
+      {input}
+      <ValidationMessage id={validation.messageId} message={validation.message} />
+    </>
   );
 }

@@ -1,9 +1,12 @@
 import type { ComponentProps } from 'react';
 import { fieldClassNames } from './input';
 import { mergeClassNames } from './merge-class-names';
+import { useValidationMessage, ValidationMessage } from './validation-message';
 
-export function Textarea({ className, ...props }: ComponentProps<'textarea'>) {
-  return (
+/** A text area; when it refuses a submit, its message shows under it (see `useValidationMessage`). */
+export function Textarea({ className, ref, onInvalid, onChange, ...props }: ComponentProps<'textarea'>) {
+  const validation = useValidationMessage({ ref, onInvalid, onChange, 'aria-describedby': props['aria-describedby'] });
+  const textarea = (
     <textarea
       data-slot="textarea"
       autoComplete="off"
@@ -13,6 +16,14 @@ export function Textarea({ className, ...props }: ComponentProps<'textarea'>) {
         className,
       )}
       {...props}
+      {...validation.controlProps}
     />
+  );
+  if (!validation.message) return textarea;
+  return (
+    <>
+      {textarea}
+      <ValidationMessage id={validation.messageId} message={validation.message} />
+    </>
   );
 }

@@ -1,6 +1,5 @@
 import type { Contact, ContactRole } from '@/data/records';
 import type { ContactChanges } from './contact-data';
-import { computedDisplayName } from './contact-display';
 
 /** Every field of the editor; in edit mode the stored row's other columns ride along unchanged. */
 export type ContactFormValues = ContactChanges & { shipping_same_as_billing: number; is_archived: number };
@@ -49,7 +48,7 @@ export function newContactValues(role: ContactRole): ContactFormValues {
   };
 }
 
-/** A copy of the stored row; loading it counts as a change of the names, so the display name follows them. */
+/** A copy of the stored row; its display name stays as stored until the user changes a name. */
 export function storedContactValues(contact: Contact): ContactFormValues {
-  return { ...contact, display_name: computedDisplayName(contact) || contact.display_name };
+  return { ...contact };
 }

@@ -115,20 +115,30 @@ describe('refused saves', () => {
 });
 
 describe('editing', () => {
-  test('loads the stored row once, shows the computed name and keeps an unticked flag', async () => {
+  test('loads the stored row once, keeps its display name and an unticked flag', async () => {
     const outcome = spyOnOutcome();
     const id = await createContact({
-      display_name: 'Old Name', first_name: 'Pieter', last_name: 'van Wyk', role: 'client', currency: 'USD',
+      display_name: 'Kloof Deli', company_name: 'Kloof Street Deli (Pty) Ltd', role: 'client', currency: 'USD',
       shipping_same_as_billing: 0, shipping_city: 'Gqeberha', tags: 'vip',
     });
     const { router } = renderRoute(`/customers/${id}/edit`);
-    await waitFor(() => expect(input('display_name').value).toBe('Pieter van Wyk'));
-    expect(title()).toBe('Pieter van Wyk');
+    await waitFor(() => expect(input('company_name').value).toBe('Kloof Street Deli (Pty) Ltd'));
+    expect(input('display_name').value).toBe('Kloof Deli');
+    expect(title()).toBe('Kloof Deli');
     expect(sameAsBilling().checked).toBe(false);
     expect(input('shipping_city').value).toBe('Gqeberha');
     const saved = await saveAndLand(router, 'customers');
-    expect(saved).toMatchObject({ id, display_name: 'Pieter van Wyk', currency: 'USD', shipping_same_as_billing: 0, shipping_city: 'Gqeberha', tags: 'vip' });
+    expect(saved).toMatchObject({ id, display_name: 'Kloof Deli', currency: 'USD', shipping_same_as_billing: 0, shipping_city: 'Gqeberha', tags: 'vip' });
     expect(outcome.success).toHaveBeenCalledWith('Contact updated');
+  });
+
+  test('a name the user changes on a stored contact recomputes its display name', async () => {
+    const id = await createContact({ display_name: 'Pieter', first_name: 'Pieter', last_name: 'van Wyk' });
+    const { router } = renderRoute(`/customers/${id}/edit`);
+    await waitFor(() => expect(input('display_name').value).toBe('Pieter'));
+    type('last_name', 'van der Merwe');
+    expect(input('display_name').value).toBe('Pieter van der Merwe');
+    expect((await saveAndLand(router, 'customers')).display_name).toBe('Pieter van der Merwe');
   });
 
   test('"Save Changes" stays disabled and a submit saves nothing until the contact has loaded', async () => {

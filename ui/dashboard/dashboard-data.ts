@@ -1,6 +1,6 @@
 import { useQuery } from '@tanstack/react-query';
 import { selectFirstRow, selectRows, type SqlValue } from '@/data/database';
-import { dashboardStatsKey } from '@/data/query-keys';
+import { dashboardStatsKey, recentInvoicesKey } from '@/data/query-keys';
 import type { InvoiceStatus } from '@/data/records';
 import { sqlInvoiceFigures, sqlOutstanding } from '@/invoices/invoice-amounts';
 
@@ -20,8 +20,6 @@ export interface RecentInvoiceRow {
   currency: string;
   total_amount: number;
 }
-
-export const recentInvoicesKey = ['recent-invoices'] as const;
 
 const invoiceTotal = sqlInvoiceFigures.total;
 

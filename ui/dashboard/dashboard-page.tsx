@@ -94,15 +94,15 @@ function RecentInvoices({ onOpen }: { onOpen(id: string): void }) {
 function RecentInvoiceLine({ row, onOpen }: { row: RecentInvoiceRow; onOpen(): void }) {
   return (
     <ListRow data-slot="recent-invoice-row" className="last:border-b-0 hover:bg-muted/60" onOpen={onOpen}>
-      <td className="px-4 py-2 font-mono font-semibold">{row.number}</td>
+      <td className="whitespace-nowrap px-4 py-2 font-mono font-semibold">{row.number}</td>
       <td className="px-4 py-2 font-medium">{row.display_name}</td>
-      <td className="px-4 py-2 text-muted-foreground">{row.due_date}</td>
+      <td className="whitespace-nowrap px-4 py-2 text-muted-foreground">{row.due_date}</td>
       <td className="px-4 py-2">
         <Badge variant={invoiceStatusVariant(row.status)} className="h-4 text-[10px]">
           {invoiceStatusShortLabel(row.status)}
         </Badge>
       </td>
-      <td className="px-4 py-2 text-right font-medium tabular-nums">{formatCurrency(row.total_amount, row.currency)}</td>
+      <td className="whitespace-nowrap px-4 py-2 text-right font-medium tabular-nums">{formatCurrency(row.total_amount, row.currency)}</td>
     </ListRow>
   );
 }

@@ -1,10 +1,10 @@
-import { useQuery } from '@tanstack/react-query';
+import { useMutation, useQuery, useQueryClient } from '@tanstack/react-query';
 import { executeSql, selectFirstRow } from './database';
-import { useInvalidatingMutation } from './invalidate';
+import { useInvalidate } from './invalidate';
+import { businessProfileQueryKey, profileDefaultsKeys } from './query-keys';
 import type { BusinessProfile } from './records';
 
 export const businessProfileId = 'business-profile-singleton';
-export const businessProfileQueryKey = ['business-profile'] as const;
 
 /** The payment terms the profile form accepts, in whole days: up to ten years. */
 export const paymentTermsDays = { min: 0, max: 3650 } as const;
@@ -63,6 +63,19 @@ export function useDefaultCurrency(): string {
   return useBusinessProfile().data?.default_currency || 'ZAR';
 }
 
+/**
+ * The proposals that read the profile's defaults by statements of their own are dropped, not only
+ * marked stale: a document begun next would otherwise start from the old answer (its first line at
+ * the old tax rate) before the new one arrives.
+ */
 export function useSaveBusinessProfile() {
-  return useInvalidatingMutation(saveBusinessProfile, () => [businessProfileQueryKey]);
+  const queryClient = useQueryClient();
+  const invalidate = useInvalidate();
+  return useMutation({
+    mutationFn: saveBusinessProfile,
+    onSuccess: () => {
+      invalidate([businessProfileQueryKey]);
+      for (const queryKey of profileDefaultsKeys) void queryClient.resetQueries({ queryKey });
+    },
+  });
 }

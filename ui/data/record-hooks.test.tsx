@@ -12,7 +12,8 @@ test.each([
     what: 'app settings',
     save: (valid: boolean) => mutateWith(useSaveAppSettings, { overdue_days_threshold: valid ? 5 : Number.NaN }),
     read: getAppSettings,
-    key: 'app-settings',
+    keys: [['app-settings']],
+    resetKeys: [],
   },
   {
     what: 'business profile',
@@ -21,16 +22,18 @@ test.each([
       return mutateWith(useSaveBusinessProfile, { ...profile, name: 'Saved', default_tax_rate: valid ? 0 : Number.NaN });
     },
     read: getBusinessProfile,
-    key: 'business-profile',
+    keys: [['business-profile']],
+    // The proposals of new documents and products read the profile's defaults by statements of their own.
+    resetKeys: [['next-invoice-number'], ['next-quote-number'], ['default-tax-rate']],
   },
-])('a save of the $what invalidates its own key only, and only on success', async ({ save, read, key }) => {
+])('a save of the $what refreshes what is read from it, and only on success', async ({ save, read, keys, resetKeys }) => {
   const before = await read();
   const failed = await save(false);
   expect(failed).toHaveProperty('error');
-  expect(failed.keys).toEqual([]);
+  expect([failed.keys, failed.resetKeys]).toEqual([[], []]);
   expect(await read()).toEqual(before);
 
   const saved = await save(true);
   expect(saved).not.toHaveProperty('error');
-  expect(saved.keys).toEqual([[key]]);
+  expect([saved.keys, saved.resetKeys]).toEqual([keys, resetKeys]);
 });

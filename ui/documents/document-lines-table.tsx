@@ -12,6 +12,9 @@ const columns = [
   { label: 'Total', className: 'w-28' },
 ];
 
+// A quantity with its unit, an amount or a rate reads only whole, on one line.
+const figureCell = 'whitespace-nowrap px-3 py-2 text-right tabular-nums';
+
 function percentCell(value: number) {
   return value > 0 ? `${value}%` : <span className="text-muted-foreground">—</span>;
 }
@@ -29,14 +32,12 @@ export function DocumentLinesTable({ items, currency }: { items: readonly Editab
         {items.map((item) => (
           <tr key={item._key} data-slot="document-line" className="border-b even:bg-muted/30">
             <td className="px-3 py-2">{item.item_description}</td>
-            <td className="px-3 py-2 text-right tabular-nums">
-              {item.unit ? `${item.quantity} ${item.unit}` : item.quantity}
-            </td>
-            <td className="px-3 py-2 text-right tabular-nums">{formatCurrency(item.unit_price, currency)}</td>
-            <td className="px-3 py-2 text-right tabular-nums">{formatCurrency(item.quantity * item.unit_price, currency)}</td>
-            <td className="px-3 py-2 text-right tabular-nums">{percentCell(item.discount_percent)}</td>
-            <td className="px-3 py-2 text-right tabular-nums">{percentCell(item.tax_rate)}</td>
-            <td className="px-3 py-2 text-right font-medium tabular-nums">{formatCurrency(lineGrossAmount(item), currency)}</td>
+            <td className={figureCell}>{item.unit ? `${item.quantity} ${item.unit}` : item.quantity}</td>
+            <td className={figureCell}>{formatCurrency(item.unit_price, currency)}</td>
+            <td className={figureCell}>{formatCurrency(item.quantity * item.unit_price, currency)}</td>
+            <td className={figureCell}>{percentCell(item.discount_percent)}</td>
+            <td className={figureCell}>{percentCell(item.tax_rate)}</td>
+            <td className={`${figureCell} font-medium`}>{formatCurrency(lineGrossAmount(item), currency)}</td>
           </tr>
         ))}
       </tbody>

@@ -90,16 +90,16 @@ export interface DocumentListRowProps {
 export function DocumentListRow({ slot, row, dueDate, badge, onOpen, children }: DocumentListRowProps) {
   return (
     <ListRow data-slot={slot} className="hover:bg-muted/60" onOpen={onOpen}>
-      <td className="px-3 py-2 font-mono font-semibold">{row.number}</td>
+      <td className="whitespace-nowrap px-3 py-2 font-mono font-semibold">{row.number}</td>
       <td className="px-3 py-2">{row.display_name}</td>
-      <td className="px-3 py-2 text-muted-foreground">{row.issue_date}</td>
-      <td className="px-3 py-2 text-muted-foreground">{dueDate}</td>
+      <td className="whitespace-nowrap px-3 py-2 text-muted-foreground">{row.issue_date}</td>
+      <td className="whitespace-nowrap px-3 py-2 text-muted-foreground">{dueDate}</td>
       <td className="px-3 py-2">
         <Badge variant={badge.variant} className="text-[10px]">
           {badge.label}
         </Badge>
       </td>
-      <td className="px-3 py-2 text-right tabular-nums">{formatCurrency(row.total, row.currency)}</td>
+      <td className="whitespace-nowrap px-3 py-2 text-right tabular-nums">{formatCurrency(row.total, row.currency)}</td>
       {children}
     </ListRow>
   );

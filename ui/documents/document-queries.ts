@@ -1,4 +1,5 @@
 import { useQuery } from '@tanstack/react-query';
+import { nextNumberKey as proposalKey } from '@/data/query-keys';
 import type { PagedResult } from '@/shell/paging';
 
 export interface DocumentReads<Filter extends string, Row, Detail, EditLoad, Proposal> {
@@ -21,7 +22,7 @@ export function documentQueries<Filter extends string, Row, Detail, EditLoad, Pr
     [names.plural, status, page, pageSize, search] as const;
   const detailKey = (id: string) => [`${names.singular}-detail`, id] as const;
   const editKey = (id: string) => [`${names.singular}-edit`, id] as const;
-  const nextNumberKey = [`next-${names.singular}-number`] as const;
+  const nextNumberKey = proposalKey(names.singular);
   return {
     detailKey,
     editKey,

@@ -3,7 +3,7 @@ import { notifyManager, QueryClient, QueryClientProvider } from '@tanstack/react
 import { cleanup, fireEvent, render, screen, within } from '@testing-library/react';
 import { useState } from 'react';
 import { afterEach, beforeAll, describe, expect, test } from 'vitest';
-import { businessProfileQueryKey } from '@/data/business-profile';
+import { businessProfileQueryKey } from '@/data/query-keys';
 import type { BusinessProfile } from '@/data/records';
 import { stubMissingDomApis } from '@/test/dom-stubs';
 import { newLineItem, type EditableLineItem } from './line-items';

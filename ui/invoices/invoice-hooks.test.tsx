@@ -19,22 +19,24 @@ test.each([
   {
     what: 'create',
     run: () => mutateWith(useCreateInvoice, { header: invoiceHeader({ number: 'INV-0004' }), lines: workedLines, advanceCounter: true }),
-    keys: (id: unknown) => [['invoices'], ['invoice-detail', id], ['next-invoice-number'], ['dashboard-stats']],
+    keys: (id: unknown) => [['invoices'], ['invoice-detail', id], ['next-invoice-number'], ['dashboard-stats'], ['recent-invoices']],
   },
   {
     what: 'update',
     run: () => mutateWith(useUpdateInvoice, { id: ids.draft, header: invoiceHeader({ number: 'INV-0001' }), lines: [] }),
-    keys: () => [['invoices'], ['invoice-detail', ids.draft], ['invoice-edit', ids.draft], ['next-invoice-number'], ['dashboard-stats']],
+    keys: () => [
+      ['invoices'], ['invoice-detail', ids.draft], ['invoice-edit', ids.draft], ['next-invoice-number'], ['dashboard-stats'], ['recent-invoices'],
+    ],
   },
   {
     what: 'mark paid',
     run: () => mutateWith(useMarkInvoicePaid, ids.draft),
-    keys: () => [['invoice-detail', ids.draft], ['invoice-edit', ids.draft], ['invoices'], ['dashboard-stats']],
+    keys: () => [['invoice-detail', ids.draft], ['invoice-edit', ids.draft], ['invoices'], ['dashboard-stats'], ['recent-invoices']],
   },
   {
     what: 'void',
     run: () => mutateWith(useVoidInvoice, ids.sent),
-    keys: () => [['invoice-detail', ids.sent], ['invoice-edit', ids.sent], ['invoices']],
+    keys: () => [['invoice-detail', ids.sent], ['invoice-edit', ids.sent], ['invoices'], ['dashboard-stats'], ['recent-invoices']],
   },
 ])('$what invalidates its keys after success', async ({ run, keys }) => {
   const outcome = await run();

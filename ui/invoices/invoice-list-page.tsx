@@ -40,7 +40,7 @@ function InvoiceRow({ row, onOpen }: { row: InvoiceListRow; onOpen(): void }) {
       badge={{ variant: invoiceStatusVariant(row.status), label: invoiceStatusShortLabel(row.status) }}
       onOpen={onOpen}
     >
-      <td className="px-3 py-2 text-right text-muted-foreground tabular-nums">
+      <td className="whitespace-nowrap px-3 py-2 text-right text-muted-foreground tabular-nums">
         {row.outstanding > 0.001 ? formatCurrency(row.outstanding, row.currency) : '—'}
       </td>
     </DocumentListRow>

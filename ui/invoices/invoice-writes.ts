@@ -107,5 +107,5 @@ export function useMarkInvoicePaid() {
 }
 
 export function useVoidInvoice() {
-  return useInvalidatingMutation(voidInvoice, (_, id) => [invoiceDetailKey(id), invoiceEditKey(id), [invoicesQueryKey]]);
+  return useInvalidatingMutation(voidInvoice, (_, id) => [invoiceDetailKey(id), invoiceEditKey(id), [invoicesQueryKey], dashboardStatsKey]);
 }

@@ -1,5 +1,6 @@
 import { useQuery } from '@tanstack/react-query';
 import { selectFirstRow } from '@/data/database';
+import { defaultTaxRateKey } from '@/data/query-keys';
 
 export const fallbackTaxRate = 15;
 
@@ -13,6 +14,6 @@ export async function getDefaultTaxRate(): Promise<number> {
 
 /** Read only while `enabled` (the editor creates a product); 15 until it has answered. */
 export function useDefaultTaxRate(enabled: boolean): number {
-  const { data } = useQuery({ queryKey: ['default-tax-rate'], queryFn: getDefaultTaxRate, enabled });
+  const { data } = useQuery({ queryKey: defaultTaxRateKey, queryFn: getDefaultTaxRate, enabled });
   return enabled ? (data ?? fallbackTaxRate) : fallbackTaxRate;
 }

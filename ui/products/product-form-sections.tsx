@@ -72,7 +72,7 @@ export function DetailsSection({ form }: { form: Form }) {
   return (
     <SectionCard title="Product Details">
       <Field name="name" label="Name *" className="col-span-2">
-        <Input id={fieldId('name')} className="h-8" {...form.register('name', { required: true })} />
+        <Input id={fieldId('name')} className="h-8" required {...form.register('name')} />
       </Field>
       <Field name="type" label="Type">
         <Controller
@@ -147,14 +147,15 @@ export function PricingSection({ form }: { form: Form }) {
   );
 }
 
-/** The figures of the unsaved values, while there is a selling price. */
+/** The figures of the unsaved values, while there is a selling price and a tax rate to compute them from. */
 function PricePreview({ form }: { form: Form }) {
   const [unit_price, cost, tax_rate, is_tax_inclusive] = useWatch({
     control: form.control,
     name: ['unit_price', 'cost', 'tax_rate', 'is_tax_inclusive'],
   });
   const currency = useDefaultCurrency();
-  if (!(unit_price > 0)) return null;
+  // An emptied Tax Rate reads as NaN: figures from it would read "VAT (NaN%): R 0.00".
+  if (!(unit_price > 0) || !Number.isFinite(tax_rate)) return null;
   const figures = priceFigures({ unit_price, cost, tax_rate, is_tax_inclusive });
   return (
     <VatStrip figures={figures} taxRate={tax_rate} currency={currency}>

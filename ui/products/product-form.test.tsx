@@ -82,6 +82,11 @@ describe('a new product', () => {
     type('cost', '200');
     expect(document.querySelector('[data-slot=margin]')?.textContent).toBe('Margin: -100.0%');
     expect(document.querySelector('[data-slot=margin]')?.className).toContain('text-destructive');
+    // No figures without a rate to compute them from; they come back with one.
+    type('tax_rate', '');
+    expect(strip()).toBeNull();
+    type('tax_rate', '15');
+    expect(strip()).toBe('Excl. VAT: R 100.00VAT (15%): R 15.00Incl. VAT: R 115.00Margin: -100.0%');
     // A rate that leaves no price to divide by shows no margin rather than "-Infinity%".
     type('tax_rate', '-100');
     expect(document.querySelector('[data-slot=margin]')?.textContent).toBe('Margin: —');
@@ -142,13 +147,14 @@ describe('refused saves: nothing is stored and the input stays', () => {
     expect(await productIds()).toEqual(before);
   });
 
-  test('an empty name saves nothing, shows no toast and moves the focus to Name', async () => {
+  test('an empty name saves nothing, shows no toast, says why under Name and moves the focus there', async () => {
     const outcome = spyOnOutcome();
     const before = await productIds();
     renderRoute('/products/new');
     type('unit_price', '10');
     fireEvent.click(submitButton());
     await waitFor(() => expect(document.activeElement).toBe(input('name')));
+    expect(input('name').nextElementSibling?.textContent).toBe(input('name').validationMessage);
     expect(outcome.error).not.toHaveBeenCalled();
     expect(outcome.success).not.toHaveBeenCalled();
     expect(await productIds()).toEqual(before);

@@ -82,16 +82,16 @@ function ProductRow({ product, currency, open }: { product: ProductListRow; curr
   return (
     <ListRow data-slot="product-row" onOpen={open}>
       <td className="px-4 py-2 font-medium">{product.name}</td>
-      <td className="px-4 py-2 font-mono text-xs text-muted-foreground">{product.sku}</td>
+      <td className="whitespace-nowrap px-4 py-2 font-mono text-xs text-muted-foreground">{product.sku}</td>
       <td className="px-4 py-2">
         <Badge variant="outline">
           <ProductTypeIcon type={product.type} />
           {capitalised(product.type)}
         </Badge>
       </td>
-      <td className="px-4 py-2 text-right tabular-nums">{formatCurrency(product.unit_price, currency)}</td>
-      <td className="px-4 py-2 text-right tabular-nums text-muted-foreground">{formatCurrency(product.cost, currency)}</td>
-      <td className="px-4 py-2 text-right tabular-nums">
+      <td className="whitespace-nowrap px-4 py-2 text-right tabular-nums">{formatCurrency(product.unit_price, currency)}</td>
+      <td className="whitespace-nowrap px-4 py-2 text-right tabular-nums text-muted-foreground">{formatCurrency(product.cost, currency)}</td>
+      <td className="whitespace-nowrap px-4 py-2 text-right tabular-nums">
         <StockCell product={product} />
       </td>
       <td className="px-4 py-2">

@@ -33,16 +33,16 @@ export function PurchaseOrderListPage() {
       emptyText="No purchase orders found"
       renderRow={(row: PurchaseOrderListRow) => (
         <ListRow key={row.id} data-slot="purchase-order-row" className={purchasingRowClassName} onOpen={() => navigate(`/purchase-orders/${row.id}`)}>
-          <td className="px-3 py-2 font-mono font-semibold">{row.number}</td>
+          <td className="whitespace-nowrap px-3 py-2 font-mono font-semibold">{row.number}</td>
           <td className="px-3 py-2 font-medium">{row.vendor_name}</td>
-          <td className="px-3 py-2 text-muted-foreground">{row.issue_date}</td>
-          <td className="px-3 py-2 text-muted-foreground">{row.expected_delivery_date ?? '—'}</td>
+          <td className="whitespace-nowrap px-3 py-2 text-muted-foreground">{row.issue_date}</td>
+          <td className="whitespace-nowrap px-3 py-2 text-muted-foreground">{row.expected_delivery_date ?? '—'}</td>
           <td className="px-3 py-2">
             <Badge variant={purchaseOrderStatusVariant(row.status)} className="text-[10px]">
               {capitalised(row.status)}
             </Badge>
           </td>
-          <td className="px-3 py-2 text-right font-medium tabular-nums">{formatCurrency(row.total, row.currency)}</td>
+          <td className="whitespace-nowrap px-3 py-2 text-right font-medium tabular-nums">{formatCurrency(row.total, row.currency)}</td>
         </ListRow>
       )}
     />

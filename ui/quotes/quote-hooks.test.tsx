@@ -35,7 +35,7 @@ test.each([
     run: () => mutateWith(useConvertQuoteToInvoice, ids.converted),
     keys: (invoiceId: unknown) => [
       ['quotes'], ['quote-detail', ids.converted], ['quote-edit', ids.converted],
-      ['invoices'], ['invoice-detail', invoiceId], ['next-invoice-number'], ['dashboard-stats'],
+      ['invoices'], ['invoice-detail', invoiceId], ['next-invoice-number'], ['dashboard-stats'], ['recent-invoices'],
     ],
   },
 ])('$what invalidates its keys after success', async ({ run, keys }) => {

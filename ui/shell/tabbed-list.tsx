@@ -36,7 +36,8 @@ export function TabbedList<Filter extends string, Row>(props: TabbedListProps<Fi
   return (
     <div data-slot={props.slot} className="flex h-full min-h-0 flex-col overflow-hidden rounded-lg border">
       <div className="flex shrink-0 items-center justify-between gap-3 border-b bg-card px-3 py-2">
-        <div className="flex min-w-0 items-center gap-3">
+        {/* The group takes the free width, so the search box can grow into it up to its own limit. */}
+        <div className="flex min-w-0 flex-1 items-center gap-3">
           <SearchField
             size="sm"
             aria-label={props.searchLabel}

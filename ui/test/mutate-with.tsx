@@ -1,10 +1,10 @@
-// Runs one mutation hook inside a fresh query cache and reports which keys it invalidated.
+// Runs one mutation hook inside a fresh query cache and reports which keys it invalidated and reset.
 import { QueryClient, QueryClientProvider, type QueryKey } from '@tanstack/react-query';
 import { renderHook } from '@testing-library/react';
 import type { ReactNode } from 'react';
 import { vi } from 'vitest';
 
-export type MutationOutcome<Output> = ({ value: Output } | { error: unknown }) & { keys: QueryKey[] };
+export type MutationOutcome<Output> = ({ value: Output } | { error: unknown }) & { keys: QueryKey[]; resetKeys: QueryKey[] };
 
 /** Needs a DOM: use it from files marked `@vitest-environment jsdom`. */
 export async function mutateWith<Input, Output>(
@@ -13,6 +13,7 @@ export async function mutateWith<Input, Output>(
 ): Promise<MutationOutcome<Output>> {
   const queryClient = new QueryClient();
   const invalidate = vi.spyOn(queryClient, 'invalidateQueries');
+  const reset = vi.spyOn(queryClient, 'resetQueries');
   const wrapper = ({ children }: { children: ReactNode }) => (
     <QueryClientProvider client={queryClient}>{children}</QueryClientProvider>
   );
@@ -22,5 +23,6 @@ export async function mutateWith<Input, Output>(
     (error: unknown) => ({ error }),
   );
   unmount();
-  return { ...outcome, keys: invalidate.mock.calls.map(([filters]) => filters?.queryKey ?? []) };
+  const keysOf = (calls: unknown[][]) => calls.map(([filters]) => (filters as { queryKey?: QueryKey } | undefined)?.queryKey ?? []);
+  return { ...outcome, keys: keysOf(invalidate.mock.calls), resetKeys: keysOf(reset.mock.calls) };
 }

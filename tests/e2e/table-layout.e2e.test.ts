@@ -1,0 +1,139 @@
+// How the tables draw on the real program, read by geometry: figures, dates and numbers stay on one
+// line in their cells, the line-items grid keeps its heads over their columns in a small window,
+// and the purchasing search box takes the free width up to 20rem.
+
+import { afterAll, beforeAll, describe, expect, test } from 'vitest';
+
+import { useSession, type App } from './harness';
+
+const session = useSession();
+const { execute } = session;
+let app: App;
+
+const stamp = '2026-03-05T10:00:00.000Z';
+const longName = 'Kloof Street Deli (Pty) Ltd, Gardens Branch, Upper Kloof Street, Cape Town Central';
+
+async function setWindow(width: number, height: number): Promise<void> {
+  await app.driver.manage().window().setRect({ width, height });
+  await app.driver.wait(async () => (await app.script<number>('return window.innerWidth')) === width, 10_000,
+    `the window to be ${width} wide`);
+}
+
+async function open(path: string): Promise<void> {
+  await app.driver.get(`quorvex://localhost${path}`);
+  await app.waitForInterface();
+}
+
+beforeAll(async () => {
+  app = session.app;
+  // Grouped with blanks, the way the fault showed: every blank is a place a cell could break.
+  await execute("UPDATE app_settings SET thousand_separator = ' ', decimal_separator = ',', show_advanced_features = 1");
+  await execute("INSERT INTO contacts (id, display_name, role, created_at, updated_at) VALUES ('c-long', ?, 'client', ?, ?)",
+    [longName, stamp, stamp]);
+  await execute(
+    'INSERT INTO invoices (id, number, status, issue_date, due_date, contact_id, created_at, updated_at) ' +
+      "VALUES ('inv-wide', 'MP-INV-0002', 'sent', '2026-11-30', '2026-12-30', 'c-long', ?, ?)",
+    [stamp, stamp],
+  );
+  const lines = [
+    ['Galvanised steel mesh fencing, supplied and installed along the northern boundary wall', 6, 575, 'metre'],
+    ['Project management and site supervision for the whole of the works', 1, 1231117.5, ''],
+  ] as const;
+  for (const [position, [description, quantity, price, unit]] of lines.entries()) {
+    await execute(
+      'INSERT INTO line_items (id, invoice_id, item_description, quantity, unit_price, unit, tax_rate, sort_order, created_at) ' +
+        'VALUES (?, ?, ?, ?, ?, ?, 0, ?, ?)',
+      [`wide-line-${position}`, 'inv-wide', description, quantity, price, unit, position, stamp],
+    );
+  }
+  await setWindow(1024, 700);
+});
+
+afterAll(() => app?.driver.manage().window().setRect({ width: 1280, height: 800 }));
+
+// Runs in the page: for each text, the number of lines it takes in the table cell that holds it alone.
+const linesOfCellsScript = `
+  const [selector, texts] = arguments;
+  const cells = [...document.querySelectorAll(selector + ' td')];
+  return texts.map((text) => {
+    const cell = cells.find((candidate) => candidate.textContent.trim() === text);
+    if (!cell) return 'missing';
+    const range = document.createRange();
+    range.selectNodeContents(cell);
+    return new Set([...range.getClientRects()].filter((rect) => rect.width > 0).map((rect) => Math.round(rect.top))).size;
+  });
+`;
+
+describe('at 1024 x 700, cells keep their text on one line', () => {
+  test.each([
+    { screen: 'the dashboard', path: '/', table: '[data-slot=recent-invoices]', texts: ['MP-INV-0002', '2026-12-30', 'R 1 234 567,50'] },
+    {
+      screen: 'the invoice list', path: '/invoices', table: '[data-slot=invoice-list]',
+      texts: ['MP-INV-0002', '2026-11-30', '2026-12-30', 'R 1 234 567,50'],
+    },
+    {
+      screen: 'the invoice detail', path: '/invoices/inv-wide', table: '[data-slot=document-lines]',
+      texts: ['6 metre', 'R 575,00', 'R 3 450,00', 'R 1 231 117,50'],
+    },
+  ])('$screen', async ({ path, table, texts }) => {
+    await open(path);
+    await app.driver.wait(async () => !(await app.script<unknown[]>(linesOfCellsScript, table, texts)).includes('missing'), 10_000,
+      `the cells of ${table}`);
+    expect(await app.script<unknown[]>(linesOfCellsScript, table, texts)).toEqual(texts.map(() => 1));
+  });
+});
+
+// Runs in the page: where the text of each head of the line-items grid lies, beside the column of
+// the cell under it in the first line; and the width of that line's Description field.
+const gridGeometryScript = `
+  const editor = document.querySelector('[data-slot=line-items-editor]');
+  const heads = [...[...editor.querySelectorAll('span')].find((span) => span.textContent === 'Description').parentElement.children];
+  const description = editor.querySelector('[data-slot=line-item-row] [aria-label=Description]');
+  const cells = [...description.parentElement.children];
+  const textEdges = (element) => {
+    const range = document.createRange();
+    range.selectNodeContents(element);
+    const rect = range.getBoundingClientRect();
+    return [Math.round(rect.left), Math.round(rect.right)];
+  };
+  const edges = (element) => { const rect = element.getBoundingClientRect(); return [Math.round(rect.left), Math.round(rect.right)]; };
+  return {
+    columns: heads.map((head, column) => ({ head: head.textContent, text: textEdges(head), cell: edges(cells[column]) }))
+      .filter(({ head }) => head !== ''),
+    description: Math.round(description.getBoundingClientRect().width),
+  };
+`;
+
+test('at 1024 x 700 the line-items grid keeps its heads over their columns and a usable Description', async () => {
+  await open('/invoices/inv-wide/edit');
+  await app.driver.wait(async () => (await app.script<number>('return document.querySelectorAll("[data-slot=line-item-row]").length')) === 2,
+    10_000, 'the two lines');
+  const { columns, description } = await app.script<{
+    columns: { head: string; text: number[]; cell: number[] }[];
+    description: number;
+  }>(gridGeometryScript);
+  const placed = columns.map(({ head, text, cell }) => ({ head, within: text[0] >= cell[0] && text[1] <= cell[1] }));
+  expect(placed).toEqual(columns.map(({ head }) => ({ head, within: true })));
+  // 12rem: room for a few words of a description.
+  expect(description).toBeGreaterThanOrEqual(192);
+});
+
+// Runs in the page: the search box's width, and the room the toolbar leaves unused before its new
+// button.
+const searchGeometryScript = `
+  const search = document.querySelector('[data-slot=purchase-order-list] input[type=search]');
+  const toolbar = search.closest('[data-slot=purchase-order-list] > div');
+  const newButton = toolbar.lastElementChild;
+  const end = Math.max(...[...toolbar.firstElementChild.children].map((item) => item.getBoundingClientRect().right));
+  const gap = parseFloat(getComputedStyle(toolbar).columnGap);
+  return { width: Math.round(search.getBoundingClientRect().width), unused: Math.round(newButton.getBoundingClientRect().left - gap - end) };
+`;
+
+test.each([1280, 1024])('at %i wide the purchase-order search takes the free width, at most 20rem', async (width) => {
+  await setWindow(width, 700);
+  await open('/purchase-orders');
+  await app.byText('No purchase orders found');
+  const { width: searchWidth, unused } = await app.script<{ width: number; unused: number }>(searchGeometryScript);
+  expect(searchWidth).toBe(Math.min(320, searchWidth + unused));
+  if (width === 1280) expect(searchWidth).toBe(320);
+});
