@@ -1,10 +1,9 @@
 #include "shell/app_builder.h"
 
-#include <glib-unix.h>
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
-#include <csignal>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -14,6 +13,7 @@
 #include "shell/caller_window.h"
 #include "shell/command_dispatcher.h"
 #include "shell/core_commands.h"
+#include "shell/exit_deadline.h"
 #include "shell/ipc_bridge.h"
 #include "shell/main_thread.h"
 #include "shell/main_window.h"
@@ -23,6 +23,9 @@
 
 namespace shell {
 namespace {
+
+// How long the exit waits for the commands still running before the process ends regardless.
+constexpr std::chrono::milliseconds kExitGrace{1500};
 
 // Everything that lives while the loop runs, at a fixed address: handlers and GTK callbacks
 // point into it.
@@ -110,17 +113,6 @@ void openMainWindow(Runtime& runtime) {
   sendEvent(runtime, RunEvent::kReady);
 }
 
-void quitOnSignals() {
-  for (int signal : {SIGTERM, SIGINT, SIGHUP})
-    g_unix_signal_add(
-        signal,
-        [](gpointer) -> gboolean {
-          gtk_main_quit();
-          return G_SOURCE_CONTINUE;
-        },
-        nullptr);
-}
-
 }  // namespace
 
 AppBuilder& AppBuilder::registerCommandSet(CommandSet set) {
@@ -138,13 +130,17 @@ context::Result<int> AppBuilder::run(context::ApplicationContext application, Sh
   Runtime runtime(std::move(application), std::move(sets_), std::move(hooks));
   if (auto ready = setUpCommandSets(runtime); !ready) return context::Error{ready.error()};
   buildWebContent(runtime);
-  quitOnSignals();
+  watchExit(kExitGrace, [] { postToMainThread([] { gtk_main_quit(); }); });
+  beginExitOnSignals();
   postToMainThread([&runtime] { openMainWindow(runtime); });
   gtk_main();
 
   // Commands still running finish first (a load may be migrating), so no pool opens after the
   // exit event has closed them; commands not yet started are dropped. Running statements are
-  // interrupted before the wait.
+  // interrupted before the wait. One that cannot be (a single long step of SQLite, an open()
+  // that blocks) is cut short by the deadline.
+  setExitStatus(runtime.exitStatus);
+  beginExit();
   sendEvent(runtime, RunEvent::kExitRequested);
   runtime.blockingWorkers.shutdown();
   runtime.workers.shutdown();
