@@ -65,6 +65,23 @@ context::Status setUpCommandSets(Runtime& runtime) {
   return context::okStatus();
 }
 
+// Every frame of the application's origin gets the bridge and the sets' scripts (each looks at
+// its own origin first); the test target's extras watch the top frame only. The bridge carries a
+// new page key.
+void installPageScripts(Runtime& runtime) {
+  webkit_user_content_manager_remove_all_scripts(runtime.contentManager);
+  auto add = [&runtime](const std::string& source, WebKitUserContentInjectedFrames frames) {
+    WebKitUserScript* script =
+        webkit_user_script_new(source.c_str(), frames, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    webkit_user_content_manager_add_script(runtime.contentManager, script);
+    webkit_user_script_unref(script);
+  };
+  const std::string& key = runtime.bridge.renewPageKey();
+  if (runtime.hooks.pageKeyIssued) runtime.hooks.pageKeyIssued(key);
+  for (const std::string& source : pageScriptsInOrder(runtime.sets, key)) add(source, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES);
+  for (const std::string& source : runtime.hooks.extraPageScripts) add(source, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME);
+}
+
 void buildWebContent(Runtime& runtime) {
   runtime.webContext = webkit_web_context_new();
   // One local page: no need to keep pages or resources around for back and forward.
@@ -74,18 +91,14 @@ void buildWebContent(Runtime& runtime) {
 
   runtime.contentManager = webkit_user_content_manager_new();
   runtime.bridge.attach(runtime.contentManager);
-  auto add = [&runtime](const std::string& source, WebKitUserContentInjectedFrames frames) {
-    WebKitUserScript* script =
-        webkit_user_script_new(source.c_str(), frames, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
-    webkit_user_content_manager_add_script(runtime.contentManager, script);
-    webkit_user_script_unref(script);
-  };
-  // Every frame of the application's origin gets the bridge and the sets' scripts (each looks at
-  // its own origin first); the test target's extras watch the top frame only.
-  for (const std::string& source : pageScriptsInOrder(runtime.sets, runtime.bridge.pageKey()))
-    add(source, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES);
-  for (const std::string& source : runtime.hooks.extraPageScripts) add(source, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME);
+  installPageScripts(runtime);
   if (runtime.hooks.contentManagerCreated) runtime.hooks.contentManagerCreated(runtime.contentManager);
+}
+
+// A load that starts has no document yet: it gets scripts with a key of its own. The scripts
+// reach the web process before the page's first bytes, which the scheme sends only later.
+void renewPageScriptsAsLoadsStart(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
+  if (event == WEBKIT_LOAD_STARTED) installPageScripts(*static_cast<Runtime*>(data));
 }
 
 void sendEvent(Runtime& runtime, RunEvent event) {
@@ -106,6 +119,7 @@ void openMainWindow(Runtime& runtime) {
   }
   runtime.window = std::move(window).value();
   g_signal_connect(runtime.window->window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
+  g_signal_connect(runtime.window->view, "load-changed", G_CALLBACK(renewPageScriptsAsLoadsStart), &runtime);
   runtime.bridge.setWindow(runtime.window.get());
   if (runtime.hooks.windowCreated) runtime.hooks.windowCreated(*runtime.window);
   const std::string& start = runtime.hooks.startUri;
