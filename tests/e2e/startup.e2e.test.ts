@@ -1,13 +1,13 @@
 // Start-up and exit of the real programs: no database before the interface's first load, and
 // the database's pools closed when the program ends.
 
-import { existsSync, readFileSync, readdirSync } from 'node:fs';
+import { existsSync } from 'node:fs';
 
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 
 import {
-  App, databaseFile, freshHome, openDisplay, productBinary, selectFromDatabase, sleep, start, stop, testTarget, waitUntil,
-  withTimeout, type Display,
+  App, databaseFile, freshHome, hasEnded, openDisplay, productBinary, selectFromDatabase, sleep, start, stop, testTarget,
+  waitUntil, withTimeout, type Display,
 } from './harness';
 
 let display: Display;
@@ -45,28 +45,6 @@ describe('the database file', () => {
   });
 });
 
-// The test target that the driver started for `app`: the one whose save-answer file is in its home.
-function programPid(app: App): number {
-  const marker = `--save-answer-file=${app.home.root}`;
-  for (const entry of readdirSync('/proc').filter((name) => /^\d+$/.test(name))) {
-    try {
-      if (readFileSync(`/proc/${entry}/cmdline`, 'utf8').split('\0').some((arg) => arg.startsWith(marker)))
-        return Number(entry);
-    } catch { /* ended meanwhile */ }
-  }
-  throw new Error('the program of this session is not running');
-}
-
-// Gone, or a zombie its parent has not collected yet.
-function hasEnded(pid: number): boolean {
-  try {
-    const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
-    return stat.slice(stat.lastIndexOf(')') + 2).startsWith('Z');
-  } catch {
-    return true;
-  }
-}
-
 // A step of SQLite that the interrupt flag cannot stop: it would run for minutes.
 const endlessStep = "instr(printf('%.*c', 20000000, 'a'), printf('%.*c', 200000, 'a') || 'b')";
 const runningStatements = [
@@ -81,15 +59,15 @@ const runningStatements = [
 describe('ending the program', () => {
   test.each([
     ['its window is closed', (app: App) => app.driver.close()],
-    ['it is sent SIGTERM', (app: App) => process.kill(programPid(app), 'SIGTERM')],
-    ['it is sent SIGINT', (app: App) => process.kill(programPid(app), 'SIGINT')],
+    ['it is sent SIGTERM', (app: App) => process.kill(app.programPid(), 'SIGTERM')],
+    ['it is sent SIGINT', (app: App) => process.kill(app.programPid(), 'SIGINT')],
   ])('while statements run that cannot be stopped, it ends promptly when %s and the file stays sound', async (_, end) => {
     const app = await App.start(display);
     try {
       await app.waitForInterface();
       expect(await app.invoke('plugin:sql|execute', { db: 'sqlite:brellin.db', query: 'CREATE TABLE stuck (n, filler)', values: [] }))
         .toMatchObject({ ok: true });
-      const pid = programPid(app);
+      const pid = app.programPid();
       await app.script(`for (const [command, query] of arguments[0])
         window.__QUORVEX_IPC__.invoke('plugin:sql|' + command, { db: 'sqlite:brellin.db', query, values: [] });`,
       runningStatements);
