@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <map>
 #include <mutex>
@@ -32,18 +33,32 @@ bool isInWalMode(sqlite3* db) {
   return mode.ok() && mode.value().size() == 1 && mode.value()[0]["journal_mode"] == "wal";
 }
 
+// Creates a missing file for the user alone: SQLite would make it readable by all, and its WAL
+// and shared-memory files take the database's mode. Where this fails, SQLite's own open tells why.
+void createPrivateFile(const std::filesystem::path& path) {
+  // Not blocking: should a FIFO have taken the place meanwhile, the open fails instead of waiting.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
+  if (fd < 0) return;
+  struct stat created {};
+  // The mode is set on the new file only, never on one that appeared there since the look.
+  if (fstat(fd, &created) == 0 && S_ISREG(created.st_mode) && created.st_size == 0) (void)!fchmod(fd, 0600);
+  ::close(fd);
+}
+
 // A missing or empty file is made anew in WAL mode. An empty file is what a crash during
 // creation leaves; opened as it is it would stay in rollback-journal mode and fail to migrate.
+// Anything but a regular file (a FIFO would block every open, a device would be written to) is
+// refused before it is opened.
 Result<std::monostate> createIfMissing(const std::filesystem::path& path,
                                        const PoolOptions& options) {
-  std::error_code error;
-  const auto size = std::filesystem::file_size(path, error);
-  if (!error && size > 0) return Result<std::monostate>::Ok({});
-  // For the user alone: SQLite would make it readable by all, and its WAL and shared-memory files
-  // take the database's mode. Where this fails, SQLite's own open tells why.
-  if (const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600); fd >= 0) {
-    (void)!fchmod(fd, 0600);
-    ::close(fd);
+  struct stat found {};
+  if (::stat(path.c_str(), &found) == 0) {
+    if (!S_ISREG(found.st_mode)) {
+      return Result<std::monostate>::Error("the database file " + path.string() + " is not a regular file");
+    }
+    if (found.st_size > 0) return Result<std::monostate>::Ok({});
+  } else if (errno == ENOENT) {
+    createPrivateFile(path);
   }
   // Our own connection: no page statement runs on it.
   auto created = Connection::open(

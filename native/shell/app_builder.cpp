@@ -1,10 +1,9 @@
 #include "shell/app_builder.h"
 
-#include <glib-unix.h>
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
-#include <csignal>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -14,6 +13,7 @@
 #include "shell/caller_window.h"
 #include "shell/command_dispatcher.h"
 #include "shell/core_commands.h"
+#include "shell/exit_deadline.h"
 #include "shell/ipc_bridge.h"
 #include "shell/main_thread.h"
 #include "shell/main_window.h"
@@ -23,6 +23,9 @@
 
 namespace shell {
 namespace {
+
+// How long the exit waits for the commands still running before the process ends regardless.
+constexpr std::chrono::milliseconds kExitGrace{1500};
 
 // Everything that lives while the loop runs, at a fixed address: handlers and GTK callbacks
 // point into it.
@@ -62,6 +65,23 @@ context::Status setUpCommandSets(Runtime& runtime) {
   return context::okStatus();
 }
 
+// Every frame of the application's origin gets the bridge and the sets' scripts (each looks at
+// its own origin first); the test target's extras watch the top frame only. The bridge carries a
+// new page key.
+void installPageScripts(Runtime& runtime) {
+  webkit_user_content_manager_remove_all_scripts(runtime.contentManager);
+  auto add = [&runtime](const std::string& source, WebKitUserContentInjectedFrames frames) {
+    WebKitUserScript* script =
+        webkit_user_script_new(source.c_str(), frames, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    webkit_user_content_manager_add_script(runtime.contentManager, script);
+    webkit_user_script_unref(script);
+  };
+  const std::string& key = runtime.bridge.renewPageKey();
+  if (runtime.hooks.pageKeyIssued) runtime.hooks.pageKeyIssued(key);
+  for (const std::string& source : pageScriptsInOrder(runtime.sets, key)) add(source, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES);
+  for (const std::string& source : runtime.hooks.extraPageScripts) add(source, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME);
+}
+
 void buildWebContent(Runtime& runtime) {
   runtime.webContext = webkit_web_context_new();
   // One local page: no need to keep pages or resources around for back and forward.
@@ -71,18 +91,14 @@ void buildWebContent(Runtime& runtime) {
 
   runtime.contentManager = webkit_user_content_manager_new();
   runtime.bridge.attach(runtime.contentManager);
-  auto add = [&runtime](const std::string& source, WebKitUserContentInjectedFrames frames) {
-    WebKitUserScript* script =
-        webkit_user_script_new(source.c_str(), frames, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
-    webkit_user_content_manager_add_script(runtime.contentManager, script);
-    webkit_user_script_unref(script);
-  };
-  // Every frame of the application's origin gets the bridge and the sets' scripts (each looks at
-  // its own origin first); the test target's extras watch the top frame only.
-  for (const std::string& source : pageScriptsInOrder(runtime.sets, runtime.bridge.pageKey()))
-    add(source, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES);
-  for (const std::string& source : runtime.hooks.extraPageScripts) add(source, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME);
+  installPageScripts(runtime);
   if (runtime.hooks.contentManagerCreated) runtime.hooks.contentManagerCreated(runtime.contentManager);
+}
+
+// A load that starts has no document yet: it gets scripts with a key of its own. The scripts
+// reach the web process before the page's first bytes, which the scheme sends only later.
+void renewPageScriptsAsLoadsStart(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
+  if (event == WEBKIT_LOAD_STARTED) installPageScripts(*static_cast<Runtime*>(data));
 }
 
 void sendEvent(Runtime& runtime, RunEvent event) {
@@ -103,22 +119,12 @@ void openMainWindow(Runtime& runtime) {
   }
   runtime.window = std::move(window).value();
   g_signal_connect(runtime.window->window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
+  g_signal_connect(runtime.window->view, "load-changed", G_CALLBACK(renewPageScriptsAsLoadsStart), &runtime);
   runtime.bridge.setWindow(runtime.window.get());
   if (runtime.hooks.windowCreated) runtime.hooks.windowCreated(*runtime.window);
   const std::string& start = runtime.hooks.startUri;
   webkit_web_view_load_uri(runtime.window->view, start.empty() ? std::string(kEntryUri).c_str() : start.c_str());
   sendEvent(runtime, RunEvent::kReady);
-}
-
-void quitOnSignals() {
-  for (int signal : {SIGTERM, SIGINT, SIGHUP})
-    g_unix_signal_add(
-        signal,
-        [](gpointer) -> gboolean {
-          gtk_main_quit();
-          return G_SOURCE_CONTINUE;
-        },
-        nullptr);
 }
 
 }  // namespace
@@ -138,13 +144,17 @@ context::Result<int> AppBuilder::run(context::ApplicationContext application, Sh
   Runtime runtime(std::move(application), std::move(sets_), std::move(hooks));
   if (auto ready = setUpCommandSets(runtime); !ready) return context::Error{ready.error()};
   buildWebContent(runtime);
-  quitOnSignals();
+  watchExit(kExitGrace, [] { postToMainThread([] { gtk_main_quit(); }); });
+  beginExitOnSignals();
   postToMainThread([&runtime] { openMainWindow(runtime); });
   gtk_main();
 
   // Commands still running finish first (a load may be migrating), so no pool opens after the
   // exit event has closed them; commands not yet started are dropped. Running statements are
-  // interrupted before the wait.
+  // interrupted before the wait. One that cannot be (a single long step of SQLite, an open()
+  // that blocks) is cut short by the deadline.
+  setExitStatus(runtime.exitStatus);
+  beginExit();
   sendEvent(runtime, RunEvent::kExitRequested);
   runtime.blockingWorkers.shutdown();
   runtime.workers.shutdown();

@@ -120,6 +120,11 @@ std::map<std::string, std::string> requestHeaders(WebKitURISchemeRequest* reques
 
 IpcBridge::IpcBridge(const CommandDispatcher& dispatcher) : dispatcher_(dispatcher), pageKey_(newPageKey()) {}
 
+const std::string& IpcBridge::renewPageKey() {
+  pageKey_ = newPageKey();
+  return pageKey_;
+}
+
 void IpcBridge::attach(WebKitUserContentManager* manager) {
   std::string name(kMessageHandlerName);
   webkit_user_content_manager_register_script_message_handler_with_reply(manager, name.c_str(), nullptr);

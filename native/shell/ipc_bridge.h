@@ -25,8 +25,10 @@ class IpcBridge {
   // Answers a POST of a binary call; the scheme handler passes it on. Keeps its own reference.
   void handlePost(WebKitURISchemeRequest* request);
 
-  // The key for bridgeScript(); random, new in every run.
-  const std::string& pageKey() const { return pageKey_; }
+  // Makes a new random key for bridgeScript() and answers it; only calls that carry it are
+  // admitted from then on. The shell calls it as each page load starts, so that a key that
+  // leaked from one page opens nothing after it.
+  const std::string& renewPageKey();
 
  private:
   static gboolean onMessage(WebKitUserContentManager* manager, JSCValue* message, WebKitScriptMessageReply* reply,
@@ -35,7 +37,7 @@ class IpcBridge {
   Caller caller() const;
 
   const CommandDispatcher& dispatcher_;
-  const std::string pageKey_;
+  std::string pageKey_;
   CallerWindow* window_ = nullptr;
 };
 

@@ -7,7 +7,9 @@
 namespace shell {
 
 std::string bridgeScript(std::string_view pageKey) {
-  // The page's own scripts run later and may replace globals: everything is captured first.
+  // The page's own scripts run later and may replace globals or put setters and getters on the
+  // prototypes: everything is captured first, and what holds the key (the message, the request
+  // and its headers) has no prototype, so no page code is called with it or can look it up.
   std::string script = R"js((() => {
   // A frame of another origin (a sandboxed one is "null") gets no bridge and never sees the key.
   if (window.origin !== '@ORIGIN@' || window.__QUORVEX_IPC__) return;
@@ -17,8 +19,14 @@ std::string bridgeScript(std::string_view pageKey) {
   const send = window.fetch.bind(window);
   const parse = JSON.parse;
   const stringify = JSON.stringify;
-  const assign = Object.assign;
+  const bare = Object.create.bind(Object, null);
+  const namesOf = Object.keys;
   const toText = String;
+  const encode = encodeURIComponent;
+  const rejected = Promise.reject.bind(Promise);
+  const Bytes = Uint8Array;
+  const Buffer = ArrayBuffer;
+  const isView = ArrayBuffer.isView;
   const wellFormed = String.prototype.toWellFormed;
   // A lone surrogate has no UTF-8 form; as U+FFFD the name reaches the table and is refused there.
   const nameOf = (command) => (wellFormed ? wellFormed.call(toText(command)) : toText(command));
@@ -33,29 +41,38 @@ std::string bridgeScript(std::string_view pageKey) {
   };
   const refuse = (failure) => { throw asText(failure); };
   const bytesOf = (args) => {
-    if (args instanceof ArrayBuffer) return new Uint8Array(args);
-    if (ArrayBuffer.isView(args)) return new Uint8Array(args.buffer, args.byteOffset, args.byteLength);
+    if (args instanceof Buffer) return new Bytes(args);
+    if (isView(args)) return new Bytes(args.buffer, args.byteOffset, args.byteLength);
     return null;
+  };
+  const binaryHeaders = (given, bytes) => {
+    const headers = bare();
+    const names = namesOf(given);
+    for (let i = 0; i < names.length; i += 1) headers[names[i]] = toText(given[names[i]]);
+    headers['Content-Type'] = 'application/octet-stream';
+    headers['@BODY_SIZE@'] = toText(bytes.byteLength);
+    headers['@KEY_HEADER@'] = key;
+    return headers;
   };
   const invoke = (command, args, options) => {
     try {
       const headers = (options && options.headers) || {};
       const bytes = bytesOf(args);
       if (bytes === null) {
-        const payload = stringify({ args: args === undefined ? {} : args, headers });
-        return post({ command: nameOf(command), payload, key }).then(settle, refuse);
+        const message = bare();
+        message.command = nameOf(command);
+        message.payload = stringify({ args: args === undefined ? {} : args, headers });
+        message.key = key;
+        return post(message).then(settle, refuse);
       }
-      return send('@ORIGIN@@IPC_PATH@' + encodeURIComponent(nameOf(command)), {
-        method: 'POST',
-        body: bytes,
-        headers: assign({}, headers, {
-          'Content-Type': 'application/octet-stream',
-          '@BODY_SIZE@': toText(bytes.byteLength),
-          '@KEY_HEADER@': key,
-        }),
-      }).then((response) => response.text()).then(settle, refuse);
+      const request = bare();
+      request.method = 'POST';
+      request.body = bytes;
+      request.headers = binaryHeaders(headers, bytes);
+      return send('@ORIGIN@@IPC_PATH@' + encode(nameOf(command)), request)
+        .then((response) => response.text()).then(settle, refuse);
     } catch (failure) {
-      return Promise.reject(asText(failure));
+      return rejected(asText(failure));
     }
   };
   Object.defineProperty(window, '__QUORVEX_IPC__', {

@@ -29,7 +29,7 @@ TEST(PageScripts, ScriptsUseTheBridgeTheShellServes) {
   EXPECT_TRUE(has(bridge, "const key = '0123abcd';"));
   EXPECT_TRUE(has(bridge, "messageHandlers." + std::string(kMessageHandlerName)));
   EXPECT_TRUE(has(bridge, "'" + std::string(kAppOrigin) + std::string(kIpcPath) + "'"));
-  EXPECT_TRUE(has(bridge, "'" + std::string(kPageKeyHeader) + "': key"));
+  EXPECT_TRUE(has(bridge, "headers['" + std::string(kPageKeyHeader) + "'] = key;"));
   EXPECT_FALSE(has(bridge, "@")) << "a mark was left unfilled";
   EXPECT_TRUE(has(linkInterceptionScript(), "__QUORVEX_IPC__"));
   EXPECT_TRUE(has(linkInterceptionScript(), "'plugin:opener|open_url'"));

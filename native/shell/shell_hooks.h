@@ -25,6 +25,8 @@ struct ShellHooks {
   std::function<void(CallerWindow&)> windowCreated;
   // The first page instead of the entry page (a test of start-up without the interface).
   std::string startUri;
+  // Each page key as it is issued, at the start of every page load.
+  std::function<void(const std::string&)> pageKeyIssued;
 };
 
 }  // namespace shell

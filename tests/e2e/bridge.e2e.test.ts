@@ -343,3 +343,80 @@ describe('the link opener and the page dialogs', () => {
     else expect(opened()).toBe(false);
   });
 });
+
+describe('the page key', () => {
+  // A direct call that carries `key`, as a frame that had got hold of one would send it.
+  const keyedCall = (key: string) => app.driver.executeAsyncScript<string>(`
+    const [key, done] = arguments;
+    const payload = JSON.stringify({ args: { db: 'sqlite:brellin.db', query: 'SELECT 1 AS one', values: [] } });
+    window.webkit.messageHandlers.quorvexIpc.postMessage({ command: 'plugin:sql|select', payload, key })
+      .then(done, (error) => done('rejected: ' + error));
+  `, key);
+
+  test('setters, getters and replaced globals of the page never see it while calls are made', async () => {
+    const target = join(app.home.home, 'poisoned.bin');
+    const report = await app.driver.executeAsyncScript<{ leaked: boolean; rows: unknown; written: unknown }>(`
+      const [key, path, done] = arguments;
+      const seen = [];
+      const restore = [];
+      const keep = (owner, name) => {
+        const descriptor = Object.getOwnPropertyDescriptor(owner, name);
+        restore.push(() => (descriptor ? Object.defineProperty(owner, name, descriptor) : delete owner[name]));
+      };
+      // Every name the bridge stores the key under or a request is read by, and the union check of headers.
+      for (const name of ['Quorvex-Page-Key', 'key', 'headers', 'body', 'method', 'payload', 'command', 'cache',
+        'credentials', 'duplex', 'integrity', 'keepalive', 'mode', 'priority', 'redirect', 'referrer',
+        'referrerPolicy', 'signal', 'window', Symbol.iterator]) {
+        keep(Object.prototype, name);
+        Object.defineProperty(Object.prototype, name, { configurable: true,
+          get() { seen.push(this); return undefined; }, set(value) { seen.push(this, value); } });
+      }
+      const wrap = (owner, name) => {
+        keep(owner, name);
+        const original = owner[name];
+        owner[name] = function (...all) { seen.push(this, ...all); return original.apply(this, all); };
+      };
+      wrap(Object, 'assign');
+      wrap(Object, 'create');
+      wrap(JSON, 'stringify');
+      wrap(window, 'fetch');
+      wrap(Promise.prototype, 'then');
+      wrap(Function.prototype, 'bind');
+      wrap(window.webkit.messageHandlers.quorvexIpc, 'postMessage');
+      const ipc = window.__QUORVEX_IPC__;
+      const calls = Promise.allSettled([
+        ipc.invoke('plugin:sql|select', { db: 'sqlite:brellin.db', query: 'SELECT 1 AS one', values: [] }),
+        ipc.invoke('plugin:fs|write_file', new Uint8Array([1, 2, 3]), { headers: { path: encodeURIComponent(path) } }),
+      ]);
+      const holdsKey = (value, depth) => {
+        if (value === key) return true;
+        if (depth === 0 || value === null || (typeof value !== 'object' && typeof value !== 'function')) return false;
+        try {
+          return Reflect.ownKeys(value).some((name) => holdsKey(Reflect.getOwnPropertyDescriptor(value, name)?.value, depth - 1));
+        } catch {
+          return false;
+        }
+      };
+      const answer = (outcome) => (outcome.status === 'fulfilled' ? outcome.value : String(outcome.reason));
+      calls.then((outcomes) => {
+        restore.reverse().forEach((undo) => undo());
+        // The key is at most two steps inside what could have reached a page's function: a request's headers.
+        done({ leaked: [...new Set(seen)].some((value) => holdsKey(value, 2)),
+          rows: answer(outcomes[0]), written: answer(outcomes[1]) });
+      });
+    `, app.pageKeys().at(-1), target);
+    expect(report).toEqual({ leaked: false, rows: [{ one: 1 }], written: null });
+    expect(new Uint8Array(readFileSync(target))).toEqual(new Uint8Array([1, 2, 3]));
+  });
+
+  test('every page load has a key of its own: after a reload the old one is refused', async () => {
+    const before = app.pageKeys().at(-1)!;
+    expect(JSON.parse(await keyedCall(before))).toEqual({ ok: true, value: [{ one: 1 }] });
+    await app.driver.navigate().refresh();
+    await app.waitForInterface();
+    const after = app.pageKeys().at(-1)!;
+    expect(after).not.toBe(before);
+    expect(JSON.parse(await keyedCall(before))).toEqual({ ok: false, error: 'Command plugin:sql|select not allowed by ACL' });
+    expect(JSON.parse(await keyedCall(after))).toEqual({ ok: true, value: [{ one: 1 }] });
+  });
+});

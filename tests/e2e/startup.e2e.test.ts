@@ -1,13 +1,13 @@
 // Start-up and exit of the real programs: no database before the interface's first load, and
 // the database's pools closed when the program ends.
 
-import { existsSync, readFileSync, readdirSync } from 'node:fs';
+import { existsSync } from 'node:fs';
 
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 
 import {
-  App, databaseFile, freshHome, openDisplay, productBinary, sleep, start, stop, testTarget, waitUntil, withTimeout,
-  type Display,
+  App, databaseFile, freshHome, hasEnded, openDisplay, productBinary, selectFromDatabase, sleep, start, stop, testTarget,
+  waitUntil, withTimeout, type Display,
 } from './harness';
 
 let display: Display;
@@ -45,47 +45,43 @@ describe('the database file', () => {
   });
 });
 
-// The test target that the driver started for `app`: the one whose save-answer file is in its home.
-function programPid(app: App): number {
-  const marker = `--save-answer-file=${app.home.root}`;
-  for (const entry of readdirSync('/proc').filter((name) => /^\d+$/.test(name))) {
-    try {
-      if (readFileSync(`/proc/${entry}/cmdline`, 'utf8').split('\0').some((arg) => arg.startsWith(marker)))
-        return Number(entry);
-    } catch { /* ended meanwhile */ }
-  }
-  throw new Error('the program of this session is not running');
-}
-
-// Gone, or a zombie its parent has not collected yet.
-function hasEnded(pid: number): boolean {
-  try {
-    const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
-    return stat.slice(stat.lastIndexOf(')') + 2).startsWith('Z');
-  } catch {
-    return true;
-  }
-}
+// A step of SQLite that the interrupt flag cannot stop: it would run for minutes.
+const endlessStep = "instr(printf('%.*c', 20000000, 'a'), printf('%.*c', 200000, 'a') || 'b')";
+const runningStatements = [
+  // Stopped by the interrupt flag.
+  ['select', 'WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT count(*) FROM c'],
+  ['select', `SELECT ${endlessStep} AS at`],
+  // A write whose rows go to the log before it stops in one endless step.
+  ['execute', `WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 300)
+    INSERT INTO stuck SELECT x, CASE WHEN x < 300 THEN randomblob(100000) ELSE ${endlessStep} END FROM c`],
+];
 
 describe('ending the program', () => {
   test.each([
     ['its window is closed', (app: App) => app.driver.close()],
-    ['it is sent SIGTERM', (app: App) => process.kill(programPid(app), 'SIGTERM')],
-  ])('while a statement runs endlessly, it ends promptly when %s', async (_, end) => {
+    ['it is sent SIGTERM', (app: App) => process.kill(app.programPid(), 'SIGTERM')],
+    ['it is sent SIGINT', (app: App) => process.kill(app.programPid(), 'SIGINT')],
+  ])('while statements run that cannot be stopped, it ends promptly when %s and the file stays sound', async (_, end) => {
     const app = await App.start(display);
     try {
       await app.waitForInterface();
-      const pid = programPid(app);
-      await app.script(`window.__QUORVEX_IPC__.invoke('plugin:sql|select', { db: 'sqlite:brellin.db', values: [],
-        query: 'WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT count(*) FROM c' })`);
-      await sleep(500);  // the statement is running on its connection now
-      await end(app);
-      await waitUntil(() => hasEnded(pid) || undefined, 5_000, 'the program to end');
+      expect(await app.invoke('plugin:sql|execute', { db: 'sqlite:brellin.db', query: 'CREATE TABLE stuck (n, filler)', values: [] }))
+        .toMatchObject({ ok: true });
+      const pid = app.programPid();
+      await app.script(`for (const [command, query] of arguments[0])
+        window.__QUORVEX_IPC__.invoke('plugin:sql|' + command, { db: 'sqlite:brellin.db', query, values: [] });`,
+      runningStatements);
+      await sleep(500);  // the statements are running on their connections now
+      // Not awaited: the driver answers a close only once the program has gone.
+      void Promise.resolve(end(app)).catch(() => undefined);
+      // Well before the endless steps would have ended.
+      await waitUntil(() => hasEnded(pid) || undefined, 15_000, 'the program to end');
+      expect(await selectFromDatabase(app.home.configHome, 'PRAGMA integrity_check')).toEqual([{ integrity_check: 'ok' }]);
+      expect(await selectFromDatabase(app.home.configHome, 'SELECT count(*) AS n FROM stuck')).toEqual([{ n: 0 }]);
     } finally {
       await app.stop().catch(() => undefined);  // the session ended with the program
     }
   });
-
 
   test('closing the window ends the test target with status 0', async () => {
     const home = freshHome();

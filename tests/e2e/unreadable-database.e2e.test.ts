@@ -1,12 +1,15 @@
 // A database file the program cannot use: the window still draws its frame within a few seconds,
 // says why in the screen's place instead of showing empty lists, and leaves the file as it was.
 
-import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { execFileSync } from 'node:child_process';
+import { mkdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
 import { dirname } from 'node:path';
 
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 
-import { App, damageTable, databaseFile, openDisplay, prepareDatabase, type Display, type Home } from './harness';
+import {
+  App, damageTable, databaseFile, hasEnded, openDisplay, prepareDatabase, waitUntil, type Display, type Home,
+} from './harness';
 
 // Bounded waits of a few seconds: the frame must not wait for anything slower than one local read.
 const kFewSecondsMs = 8_000;
@@ -29,6 +32,10 @@ function writeGarbage(home: Home): void {
 
 async function dropSettings(home: Home): Promise<void> {
   await prepareDatabase(home.configHome, ['DROP TABLE app_settings']);
+}
+
+async function renameInvoiceNumbers(home: Home): Promise<void> {
+  await prepareDatabase(home.configHome, ['ALTER TABLE invoices RENAME COLUMN number TO invoice_no']);
 }
 
 async function damageSettings(home: Home): Promise<void> {
@@ -55,6 +62,7 @@ describe('a database the program cannot read', () => {
   test.each([
     { file: 'garbage', prepare: writeGarbage, error: 'file is not a database' },
     { file: 'a settings table whose first page is damaged', prepare: damageSettings, error: 'database disk image is malformed' },
+    { file: 'an invoices table whose columns are not the schema\'s', prepare: renameInvoiceNumbers, error: 'no such column: ' },
   ])('$file: the sidebar and the failure with its cause, and the file unchanged', async ({ prepare, error }) => {
     const { app, bytes } = await startOn(prepare);
     try {
@@ -68,6 +76,7 @@ describe('a database the program cannot read', () => {
       await app.driver.wait(async () => (await fileShown()) === app.databaseFile, kFewSecondsMs, 'the file').catch(() => {});
       expect(await fileShown()).toBe(app.databaseFile);
       expect(await contentText(app)).not.toContain('XDG_CONFIG_HOME');
+      expect(await contentText(app)).not.toContain('No invoices yet');
 
       // Another screen shows the same failure, never an empty list.
       await app.openFromSidebar('Invoices');
@@ -79,7 +88,7 @@ describe('a database the program cannot read', () => {
     }
   });
 
-  test('without a settings table the screens draw with the default look, and the file is unchanged', async () => {
+  test('without a settings table the frame draws with the default look, the screens show the failure, and the file is unchanged', async () => {
     const { app, bytes } = await startOn(dropSettings);
     try {
       await app.driver.wait(async () => (await (await app.bySlot('page-header')).getText()) === 'Dashboard',
@@ -87,11 +96,37 @@ describe('a database the program cannot read', () => {
       expect(await app.script<boolean>("return document.documentElement.classList.contains('dark')")).toBe(true);
       expect(await app.script<string>("return document.documentElement.style.getPropertyValue('--primary')"))
         .toBe('211 100% 50%');
+      // No screen can be trusted to be whole: each shows the failure instead of what it can read.
       await app.openFromSidebar('Invoices');
-      await app.byText('No invoices found');
+      expect(await contentText(app)).toContain('The database could not be opened');
+      expect(await app.text(await app.bySlot('database-failure-error'))).toContain('no such table: app_settings');
+      expect(await contentText(app)).not.toContain('No invoices found');
       expect(readFileSync(app.databaseFile).equals(bytes)).toBe(true);
     } finally {
       await app.stop();
+    }
+  });
+
+  test('a FIFO in the file\'s place is refused unopened, and the program still ends when asked', async () => {
+    const app = await App.start(display, {
+      prepare: (home) => {
+        const file = databaseFile(home.configHome);
+        mkdirSync(dirname(file), { recursive: true });
+        execFileSync('mkfifo', [file]);
+      },
+    });
+    try {
+      await app.driver.wait(async () => (await contentText(app)).includes('The database could not be opened'),
+        kFewSecondsMs, 'the failure message').catch(() => {});
+      expect(await contentText(app)).toContain('The database could not be opened');
+      expect(await app.text(await app.bySlot('database-failure-error')))
+        .toBe(`the database file ${app.databaseFile} is not a regular file`);
+      expect(statSync(app.databaseFile).isFIFO()).toBe(true);
+      const pid = app.programPid();
+      process.kill(pid, 'SIGTERM');
+      await waitUntil(() => hasEnded(pid) || undefined, 15_000, 'the program to end');
+    } finally {
+      await app.stop().catch(() => undefined);  // the session ended with the program
     }
   });
 });

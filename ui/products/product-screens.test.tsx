@@ -4,6 +4,7 @@ import { beforeAll, describe, expect, test } from 'vitest';
 import { setInvokeTransport } from '@/data/bridge';
 import { executeSql } from '@/data/database';
 import { chooseTab } from '@/test/choose';
+import { injectedFailure } from '@/test/injected-failure';
 import { renderRoute } from '@/test/render-route';
 import { useScreenTests } from '@/test/screen-tests';
 import { useRealDatabase } from '@/test/sql-bridge';
@@ -90,7 +91,7 @@ describe('product list', () => {
     fireEvent.change(screen.getByRole('searchbox'), { target: { value: 'nothing like it' } });
     expect(await screen.findByText('No products found')).toBeTruthy();
     cleanup();
-    setInvokeTransport(() => Promise.reject('error returned from database: (code: 1) no such table: products'));
+    setInvokeTransport(() => Promise.reject(injectedFailure));
     renderRoute('/products');
     expect(await screen.findByText('No products found')).toBeTruthy();
   });
@@ -208,7 +209,7 @@ describe('categories screen', () => {
   });
 
   test('a failing read shows 0 and "No categories found"', async () => {
-    setInvokeTransport(() => Promise.reject('error returned from database: (code: 1) no such table: categories'));
+    setInvokeTransport(() => Promise.reject(injectedFailure));
     renderRoute('/categories');
     expect(await screen.findByText('No categories found')).toBeTruthy();
     expect(screen.getByText('0 categories · System categories are read-only')).toBeTruthy();

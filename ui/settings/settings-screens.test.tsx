@@ -6,6 +6,7 @@ import { setInvokeTransport } from '@/data/bridge';
 import { getBusinessProfile } from '@/data/business-profile';
 import { executeSql, selectRows } from '@/data/database';
 import { chooseOption } from '@/test/choose';
+import { injectedFailure } from '@/test/injected-failure';
 import { spyOnOutcome } from '@/test/outcome-spies';
 import { renderApp } from '@/test/render-app';
 import { renderRoute } from '@/test/render-route';
@@ -22,11 +23,11 @@ const loaderShown = () => document.querySelector('[data-slot=settings-loader]') 
 
 const choose = (id: string, label: string) => chooseOption(field(id), label);
 
-/** Reads answer `answer` from now on (an unreadable table, a row gone); writes still go through. */
+/** Reads answer `answer` from now on (a failing disk, a row gone); writes still go through. */
 function answerReads(answer: () => Promise<unknown>) {
   setInvokeTransport((command, args) => (command === 'plugin:sql|select' ? answer() : database.bridge.invoke(command, args)));
 }
-const unreadable = () => Promise.reject('error returned from database: (code: 1) no such table: business_profile');
+const unreadable = () => Promise.reject(injectedFailure);
 const noRow = () => Promise.resolve([]);
 
 const screens = [

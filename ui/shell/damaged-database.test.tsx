@@ -2,6 +2,7 @@
 import { notifyManager } from '@tanstack/react-query';
 import { act, cleanup, fireEvent, screen, waitFor } from '@testing-library/react';
 import { afterEach, beforeAll, expect, test } from 'vitest';
+import { executeSql } from '@/data/database';
 import { forgetDatabaseFailure } from '@/data/database-failure';
 import { createInvoice } from '@/invoices/invoice-writes';
 import { stubMissingDomApis } from '@/test/dom-stubs';
@@ -35,6 +36,20 @@ test('a first read that finds the file damaged shows the failure in place of the
   expect(document.querySelector('[data-slot=database-failure-error]')?.textContent).toBe(malformed);
   expect(document.querySelector('[data-slot=sidebar]')).not.toBeNull();
   expect(screen.queryByText('No invoices found')).toBeNull();
+});
+
+test("a table whose columns are not the schema's shows the failure in place of the screen, never its empty list", async () => {
+  await executeSql('ALTER TABLE invoices RENAME COLUMN number TO invoice_no');
+  try {
+    renderRoute('/invoices');
+    expect(await screen.findByText('The database could not be opened')).toBeTruthy();
+    expect(document.querySelector('[data-slot=database-failure-error]')?.textContent).toMatch(
+      /^error returned from database: \(code: 1\) no such column: /,
+    );
+    expect(screen.queryByText('No invoices found')).toBeNull();
+  } finally {
+    await executeSql('ALTER TABLE invoices RENAME COLUMN invoice_no TO number');
+  }
 });
 
 test('a read that fails for another reason leaves the screen its own way of showing it', async () => {

@@ -3,6 +3,7 @@
 //
 //   --save-answer-file=PATH     answer save panels from PATH ("cancel" or a path)
 //   --system-log=PATH           record opened addresses and revealed items instead of opening them
+//   --page-key-log=PATH         record each page key as it is issued
 //   --report-first-frame        print "first-frame <ns>" once the page has drawn its first frame
 //   --close-after-first-frame   then close the window as its close button would
 //   --start-uri=URI             load URI first instead of the entry page
@@ -36,6 +37,8 @@ int main(int argc, char** argv) {
     } else if (takeValue(argument, "--system-log=", value)) {
       overrides.launchUri = shell::testing::recordingUriLauncher(value);
       overrides.revealItem = shell::testing::recordingItemRevealer(value);
+    } else if (takeValue(argument, "--page-key-log=", value)) {
+      shell::testing::recordPageKeys(overrides, value);
     } else if (takeValue(argument, "--start-uri=", value)) {
       overrides.hooks.startUri = value;
     } else if (argument == "--no-automation") {

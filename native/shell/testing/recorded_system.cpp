@@ -54,4 +54,12 @@ ItemRevealer recordingItemRevealer(std::string logFile) {
   };
 }
 
+void recordPageKeys(brellin_lib::StartupOverrides& overrides, std::string logFile) {
+  auto previous = std::move(overrides.hooks.pageKeyIssued);
+  overrides.hooks.pageKeyIssued = [previous, logFile](const std::string& key) {
+    if (previous) previous(key);
+    appendLine(logFile, key);
+  };
+}
+
 }  // namespace shell::testing

@@ -28,4 +28,8 @@ SavePanel answerFileSavePanel(std::string answerFile);
 UriLauncher recordingUriLauncher(std::string logFile);
 ItemRevealer recordingItemRevealer(std::string logFile);
 
+// Appends each page key to `logFile` as it is issued, one a line, so that a test can send a call
+// that carries an old key.
+void recordPageKeys(brellin_lib::StartupOverrides& overrides, std::string logFile);
+
 }  // namespace shell::testing

@@ -1,7 +1,7 @@
 // One run of the test target under WebKitWebDriver, with a home of its own, and what the tests
 // do with it.
 
-import { existsSync, readFileSync, writeFileSync } from 'node:fs';
+import { existsSync, readFileSync, readdirSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { join } from 'node:path';
 
@@ -70,7 +70,7 @@ export class App {
     readonly driver: WebDriver,
     readonly home: Home,
     private readonly driverProcess: Started,
-    private readonly files: { answer: string; systemLog: string },
+    private readonly files: { answer: string; systemLog: string; pageKeys: string },
   ) {}
 
   static async start(display: Display, options: AppOptions = {}): Promise<App> {
@@ -81,10 +81,15 @@ export class App {
       home.remove();
       throw failure;
     }
-    const files = { answer: join(home.root, 'save-answer'), systemLog: join(home.root, 'system.log') };
+    const files = {
+      answer: join(home.root, 'save-answer'),
+      systemLog: join(home.root, 'system.log'),
+      pageKeys: join(home.root, 'page-keys.log'),
+    };
     const env = { ...process.env, ...display.env, ...home.env };
     const { driver: driverProcess, url } = await startDriver(env);
-    const args = [`--save-answer-file=${files.answer}`, `--system-log=${files.systemLog}`, ...(options.args ?? [])];
+    const args = [`--save-answer-file=${files.answer}`, `--system-log=${files.systemLog}`,
+      `--page-key-log=${files.pageKeys}`, ...(options.args ?? [])];
     try {
       const driver = await withTimeout(
         new Builder().usingServer(url).withCapabilities({
@@ -197,6 +202,22 @@ export class App {
   /** Addresses the program handed to the system ("open <url>") and items it revealed ("reveal <path>"). */
   systemLog(): string[] {
     return existsSync(this.files.systemLog) ? readFileSync(this.files.systemLog, 'utf8').split('\n').filter(Boolean) : [];
+  }
+
+  /** The process id of the program that the driver started: the one whose save-answer file is in this home. */
+  programPid(): number {
+    const marker = `--save-answer-file=${this.files.answer}`;
+    for (const entry of readdirSync('/proc').filter((name) => /^\d+$/.test(name))) {
+      try {
+        if (readFileSync(`/proc/${entry}/cmdline`, 'utf8').split('\0').includes(marker)) return Number(entry);
+      } catch { /* ended meanwhile */ }
+    }
+    throw new Error('the program of this session is not running');
+  }
+
+  /** The page keys the program issued, oldest first: the last is the current page's. */
+  pageKeys(): string[] {
+    return existsSync(this.files.pageKeys) ? readFileSync(this.files.pageKeys, 'utf8').split('\n').filter(Boolean) : [];
   }
 
   get databaseFile(): string {

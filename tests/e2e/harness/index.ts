@@ -5,7 +5,7 @@ export { App, type AppOptions, type InvokeOutcome } from './app';
 export { buildDir, productBinary, testTarget } from './build';
 export { damageTable, databaseFile, holdWriteLock, prepareDatabase, selectFromDatabase } from './database';
 export { freshHome, openDisplay, type Display, type Home } from './environment';
-export { start, stop, type Started } from './processes';
+export { hasEnded, start, stop, type Started } from './processes';
 export { byId, expectPath, fillLine, lineRow, pickOption, replaceText } from './forms';
 export { documentStamp, downloadPdf, seedDocumentLines, seedDocumentParties, workedDocumentLines, type DocumentLine } from './preview';
 export { expectTexts, pageTexts } from './texts';

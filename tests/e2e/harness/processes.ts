@@ -2,6 +2,7 @@
 // started too (the driver's application, the application's web processes) and nothing else.
 
 import { spawn, type ChildProcess, type SpawnOptions } from 'node:child_process';
+import { readFileSync } from 'node:fs';
 
 import { withTimeout } from './time';
 
@@ -66,5 +67,15 @@ export async function stop(process: Started, graceMs = 5000): Promise<void> {
   } finally {
     signalGroup(process.pid, 'SIGKILL');  // what the leader left behind in its group
     running.delete(process.pid);
+  }
+}
+
+/** Gone, or a zombie its parent has not collected yet: also for a process this test did not start itself. */
+export function hasEnded(pid: number): boolean {
+  try {
+    const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
+    return stat.slice(stat.lastIndexOf(')') + 2).startsWith('Z');
+  } catch {
+    return true;
   }
 }
