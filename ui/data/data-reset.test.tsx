@@ -3,9 +3,12 @@ import { QueryClient, QueryClientProvider } from '@tanstack/react-query';
 import { renderHook } from '@testing-library/react';
 import type { ReactNode } from 'react';
 import { beforeAll, describe, expect, test } from 'vitest';
+import {
+  allowInTheDatabase, recordCommands, refusedByTheDatabase, refuseInTheDatabase, writesSent,
+} from '@/test/injected-failure';
 import { useRealDatabase } from '@/test/sql-bridge';
 import { setInvokeTransport } from './bridge';
-import { resetAllData, useResetAllData } from './data-reset';
+import { resetAllData, resetStatements, useResetAllData } from './data-reset';
 import { executeSql, selectRows } from './database';
 
 const database = useRealDatabase();
@@ -50,15 +53,25 @@ describe('resetAllData', () => {
     keptBefore = await keptRows();
   });
 
-  test('a failing statement stops the sequence: earlier tables stay emptied, later ones keep their rows', async () => {
-    await executeSql("CREATE TRIGGER keep_quotes BEFORE DELETE ON quotes BEGIN SELECT RAISE(ABORT, 'quotes are locked'); END");
-    await expect(resetAllData()).rejects.toMatch(/quotes are locked/);
-    await executeSql('DROP TRIGGER keep_quotes');
-    expect(await rowCounts(emptiedTables)).toEqual({
-      payments: 0, line_items: 0, invoices: 0, quotes: 1, purchase_orders: 1, expenses: 1, contacts: 2, products: 1,
-    });
-    expect((await keptRows()).business_profile).toEqual(keptBefore.business_profile);
+  test('sends its nine statements as one text', async () => {
+    const sent = recordCommands(database);
+    await resetAllData();
+    setInvokeTransport(database.bridge.invoke);
+    expect(writesSent(sent)).toEqual([{ statements: resetStatements.map((sql) => sql.split(' ', 3).join(' ')), values: 0 }]);
+    await fillBook();
   });
+
+  test.each(['payments', 'line_items', 'invoices', 'quotes', 'purchase_orders', 'expenses', 'contacts', 'products'])(
+    'a failure while emptying %s leaves every table as it was',
+    async (table) => {
+      const before = { counts: await rowCounts(emptiedTables), kept: await keptRows() };
+      await refuseInTheDatabase(table, 'DELETE');
+      await expect(resetAllData()).rejects.toBe(refusedByTheDatabase);
+      await allowInTheDatabase();
+      expect({ counts: await rowCounts(emptiedTables), kept: await keptRows() }).toEqual(before);
+      expect(before.counts).toEqual({ payments: 1, line_items: 3, invoices: 1, quotes: 1, purchase_orders: 1, expenses: 1, contacts: 2, products: 1 });
+    },
+  );
 
   test('running it again empties every business table and restarts the counters, keeping everything else', async () => {
     await resetAllData();

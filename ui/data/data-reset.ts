@@ -1,5 +1,5 @@
 import { useMutation, useQueryClient } from '@tanstack/react-query';
-import { executeSql } from './database';
+import { executeAllOrNothing } from './all-or-nothing';
 
 // Children before parents: invoices refer to contacts with ON DELETE RESTRICT and lines to products,
 // so in this order no statement meets a foreign key.
@@ -15,12 +15,9 @@ export const resetStatements = [
   'UPDATE business_profile SET invoice_next_number = 1, quote_next_number = 1, purchase_order_next_number = 1',
 ] as const;
 
-/**
- * Deletes all business data; categories, the profile's details and the app settings stay. There is no
- * transaction: a failing statement stops the sequence, and running the reset again completes it.
- */
-export async function resetAllData(): Promise<void> {
-  for (const statement of resetStatements) await executeSql(statement);
+/** Deletes all business data, all or nothing; categories, the profile's details and the app settings stay. */
+export function resetAllData(): Promise<void> {
+  return executeAllOrNothing(resetStatements.map((sql) => ({ sql, params: [] })));
 }
 
 /** On success every cached query is dropped, so each screen reads afresh when it is next shown. */
