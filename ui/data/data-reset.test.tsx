@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
-import { QueryClient, QueryClientProvider } from '@tanstack/react-query';
-import { renderHook } from '@testing-library/react';
+import { QueryClient, QueryClientProvider, useQuery } from '@tanstack/react-query';
+import { act, renderHook, waitFor } from '@testing-library/react';
 import type { ReactNode } from 'react';
 import { beforeAll, describe, expect, test } from 'vitest';
 import {
@@ -108,4 +108,51 @@ describe('useResetAllData', () => {
     expect(outcome === 'done').toBe(!fails);
     expect(queryClient.getQueryCache().getAll().map((query) => query.queryKey[0])).toEqual(cachedAfter);
   });
+
+  // Read before the reset, an answer may come after it: the screen that asked must not show it.
+  test('a mounted screen shows the book as the reset left it, also when an answer read before it comes later', async () => {
+    await fillBook();
+    const queryClient = new QueryClient({ defaultOptions: { queries: { retry: false } } });
+    const readNumbers = () => selectRows<{ number: string }>('SELECT number FROM invoices');
+    const { result } = renderHook(
+      () => ({ shown: useQuery({ queryKey: ['invoices'], queryFn: readNumbers }), reset: useResetAllData() }),
+      { wrapper: withCache(queryClient) },
+    );
+    await waitFor(() => expect(result.current.shown.data).toEqual([{ number: 'INV-0007' }]));
+
+    const late = holdAnswer(/^SELECT number FROM invoices/);
+    void queryClient.refetchQueries({ queryKey: ['invoices'] });
+    await late.read;
+    await act(() => result.current.reset.mutateAsync());
+    await late.deliver();
+    await waitFor(() => expect(result.current.shown.data).toEqual([]));
+    expect(queryClient.getQueryData(['invoices'])).toEqual([]);
+  });
 });
+
+/** The first command matching `pattern` reaches the database at once; its answer waits for `deliver`. */
+function holdAnswer(pattern: RegExp) {
+  let read = () => {};
+  let deliver = () => {};
+  const wasRead = new Promise<void>((resolve) => (read = resolve));
+  const delivered = new Promise<void>((resolve) => (deliver = resolve));
+  let held = false;
+  setInvokeTransport(async (command, args) => {
+    const answer = database.bridge.invoke(command, args);
+    const query = args && 'query' in args ? args.query : undefined;
+    if (held || typeof query !== 'string' || !pattern.test(query)) return answer;
+    held = true;
+    const value = await answer;
+    read();
+    await delivered;
+    return value;
+  });
+  return {
+    read: wasRead,
+    /** Lets the held answer go, and waits until it has reached the caller. */
+    deliver: async () => {
+      deliver();
+      await new Promise((resolve) => setTimeout(resolve, 0));
+    },
+  };
+}

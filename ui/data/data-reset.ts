@@ -1,4 +1,4 @@
-import { useMutation, useQueryClient } from '@tanstack/react-query';
+import { useMutation, useQueryClient, type QueryClient } from '@tanstack/react-query';
 import { executeAllOrNothing } from './all-or-nothing';
 
 // Children before parents: invoices refer to contacts with ON DELETE RESTRICT and lines to products,
@@ -20,8 +20,36 @@ export function resetAllData(): Promise<void> {
   return executeAllOrNothing(resetStatements.map((sql) => ({ sql, params: [] })));
 }
 
-/** On success every cached query is dropped, so each screen reads afresh when it is next shown. */
-export function useResetAllData() {
+/**
+ * Drops every cached query. A mounted screen holds on to its query, which left the cache with any
+ * answer still on its way (read before the reset), and would go on showing deleted rows: each is
+ * given a fresh query of its key, which reads afresh. Until it has, a screen that keeps what it
+ * showed (the settings, which the reset does not touch) keeps it.
+ */
+function clearCache(queryClient: QueryClient): void {
+  const mounted = queryClient.getQueryCache().getAll().flatMap((query) => query.observers);
+  queryClient.clear();
+  for (const observer of mounted) observer.setOptions(observer.options);
+}
+
+export interface ResetOutcome {
+  onSuccess?(): void;
+  onError?(error: unknown): void;
+}
+
+/**
+ * On success every cached query is dropped, so each screen reads afresh. The outcome's callbacks
+ * belong to the mutation rather than to one call of it, so they run also when the screen that
+ * started the reset has been left meanwhile.
+ */
+export function useResetAllData(outcome: ResetOutcome = {}) {
   const queryClient = useQueryClient();
-  return useMutation({ mutationFn: resetAllData, onSuccess: () => queryClient.clear() });
+  return useMutation({
+    mutationFn: resetAllData,
+    onSuccess: () => {
+      clearCache(queryClient);
+      outcome.onSuccess?.();
+    },
+    onError: (error) => outcome.onError?.(error),
+  });
 }
