@@ -2,6 +2,7 @@
 // started too (the driver's application, the application's web processes) and nothing else.
 
 import { spawn, type ChildProcess, type SpawnOptions } from 'node:child_process';
+import { readdirSync, readFileSync } from 'node:fs';
 
 import { withTimeout } from './time';
 
@@ -67,4 +68,28 @@ export async function stop(process: Started, graceMs = 5000): Promise<void> {
     signalGroup(process.pid, 'SIGKILL');  // what the leader left behind in its group
     running.delete(process.pid);
   }
+}
+
+// The fields of /proc/<pid>/stat after the name in parentheses (which may hold blanks): state, parent, …
+function statFields(pid: number): string[] | undefined {
+  try {
+    const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
+    return stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+  } catch {
+    return undefined;  // gone
+  }
+}
+
+/** The processes whose parent is `pid`. */
+export function childrenOf(pid: number): number[] {
+  return readdirSync('/proc')
+    .filter((entry) => /^\d+$/.test(entry))
+    .map(Number)
+    .filter((child) => Number(statFields(child)?.[1]) === pid);
+}
+
+/** Whether `pid` still runs: neither gone nor a zombie waiting for its parent. */
+export function isRunning(pid: number): boolean {
+  const state = statFields(pid)?.[0];
+  return state !== undefined && state !== 'Z';
 }
