@@ -32,7 +32,7 @@ function clearCache(queryClient: QueryClient): void {
   for (const observer of mounted) observer.setOptions(observer.options);
 }
 
-export interface ResetOutcome {
+interface ResetOutcome {
   onSuccess?(): void;
   onError?(error: unknown): void;
 }

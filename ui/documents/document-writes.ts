@@ -61,7 +61,7 @@ export function documentCreateStatements<Column extends string>(
   ];
 }
 
-/** Writes the document, its lines and the advanced counter, all or nothing. Answers the new id. */
+/** Writes the document and its lines and, when asked, advances the counter, all or nothing. Answers the new id. */
 export async function createDocument<Column extends string>(
   kind: DocumentKind<Column>,
   header: Partial<HeaderValues<Column>>,
