@@ -1,7 +1,10 @@
+import { fileURLToPath } from 'node:url';
 import { defineConfig } from 'vitest/config';
 
 // The end-to-end tests drive the real program: one file at a time, generous but bounded waits.
 export default defineConfig({
+  // A test that drives the interface's own data functions reaches them, and their imports, as the build does.
+  resolve: { alias: [{ find: '@', replacement: fileURLToPath(new URL('./ui', import.meta.url)) }] },
   test: {
     include: ['tests/e2e/**/*.e2e.test.ts'],
     environment: 'node',

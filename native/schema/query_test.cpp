@@ -221,12 +221,28 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"ValuesNotAnArray", "UPDATE t SET name = ?", {{"name", "x"}}, "values must be an array, not object"}),
     [](const auto& info) { return info.param.name; });
 
-// Each statement of a text commits on its own, as separate commands would.
-TEST_F(Query, StatementsBeforeAFailingOneStayApplied) {
+// A text of several statements is one transaction: a failure anywhere leaves nothing of it, also
+// when the exit's interrupt stops it, and the connection holds no lock afterwards.
+TEST_F(Query, TextOfSeveralStatementsIsAllOrNothing) {
   answerOf(execute("CREATE TABLE t (x NOT NULL)"));
   EXPECT_EQ(errorOf(execute("INSERT INTO t VALUES (1); INSERT INTO t VALUES (NULL); INSERT INTO t VALUES (3)")),
             "error returned from database: (code: 1299) NOT NULL constraint failed: t.x");
-  EXPECT_EQ(answerOf(select("SELECT x FROM t")).dump(), R"([{"x":1}])");
+  EXPECT_EQ(errorOf(execute("CREATE TABLE main.half1(x); PRAGMA writable_schema=1")),
+            "error returned from database: (code: 23) not authorized");
+  EXPECT_EQ(answerOf(select("SELECT name FROM sqlite_schema")).dump(), R"([{"name":"t"}])");
+
+  std::string interrupted;
+  std::thread running([&] {
+    interrupted = errorOf(execute("INSERT INTO t VALUES (1); "
+                                  "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT count(*) FROM c"));
+  });
+  while (answerOf(commands_.statistics(kScratch)).idle > 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  commands_.interruptAll();
+  running.join();
+  EXPECT_EQ(interrupted, "error returned from database: (code: 9) interrupted");
+  RawDatabase other(directory_.path() / "scratch.db");
+  other.exec("INSERT INTO t VALUES (2)");
+  EXPECT_EQ(other.scalar("SELECT group_concat(x) FROM t"), "2");
 }
 
 // The values of every statement of a text are counted before the first one runs, also for
@@ -342,7 +358,7 @@ TEST_F(Query, ReadingPragmasAndPlainStatementsStayAllowed) {
   EXPECT_EQ(answerOf(select("PRAGMA foreign_key_check")).dump(), "[]");
   EXPECT_EQ(answerOf(select("PRAGMA integrity_check(10)")).dump(), R"([{"integrity_check":"ok"}])");
   answerOf(execute("VACUUM"));
-  answerOf(execute("BEGIN; INSERT INTO t (name) VALUES ('a'); COMMIT"));
+  answerOf(execute("INSERT INTO t (name) VALUES ('a'); SELECT 1"));
   EXPECT_EQ(answerOf(select("SELECT lower(name) AS n FROM t")).dump(), R"([{"n":"a"}])");
 }
 
@@ -383,7 +399,7 @@ TEST_F(Query, LockHeldElsewhereIsWaitedForThenAnswersDatabaseIsLocked) {
 
 TEST_F(Query, ConnectionLeftInATransactionIsNotReused) {
   answerOf(execute("CREATE TABLE t (x)"));
-  answerOf(execute("BEGIN; INSERT INTO t VALUES (1)"));
+  answerOf(execute("BEGIN IMMEDIATE"));
   // The next request gets a fresh connection: the open transaction is rolled back and no lock
   // stays behind.
   EXPECT_EQ(answerOf(select("SELECT COUNT(*) AS n FROM t")).dump(), R"([{"n":0}])");

@@ -42,6 +42,10 @@ Statement prepare(sqlite3* db, const char* begin, const char* end, const char** 
   return Statement(raw);
 }
 
+constexpr char kOwnTransaction[] =
+    "a text of several statements runs as one transaction: BEGIN, COMMIT, END, ROLLBACK, SAVEPOINT, RELEASE "
+    "and VACUUM may only be sent alone";
+
 std::string countMismatch(std::size_t expected, std::size_t got) {
   return "expected " + std::to_string(expected) + (expected == 1 ? " parameter value, got " : " parameter values, got ") +
          std::to_string(got);
@@ -53,6 +57,8 @@ struct Plan {
   Statement first;
   const char* afterFirst = nullptr;
   std::vector<std::size_t> parameters;  // per statement, in order
+  bool writes = false;                  // some statement may change the database
+  bool controlsTransaction = false;     // some statement begins or ends a transaction
 };
 
 Result<Plan> planStatements(sqlite3* db, const char* next, const char* const end) {
@@ -68,12 +74,19 @@ Result<Plan> planStatements(sqlite3* db, const char* next, const char* const end
       const std::string_view rest(next, static_cast<std::size_t>(end - next));
       const std::size_t length = statementEnd(rest, 0);
       plan.parameters.push_back(parameterCount(rest.substr(0, length)));
+      plan.writes = true;
+      plan.controlsTransaction |= controlsTransaction(rest.substr(0, length));
       next += length;
       continue;
     }
-    next = tail;
-    if (statement == nullptr) continue;  // a comment
+    if (statement == nullptr) {  // a comment
+      next = tail;
+      continue;
+    }
     plan.parameters.push_back(static_cast<std::size_t>(sqlite3_bind_parameter_count(statement.get())));
+    plan.writes |= sqlite3_stmt_readonly(statement.get()) == 0;
+    plan.controlsTransaction |= controlsTransaction(std::string_view(next, static_cast<std::size_t>(tail - next)));
+    next = tail;
     if (plan.parameters.size() == 1) {
       plan.first = std::move(statement);
       plan.afterFirst = tail;
@@ -82,30 +95,20 @@ Result<Plan> planStatements(sqlite3* db, const char* next, const char* const end
   return Result<Plan>::Ok(std::move(plan));
 }
 
-Result<std::uint64_t> runStatements(sqlite3* db, std::string_view query, const Json& values,
-                                    const RowSink* sink) {
-  using R = Result<std::uint64_t>;
-  static const Json kNoValues = Json::array();
-  const Json& params = values.is_null() ? kNoValues : values;
-  if (!params.is_array()) {
-    return R::Error(std::string("values must be an array, not ") + params.type_name());
-  }
-  if (query.size() > static_cast<std::size_t>(INT_MAX)) return R::Error("query text is too long");
-  const char* next = query.data();
-  const char* const end = query.data() + query.size();
-  auto plan = planStatements(db, next, end);
-  if (!plan.ok()) return R::Error(plan.error());
-  const std::vector<std::size_t>& counts = plan.value().parameters;
-  const std::size_t expected = std::accumulate(counts.begin(), counts.end(), std::size_t{0});
-  if (expected != params.size()) return R::Error(countMismatch(expected, params.size()));
+bool exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
+// Runs the planned statements one after another on their share of `params`.
+Result<std::uint64_t> runPlanned(sqlite3* db, Plan& plan, const Json& params, const char* next,
+                                 const char* const end, const RowSink* sink) {
+  using R = Result<std::uint64_t>;
+  const std::vector<std::size_t>& counts = plan.parameters;
   std::size_t used = 0;
   std::uint64_t changed = 0;
   for (std::size_t index = 0; index < counts.size(); ++index) {
     Statement statement;
     if (index == 0) {
-      statement = std::move(plan.value().first);
-      next = plan.value().afterFirst;
+      statement = std::move(plan.first);
+      next = plan.afterFirst;
     } else {
       int rc = SQLITE_OK;
       do {
@@ -134,6 +137,42 @@ Result<std::uint64_t> runStatements(sqlite3* db, std::string_view query, const J
     if (sqlite3_total_changes64(db) != before) changed += static_cast<std::uint64_t>(sqlite3_changes64(db));
   }
   return R::Ok(changed);
+}
+
+Result<std::uint64_t> runStatements(sqlite3* db, std::string_view query, const Json& values,
+                                    const RowSink* sink) {
+  using R = Result<std::uint64_t>;
+  static const Json kNoValues = Json::array();
+  const Json& params = values.is_null() ? kNoValues : values;
+  if (!params.is_array()) {
+    return R::Error(std::string("values must be an array, not ") + params.type_name());
+  }
+  if (query.size() > static_cast<std::size_t>(INT_MAX)) return R::Error("query text is too long");
+  const char* const begin = query.data();
+  const char* const end = query.data() + query.size();
+  auto planned = planStatements(db, begin, end);
+  if (!planned.ok()) return R::Error(planned.error());
+  Plan& plan = planned.value();
+  const std::vector<std::size_t>& counts = plan.parameters;
+  const std::size_t expected = std::accumulate(counts.begin(), counts.end(), std::size_t{0});
+  if (expected != params.size()) return R::Error(countMismatch(expected, params.size()));
+
+  // One statement is all or nothing by itself, and may be a BEGIN or a VACUUM.
+  const bool several = counts.size() > 1;
+  if (several && plan.controlsTransaction) return R::Error(kOwnTransaction);
+  // Inside a transaction of the caller's (the migration's) the caller decides what a failure undoes.
+  if (!several || sqlite3_get_autocommit(db) == 0) return runPlanned(db, plan, params, begin, end, sink);
+
+  // A read lock taken first could not wait its way to the write lock once another connection has
+  // written since: SQLite answers "database is locked" at once. So a text that writes asks for the
+  // write lock before its first statement, waiting for it as a single statement would.
+  if (!exec(db, plan.writes ? "BEGIN IMMEDIATE" : "BEGIN")) return R::Error(databaseError(db));
+  auto run = runPlanned(db, plan, params, begin, end, sink);
+  if (run.ok() && !exec(db, "COMMIT")) run = R::Error(databaseError(db));
+  // SQLite may have rolled back already (an interrupt, a full disk). Should ROLLBACK fail, the pool
+  // does not hand out a connection left inside a transaction: closing it rolls back.
+  if (!run.ok() && sqlite3_get_autocommit(db) == 0) exec(db, "ROLLBACK");
+  return run;
 }
 
 }  // namespace

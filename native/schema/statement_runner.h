@@ -9,11 +9,17 @@ struct sqlite3;
 
 namespace sql {
 
-// These run every statement of `query` on `db` in order, each committing on its own, and bind
-// `values` (a JSON array, or null for none) across their placeholders in order. The number of
-// values must equal the number of placeholders of all statements together, counted before the
-// first one runs: a call with too few or too many values runs nothing, and a shortfall is never
-// filled with NULL. Call them on the thread that owns `db`.
+// These run every statement of `query` on `db` in order and bind `values` (a JSON array, or null
+// for none) across their placeholders in order. The number of values must equal the number of
+// placeholders of all statements together, counted before the first one runs: a call with too few
+// or too many values runs nothing, and a shortfall is never filled with NULL.
+//
+// A text of several statements is all or nothing: it runs as one transaction, begun IMMEDIATE when
+// a statement of it writes, and any failure (a constraint, a refusal, a statement that cannot be
+// prepared, an interrupt, an answer past its bound, the COMMIT itself) rolls all of it back. Such a
+// text may not hold BEGIN, COMMIT, END, ROLLBACK, SAVEPOINT, RELEASE or VACUUM; sent alone, they run.
+// When `db` is already inside a transaction, the text runs as part of it and the caller decides
+// what a failure undoes. Call them on the thread that owns `db`.
 
 // Answers the rows that the statements yield, as an array of row objects. Stops, failing with
 // "the answer is larger than <n> MiB", once the answer's JSON text would pass `maxAnswerBytes`.

@@ -90,6 +90,24 @@ void scan(std::string_view text, std::size_t begin, OnToken token) {
   }
 }
 
+// Where the statement's first word begins: blanks and comments come before it.
+std::size_t firstWordBegin(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    if (isSpace(text[i])) {
+      ++i;
+    } else if (text.substr(i, 2) == "--") {
+      i = std::min(text.find('\n', i), text.size());
+    } else if (text.substr(i, 2) == "/*") {
+      const std::size_t close = text.find("*/", i + 2);
+      i = close == std::string_view::npos ? text.size() : close + 2;
+    } else {
+      break;
+    }
+  }
+  return i;
+}
+
 }  // namespace
 
 std::size_t statementEnd(std::string_view text, std::size_t begin) {
@@ -122,6 +140,20 @@ std::size_t parameterCount(std::string_view statement) {
     return true;
   });
   return count;
+}
+
+bool controlsTransaction(std::string_view statement) {
+  const std::size_t begin = firstWordBegin(statement);
+  std::size_t end = begin;
+  while (end < statement.size() && isIdChar(statement[end])) ++end;
+  const std::string_view word = statement.substr(begin, end - begin);
+  for (const std::string_view keyword : {"BEGIN", "COMMIT", "END", "ROLLBACK", "SAVEPOINT", "RELEASE", "VACUUM"}) {
+    if (word.size() == keyword.size() &&
+        sqlite3_strnicmp(word.data(), keyword.data(), static_cast<int>(word.size())) == 0) {
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace sql

@@ -18,4 +18,9 @@ std::size_t statementEnd(std::string_view text, std::size_t begin);
 // comments do not count.
 std::size_t parameterCount(std::string_view statement);
 
+// Whether the statement begins or ends a transaction or a savepoint, or is a VACUUM (which cannot
+// run inside one): its first word, after blanks and comments, is BEGIN, COMMIT, END, ROLLBACK,
+// SAVEPOINT, RELEASE or VACUUM, in any case.
+bool controlsTransaction(std::string_view statement);
+
 }  // namespace sql

@@ -1,11 +1,12 @@
 // The settings screens on the real program: the business profile saved and used at once by the next
 // invoice, quote and product, the reset dialog that wants "RESET" typed exactly and then empties the
-// book, and the theme still following saved settings after the reset.
+// book, that cannot be left while the reset of a large book runs and that ends it visibly on another
+// screen, and the theme still following saved settings after the reset.
 
-import { By, Key } from 'selenium-webdriver';
+import { By, Key, Origin } from 'selenium-webdriver';
 import { beforeAll, describe, expect, test } from 'vitest';
 
-import { byId as elementById, replaceText as replaceFieldText, useSession, type App } from './harness';
+import { byId as elementById, holdWriteLock, replaceText as replaceFieldText, useSession, type App } from './harness';
 
 const kWaitMs = 10_000;
 
@@ -148,6 +149,48 @@ describe('the data reset', () => {
     expect(await app.select('SELECT name, invoice_prefix, invoice_next_number, quote_next_number FROM business_profile')).toEqual([
       { name: 'Karoo Kitchens', invoice_prefix: 'BILL-', invoice_next_number: 1, quote_next_number: 1 },
     ]);
+  });
+
+  // The reset waits for a write lock held elsewhere: meanwhile the user tries the ways out of the
+  // dialog, then leaves for the invoice list with the mouse's back button.
+  test('while a large book is reset the dialog stays; its end is shown on the screen the user went to', async () => {
+    const invoices = 30_000;
+    const numbers = (count: number) => `WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ${count}) `;
+    await execute([
+      "INSERT INTO contacts (id, display_name, role, created_at, updated_at) VALUES ('c-big', 'Kloof Deli', 'client', 'then', 'then')",
+      `${numbers(invoices)}INSERT INTO invoices (id, number, issue_date, due_date, contact_id, created_at, updated_at) ` +
+        "SELECT 'i-' || i, 'BIG-' || i, '2026-01-01', '2026-02-01', 'c-big', 'then', 'then' FROM n",
+      `${numbers(invoices * 3)}INSERT INTO line_items (id, invoice_id, item_description, created_at) ` +
+        "SELECT 'l-' || i, 'i-' || ((i - 1) / 3 + 1), 'Work', 'then' FROM n",
+    ].join(';\n'));
+    await app.openFromSidebar('Invoices');
+    await app.byText(`${invoices} results`);
+    await openFromSidebar('App Settings', 'app-date_format');
+    await pressButton('Reset Data');
+    await (await app.driver.findElement(By.css('[data-slot=alert-dialog-content] input'))).sendKeys('RESET');
+
+    const release = await holdWriteLock(app.home.configHome);
+    try {
+      await app.click(await confirmButton());
+      await app.driver.wait(async () => !(await confirmEnabled()), kWaitMs, 'the reset to start');
+      // "Cancel" is disabled, so it cannot be clicked.
+      expect(await (await app.byRole('button', 'Cancel')).isEnabled()).toBe(false);
+      await app.driver.switchTo().activeElement().sendKeys(Key.ESCAPE);
+      await app.driver.actions().move({ x: 5, y: 5, origin: Origin.VIEWPORT }).click().perform();
+      expect(await app.script('return !!document.querySelector("[data-slot=alert-dialog-content]")')).toBe(true);
+      await app.driver.navigate().back();
+      await app.byText(`${invoices} results`);
+    } finally {
+      await release();
+    }
+
+    await app.byText('All data has been cleared');
+    await app.driver.wait(async () => (await app.script('return location.pathname')) === '/', kWaitMs, 'the dashboard to open');
+    await app.byText('No invoices yet');
+    await app.openFromSidebar('Invoices');
+    await app.byText('No invoices found');
+    expect(await app.script('return document.body.innerText.includes("results")')).toBe(false);
+    expect(await tableCounts()).toMatchObject({ invoices: 0, lines: 0, contacts: 0 });
   });
 
   test('after the reset, the settings are read again and a saved colour scheme is applied at once', async () => {

@@ -24,21 +24,28 @@ export interface QuestionDialogFrameProps {
   details?: ReactElement;
   /** The action's button, after "Cancel". */
   children: ReactNode;
+  /** While the action runs the dialog stays: "Cancel" is disabled, Escape does nothing. */
+  busy?: boolean;
 }
 
 // The kit's alert dialog opens with the focus on Cancel and ignores clicks outside it.
 
 /** A question before an action: the question, what the action does, "Cancel" and the action's button. */
-export function QuestionDialogFrame({ open, onOpenChange, question, details, children }: QuestionDialogFrameProps) {
+export function QuestionDialogFrame({ open, onOpenChange, question, details, children, busy = false }: QuestionDialogFrameProps) {
   return (
-    <AlertDialog open={open} onOpenChange={onOpenChange}>
+    <AlertDialog
+      open={open}
+      onOpenChange={(next) => {
+        if (next || !busy) onOpenChange(next);
+      }}
+    >
       <AlertDialogContent>
         <AlertDialogHeader>
           <AlertDialogTitle>{question}</AlertDialogTitle>
           {details ? <AlertDialogDescription asChild>{details}</AlertDialogDescription> : null}
         </AlertDialogHeader>
         <AlertDialogFooter>
-          <AlertDialogCancel>Cancel</AlertDialogCancel>
+          <AlertDialogCancel disabled={busy}>Cancel</AlertDialogCancel>
           {children}
         </AlertDialogFooter>
       </AlertDialogContent>

@@ -1,6 +1,5 @@
 import { keepPreviousData, useQuery } from '@tanstack/react-query';
 import { executeSql, selectFirstRow, type SqlValue } from './database';
-import { useFollowAfterClear } from './follow-after-clear';
 import { useInvalidatingMutation } from './invalidate';
 import type { AppSettings } from './records';
 
@@ -60,7 +59,6 @@ export async function saveAppSettings(changes: AppSettingsChanges): Promise<void
  * what they had, so the theme does not fall back for a moment.
  */
 export function useAppSettings<Selected = AppSettings | null>(select?: (settings: AppSettings | null) => Selected) {
-  useFollowAfterClear(appSettingsQueryKey);
   return useQuery({ queryKey: appSettingsQueryKey, queryFn: getAppSettings, select, placeholderData: keepPreviousData });
 }
 

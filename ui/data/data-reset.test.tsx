@@ -1,11 +1,14 @@
 // @vitest-environment jsdom
-import { QueryClient, QueryClientProvider } from '@tanstack/react-query';
-import { renderHook } from '@testing-library/react';
+import { QueryClient, QueryClientProvider, useQuery } from '@tanstack/react-query';
+import { act, renderHook, waitFor } from '@testing-library/react';
 import type { ReactNode } from 'react';
 import { beforeAll, describe, expect, test } from 'vitest';
+import {
+  allowInTheDatabase, recordCommands, refusedByTheDatabase, refuseInTheDatabase, writesSent,
+} from '@/test/injected-failure';
 import { useRealDatabase } from '@/test/sql-bridge';
 import { setInvokeTransport } from './bridge';
-import { resetAllData, useResetAllData } from './data-reset';
+import { resetAllData, resetStatements, useResetAllData } from './data-reset';
 import { executeSql, selectRows } from './database';
 
 const database = useRealDatabase();
@@ -50,15 +53,25 @@ describe('resetAllData', () => {
     keptBefore = await keptRows();
   });
 
-  test('a failing statement stops the sequence: earlier tables stay emptied, later ones keep their rows', async () => {
-    await executeSql("CREATE TRIGGER keep_quotes BEFORE DELETE ON quotes BEGIN SELECT RAISE(ABORT, 'quotes are locked'); END");
-    await expect(resetAllData()).rejects.toMatch(/quotes are locked/);
-    await executeSql('DROP TRIGGER keep_quotes');
-    expect(await rowCounts(emptiedTables)).toEqual({
-      payments: 0, line_items: 0, invoices: 0, quotes: 1, purchase_orders: 1, expenses: 1, contacts: 2, products: 1,
-    });
-    expect((await keptRows()).business_profile).toEqual(keptBefore.business_profile);
+  test('sends its nine statements as one text', async () => {
+    const sent = recordCommands(database);
+    await resetAllData();
+    setInvokeTransport(database.bridge.invoke);
+    expect(writesSent(sent)).toEqual([{ statements: resetStatements.map((sql) => sql.split(' ', 3).join(' ')), values: 0 }]);
+    await fillBook();
   });
+
+  test.each(['payments', 'line_items', 'invoices', 'quotes', 'purchase_orders', 'expenses', 'contacts', 'products'])(
+    'a failure while emptying %s leaves every table as it was',
+    async (table) => {
+      const before = { counts: await rowCounts(emptiedTables), kept: await keptRows() };
+      await refuseInTheDatabase(table, 'DELETE');
+      await expect(resetAllData()).rejects.toBe(refusedByTheDatabase);
+      await allowInTheDatabase();
+      expect({ counts: await rowCounts(emptiedTables), kept: await keptRows() }).toEqual(before);
+      expect(before.counts).toEqual({ payments: 1, line_items: 3, invoices: 1, quotes: 1, purchase_orders: 1, expenses: 1, contacts: 2, products: 1 });
+    },
+  );
 
   test('running it again empties every business table and restarts the counters, keeping everything else', async () => {
     await resetAllData();
@@ -95,4 +108,51 @@ describe('useResetAllData', () => {
     expect(outcome === 'done').toBe(!fails);
     expect(queryClient.getQueryCache().getAll().map((query) => query.queryKey[0])).toEqual(cachedAfter);
   });
+
+  // Read before the reset, an answer may come after it: the screen that asked must not show it.
+  test('a mounted screen shows the book as the reset left it, also when an answer read before it comes later', async () => {
+    await fillBook();
+    const queryClient = new QueryClient({ defaultOptions: { queries: { retry: false } } });
+    const readNumbers = () => selectRows<{ number: string }>('SELECT number FROM invoices');
+    const { result } = renderHook(
+      () => ({ shown: useQuery({ queryKey: ['invoices'], queryFn: readNumbers }), reset: useResetAllData() }),
+      { wrapper: withCache(queryClient) },
+    );
+    await waitFor(() => expect(result.current.shown.data).toEqual([{ number: 'INV-0007' }]));
+
+    const late = holdAnswer(/^SELECT number FROM invoices/);
+    void queryClient.refetchQueries({ queryKey: ['invoices'] });
+    await late.read;
+    await act(() => result.current.reset.mutateAsync());
+    await late.deliver();
+    await waitFor(() => expect(result.current.shown.data).toEqual([]));
+    expect(queryClient.getQueryData(['invoices'])).toEqual([]);
+  });
 });
+
+/** The first command matching `pattern` reaches the database at once; its answer waits for `deliver`. */
+function holdAnswer(pattern: RegExp) {
+  let read = () => {};
+  let deliver = () => {};
+  const wasRead = new Promise<void>((resolve) => (read = resolve));
+  const delivered = new Promise<void>((resolve) => (deliver = resolve));
+  let held = false;
+  setInvokeTransport(async (command, args) => {
+    const answer = database.bridge.invoke(command, args);
+    const query = args && 'query' in args ? args.query : undefined;
+    if (held || typeof query !== 'string' || !pattern.test(query)) return answer;
+    held = true;
+    const value = await answer;
+    read();
+    await delivered;
+    return value;
+  });
+  return {
+    read: wasRead,
+    /** Lets the held answer go, and waits until it has reached the caller. */
+    deliver: async () => {
+      deliver();
+      await new Promise((resolve) => setTimeout(resolve, 0));
+    },
+  };
+}

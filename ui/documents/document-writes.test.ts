@@ -1,7 +1,9 @@
 import { afterEach, beforeAll, describe, expect, test } from 'vitest';
 import { selectFirstRow, selectRows } from '@/data/database';
 import type { LineItem, Quote } from '@/data/records';
-import { createSteps, failFirstStatement, injectedFailure, passThrough, updateSteps } from '@/test/injected-failure';
+import {
+  allowInTheDatabase, createSteps, passThrough, recordCommands, refusedByTheDatabase, refuseInTheDatabase, updateSteps, writesSent,
+} from '@/test/injected-failure';
 import { insertCustomer, lineValues, workedLines } from '@/test/invoice-fixtures';
 import { useRealDatabase } from '@/test/sql-bridge';
 import { createDocument, updateDocument, type DocumentKind } from './document-writes';
@@ -27,7 +29,10 @@ const quoteKind: DocumentKind<keyof QuoteFields> = {
 };
 
 const database = useRealDatabase();
-afterEach(() => passThrough(database));
+afterEach(async () => {
+  passThrough(database);
+  await allowInTheDatabase();
+});
 beforeAll(() => insertCustomer('customer-1', 'Thandi Mokoena'));
 
 let numbers = 0;
@@ -71,11 +76,18 @@ describe('createDocument', () => {
     expect(await counters()).toEqual({ invoice: before!.invoice, quote: before!.quote + 1 });
   });
 
-  test.each(createSteps('quotes'))('a failure while $step leaves no document, no lines and no used number', async ({ statement }) => {
+  test('sends the row, the counter and the lines as one text, every value in order', async () => {
+    const sent = recordCommands(database);
+    await createDocument(quoteKind, quoteFields(), workedLines, true);
+    expect(writesSent(sent)).toEqual([
+      { statements: ['INSERT INTO quotes', 'UPDATE business_profile SET', 'INSERT INTO line_items'], values: 10 + 1 + 3 * 12 },
+    ]);
+  });
+
+  test.each(createSteps('quotes'))('a failure while $step leaves no document, no lines and no used number', async ({ table, event }) => {
     const before = await totals();
-    const met = failFirstStatement(database, statement);
-    await expect(createDocument(quoteKind, quoteFields(), workedLines, true)).rejects.toBe(injectedFailure);
-    expect(met()).toBe(true);
+    await refuseInTheDatabase(table, event);
+    await expect(createDocument(quoteKind, quoteFields(), workedLines, true)).rejects.toBe(refusedByTheDatabase);
     expect(await totals()).toEqual(before);
   });
 });
@@ -96,16 +108,24 @@ describe('updateDocument', () => {
     ]);
   });
 
-  test.each(updateSteps('quotes', 'quote_id'))('a failure while $step leaves the previous header and lines', async ({ statement }) => {
+  test('sends the header, the old lines\' delete and the new lines as one text, every value in order', async () => {
+    const sent = recordCommands(database);
+    await updateDocument(quoteKind, id, quoteFields(), workedLines);
+    expect(writesSent(sent)).toEqual([
+      { statements: ['UPDATE quotes SET', 'DELETE FROM line_items', 'INSERT INTO line_items'], values: 7 + 2 + 1 + 3 * 12 },
+    ]);
+  });
+
+  // Refused everywhere, the old lines' delete would also have refused any undo of the new lines.
+  test.each(updateSteps('quotes'))('a failure while $step leaves the previous header and lines', async ({ table, event }) => {
     await updateDocument(quoteKind, id, quoteFields({ notes: 'before' }), workedLines);
     const before = { row: await quoteRow(id), lines: await quoteLines(id), all: await totals() };
 
-    const met = failFirstStatement(database, statement);
+    await refuseInTheDatabase(table, event);
     const header = quoteFields({ status: 'declined', contact_id: null, discount_percent: 25, notes: 'after' });
     const lines = [lineValues({ item_description: 'New' })];
-    await expect(updateDocument(quoteKind, id, header, lines)).rejects.toBe(injectedFailure);
+    await expect(updateDocument(quoteKind, id, header, lines)).rejects.toBe(refusedByTheDatabase);
 
-    expect(met()).toBe(true);
     expect({ row: await quoteRow(id), lines: await quoteLines(id), all: await totals() }).toEqual(before);
   });
 });

@@ -1,4 +1,5 @@
-import { executeSql, selectFirstRow, type SqlValue } from '@/data/database';
+import { executeAllOrNothing, type Statement } from '@/data/all-or-nothing';
+import type { SqlValue } from '@/data/database';
 import { lineItemsInsert, type LineValues } from './line-items';
 
 /**
@@ -34,72 +35,45 @@ export type NewDocumentHeader<Header> = { [Field in keyof Header]?: Header[Field
 
 type HeaderValues<Column extends string> = Readonly<Record<Column, SqlValue>>;
 
-export interface Statement {
-  sql: string;
-  params: SqlValue[];
-}
-
 const placeholders = (values: readonly unknown[]) => values.map(() => '?').join(', ');
 
 /**
- * Runs the compensating statements of a failed save, each on its own, then fails with the save's
- * error. With `stopAtFailure`, a statement that fails ends the undo, for when each later statement
- * is only right once the ones before it took effect.
+ * The statements that write a new document with the given id: its row, the counter when asked and
+ * its lines. `now` stamps everything written.
  */
-export async function undoAndFail(
-  table: string,
-  undo: readonly Statement[],
-  failure: unknown,
-  { stopAtFailure = false } = {},
-): Promise<never> {
-  for (const statement of undo) {
-    try {
-      await executeSql(statement.sql, statement.params);
-    } catch (undoFailure) {
-      console.error(`Could not undo a failed save in ${table}:`, undoFailure);
-      if (stopAtFailure) break;
-    }
-  }
-  throw failure;
+export function documentCreateStatements<Column extends string>(
+  kind: DocumentKind<Column>,
+  id: string,
+  header: Partial<HeaderValues<Column>>,
+  lines: readonly LineValues[],
+  advanceCounter: boolean,
+  now: string,
+): Statement[] {
+  const values = kind.headerColumns.map((column) => header[column] ?? kind.createDefaults[column]);
+  const columns = ['id', ...kind.headerColumns, 'created_at', 'updated_at'];
+  const insert = lineItemsInsert(kind.lineOwner, id, lines, now);
+  return [
+    { sql: `INSERT INTO ${kind.table} (${columns.join(', ')}) VALUES (${placeholders(columns)})`, params: [id, ...values, now, now] },
+    ...(advanceCounter
+      ? [{ sql: `UPDATE business_profile SET ${kind.counter} = ${kind.counter} + 1, updated_at = ?`, params: [now] }]
+      : []),
+    ...(insert ? [insert] : []),
+  ];
 }
 
-/**
- * Inserts the document, then its lines, then advances the counter when asked. A failure after the
- * document row went in deletes that row again (its lines go with it), so a failed create leaves no
- * half-written document and no used-up number. `now` stamps everything written.
- */
+/** Writes the document and its lines and, when asked, advances the counter, all or nothing. Answers the new id. */
 export async function createDocument<Column extends string>(
   kind: DocumentKind<Column>,
   header: Partial<HeaderValues<Column>>,
   lines: readonly LineValues[],
   advanceCounter: boolean,
-  now = new Date().toISOString(),
 ): Promise<string> {
   const id = crypto.randomUUID();
-  const values = kind.headerColumns.map((column) => header[column] ?? kind.createDefaults[column]);
-  const columns = ['id', ...kind.headerColumns, 'created_at', 'updated_at'];
-  await executeSql(
-    `INSERT INTO ${kind.table} (${columns.join(', ')}) VALUES (${placeholders(columns)})`,
-    [id, ...values, now, now],
-  );
-  try {
-    const insert = lineItemsInsert(kind.lineOwner, id, lines, now);
-    if (insert) await executeSql(insert.sql, insert.params);
-    if (advanceCounter) {
-      await executeSql(`UPDATE business_profile SET ${kind.counter} = ${kind.counter} + 1, updated_at = ?`, [now]);
-    }
-  } catch (failure) {
-    await undoAndFail(kind.table, [{ sql: `DELETE FROM ${kind.table} WHERE id = ?`, params: [id] }], failure);
-  }
+  await executeAllOrNothing(documentCreateStatements(kind, id, header, lines, advanceCounter, new Date().toISOString()));
   return id;
 }
 
-/**
- * Writes the header and replaces the lines. The stored header is read first and the new lines go in
- * under fresh ids before anything else changes; the old lines are deleted last. A failure at any
- * step puts the stored header back and takes the new lines out again, so the document is left
- * exactly as it was, header and lines.
- */
+/** Writes the header and replaces the lines as a whole, all or nothing. */
 export async function updateDocument<Column extends string>(
   kind: DocumentKind<Column>,
   id: string,
@@ -108,26 +82,10 @@ export async function updateDocument<Column extends string>(
 ): Promise<void> {
   const now = new Date().toISOString();
   const assignments = kind.headerColumns.map((column) => `${column}=?`).join(', ');
-  const headerUpdate = `UPDATE ${kind.table} SET ${assignments}, updated_at=? WHERE id=?`;
-  const stored = await selectFirstRow<HeaderValues<Column | 'updated_at'>>(
-    `SELECT ${kind.headerColumns.join(', ')}, updated_at FROM ${kind.table} WHERE id = ?`,
-    [id],
-  );
   const insert = lineItemsInsert(kind.lineOwner, id, lines, now);
-  const newIds = insert?.ids ?? [];
-  if (insert) await executeSql(insert.sql, insert.params);
-  const undo: Statement[] = [];
-  if (stored) {
-    undo.push({ sql: headerUpdate, params: [...kind.headerColumns.map((column) => stored[column]), stored.updated_at, id] });
-  }
-  if (newIds.length) undo.push({ sql: `DELETE FROM line_items WHERE id IN (${placeholders(newIds)})`, params: newIds });
-  try {
-    await executeSql(headerUpdate, [...kind.headerColumns.map((column) => header[column]), now, id]);
-    await executeSql(
-      `DELETE FROM line_items WHERE ${kind.lineOwner} = ?${newIds.length ? ` AND id NOT IN (${placeholders(newIds)})` : ''}`,
-      [id, ...newIds],
-    );
-  } catch (failure) {
-    await undoAndFail(kind.table, undo, failure);
-  }
+  await executeAllOrNothing([
+    { sql: `UPDATE ${kind.table} SET ${assignments}, updated_at=? WHERE id=?`, params: [...kind.headerColumns.map((column) => header[column]), now, id] },
+    { sql: `DELETE FROM line_items WHERE ${kind.lineOwner} = ?`, params: [id] },
+    ...(insert ? [insert] : []),
+  ]);
 }

@@ -139,15 +139,15 @@ export function sqlDocumentFigures(parentColumn: LineParentColumn, alias: string
 }
 
 /**
- * The one statement that writes a document's lines: fresh ids (returned in `ids`), `sort_order`
- * from 0 in list order, `now` as `created_at`. Null when there are no lines, so nothing is sent.
+ * The one statement that writes a document's lines: fresh ids, `sort_order` from 0 in list order,
+ * `now` as `created_at`. Null when there are no lines, so nothing is sent.
  */
 export function lineItemsInsert(
   parentColumn: LineParentColumn,
   parentId: string,
   lines: readonly LineValues[],
   now: string,
-): { sql: string; params: SqlValue[]; ids: string[] } | null {
+): { sql: string; params: SqlValue[] } | null {
   if (lines.length === 0) return null;
   const ids = lines.map(() => crypto.randomUUID());
   const sql =
@@ -168,5 +168,5 @@ export function lineItemsInsert(
     position,
     now,
   ]);
-  return { sql, params, ids };
+  return { sql, params };
 }

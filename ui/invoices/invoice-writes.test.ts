@@ -2,12 +2,15 @@ import { afterEach, beforeAll, describe, expect, test } from 'vitest';
 import { selectFirstRow, selectRows } from '@/data/database';
 import type { Invoice, InvoiceStatus, LineItem } from '@/data/records';
 import { insertCustomer, invoiceHeader, lineValues, workedLines } from '@/test/invoice-fixtures';
-import { createSteps, failFirstStatement, injectedFailure, passThrough, updateSteps } from '@/test/injected-failure';
+import { allowInTheDatabase, createSteps, passThrough, refusedByTheDatabase, refuseInTheDatabase, updateSteps } from '@/test/injected-failure';
 import { useRealDatabase } from '@/test/sql-bridge';
 import { createInvoice, markInvoicePaid, updateInvoice, voidInvoice, voidRefusal } from './invoice-writes';
 
 const database = useRealDatabase();
-afterEach(() => passThrough(database));
+afterEach(async () => {
+  passThrough(database);
+  await allowInTheDatabase();
+});
 
 const isoTimestamp = /^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z$/;
 let numbers = 0;
@@ -20,6 +23,12 @@ const counter = async () =>
   (await selectFirstRow<{ n: number }>('SELECT invoice_next_number AS n FROM business_profile'))!.n;
 const invoiceCount = async () => (await selectFirstRow<{ n: number }>('SELECT COUNT(*) AS n FROM invoices'))!.n;
 const lineCount = async () => (await selectFirstRow<{ n: number }>('SELECT COUNT(*) AS n FROM line_items'))!.n;
+// Everything a failed save could have left behind.
+const storedState = async () => ({
+  profile: await selectFirstRow('SELECT * FROM business_profile'),
+  invoices: await selectRows('SELECT * FROM invoices ORDER BY id'),
+  lines: await selectRows('SELECT * FROM line_items ORDER BY id'),
+});
 
 beforeAll(() => insertCustomer('customer-1', 'Thandi Mokoena'));
 
@@ -61,12 +70,11 @@ describe('createInvoice', () => {
     expect({ counter: await counter(), invoices: await invoiceCount(), lines: await lineCount() }).toEqual(before);
   });
 
-  test.each(createSteps('invoices'))('a failure while $step leaves no invoice, no lines and the number unused', async ({ statement }) => {
-    const before = { counter: await counter(), invoices: await invoiceCount(), lines: await lineCount() };
-    const met = failFirstStatement(database, statement);
-    await expect(createInvoice(invoiceHeader({ number: freshNumber() }), workedLines, true)).rejects.toBe(injectedFailure);
-    expect(met()).toBe(true);
-    expect({ counter: await counter(), invoices: await invoiceCount(), lines: await lineCount() }).toEqual(before);
+  test.each(createSteps('invoices'))('a failure while $step leaves no invoice, no lines and the number unused', async ({ table, event }) => {
+    const before = await storedState();
+    await refuseInTheDatabase(table, event);
+    await expect(createInvoice(invoiceHeader({ number: freshNumber() }), workedLines, true)).rejects.toBe(refusedByTheDatabase);
+    expect(await storedState()).toEqual(before);
   });
 });
 
@@ -107,16 +115,15 @@ describe('updateInvoice', () => {
     expect({ row: await invoiceRow(id), lines: await lineRows(id), count: await lineCount() }).toEqual(before);
   });
 
-  test.each(updateSteps('invoices', 'invoice_id'))('a failure while $step leaves the previous header and lines exactly as they were', async ({ statement }) => {
+  test.each(updateSteps('invoices'))('a failure while $step leaves the previous header and lines exactly as they were', async ({ table, event }) => {
     await updateInvoice(id, invoiceHeader({ number: freshNumber(), notes: 'before' }), workedLines);
-    const before = { row: await invoiceRow(id), lines: await lineRows(id), count: await lineCount() };
+    const before = await storedState();
 
-    const met = failFirstStatement(database, statement);
+    await refuseInTheDatabase(table, event);
     const header = invoiceHeader({ number: freshNumber(), status: 'overdue', discount_percent: 25, notes: 'after' });
-    await expect(updateInvoice(id, header, [lineValues({ item_description: 'New' })])).rejects.toBe(injectedFailure);
+    await expect(updateInvoice(id, header, [lineValues({ item_description: 'New' })])).rejects.toBe(refusedByTheDatabase);
 
-    expect(met()).toBe(true);
-    expect({ row: await invoiceRow(id), lines: await lineRows(id), count: await lineCount() }).toEqual(before);
+    expect(await storedState()).toEqual(before);
   });
 });
 

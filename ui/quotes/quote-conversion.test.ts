@@ -4,7 +4,10 @@ import type { Invoice, LineItem, Quote } from '@/data/records';
 import { calculateDocumentTotals, toDisplayLineItems } from '@/documents/line-items';
 import { getInvoiceDetail } from '@/invoices/invoice-data';
 import { freezeDate } from '@/test/frozen-date';
-import { failFirstStatement, injectedFailure, passThrough } from '@/test/injected-failure';
+import {
+  allowInTheDatabase, failFirstStatement, injectedFailure, passThrough, recordCommands, refusedByTheDatabase, refuseInTheDatabase,
+  writesSent, type WriteEvent,
+} from '@/test/injected-failure';
 import { insertCustomer, lineValues, workedLines } from '@/test/invoice-fixtures';
 import { quoteHeader } from '@/test/quote-fixtures';
 import { useRealDatabase } from '@/test/sql-bridge';
@@ -22,8 +25,9 @@ beforeAll(async () => {
   );
   await executeSql("UPDATE business_profile SET invoice_prefix = 'INV-', invoice_next_number = 12, payment_terms_days = 30");
 });
-afterEach(() => {
+afterEach(async () => {
   passThrough(database);
+  await allowInTheDatabase();
   vi.useRealTimers();
   vi.restoreAllMocks();
 });
@@ -131,48 +135,45 @@ describe('convertQuoteToInvoice', () => {
     await executeSql('UPDATE business_profile SET invoice_next_number = invoice_next_number + 1');
   });
 
+  test('sends the invoice, the counter, the lines and the quote\'s mark as one text, every value in order', async () => {
+    const quoteId = await seedQuote();
+    const sent = recordCommands(database);
+    await convertQuoteToInvoice(quoteId);
+    expect(writesSent(sent)).toEqual([{
+      statements: ['INSERT INTO invoices', 'UPDATE business_profile SET', 'INSERT INTO line_items', 'UPDATE quotes SET'],
+      values: 16 + 1 + workedLines.length * 12 + 4,
+    }]);
+  });
+
   test.each([
     { step: 'reading the quote', statement: /^SELECT q\.\*/ },
     { step: 'reading its lines', statement: /^SELECT \* FROM line_items WHERE quote_id/ },
     { step: 'reading the business profile', statement: /^SELECT \* FROM business_profile/ },
-    { step: 'inserting the invoice', statement: /^INSERT INTO invoices / },
-    { step: 'copying the lines', statement: /^INSERT INTO line_items/ },
-    { step: 'advancing the invoice counter', statement: /^UPDATE business_profile SET invoice_next_number = invoice_next_number \+ 1/ },
-    { step: 'marking the quote', statement: /^UPDATE quotes SET status='invoiced'/ },
   ])('a failure while $step leaves no invoice, no used-up number and the quote as it was', async ({ statement }) => {
     const quoteId = await seedQuote();
     const before = await storedState();
     const met = failFirstStatement(database, statement);
-    vi.spyOn(console, 'error').mockImplementation(() => {});
     await expect(convertQuoteToInvoice(quoteId)).rejects.toBe(injectedFailure);
     expect(met()).toBe(true);
     expect(await storedState()).toEqual(before);
   });
 
-  // After a failed mark the undo deletes the invoice, then moves the counter back.
-  const markingTheQuote = /^UPDATE quotes SET status='invoiced'/;
-  test.each([
-    { step: 'deleting the invoice', statement: /^DELETE FROM invoices WHERE id/, invoiceKept: true },
-    { step: 'moving the counter back', statement: /^UPDATE business_profile SET invoice_next_number = invoice_next_number - 1/, invoiceKept: false },
-  ])('when $step fails too, the counter stays past every invoice number; the quote is as it was', async ({ statement, invoiceKept }) => {
+  test.each<{ step: string; table: string; event: WriteEvent }>([
+    { step: 'inserting the invoice', table: 'invoices', event: 'INSERT' },
+    { step: 'advancing the invoice counter', table: 'business_profile', event: 'UPDATE' },
+    { step: 'copying the lines', table: 'line_items', event: 'INSERT' },
+    { step: 'marking the quote', table: 'quotes', event: 'UPDATE' },
+  ])('a failure while $step leaves no invoice, the counter past every number and the quote as it was', async ({ table, event }) => {
     const quoteId = await seedQuote();
     const before = await storedState();
+    await refuseInTheDatabase(table, event);
+    await expect(convertQuoteToInvoice(quoteId)).rejects.toBe(refusedByTheDatabase);
+    expect(await storedState()).toEqual(before);
+    // The next conversion takes the number this one would have had.
+    await allowInTheDatabase();
     const counter = (before.profile as { invoice_next_number: number }).invoice_next_number;
-    const met = failFirstStatement(database, [markingTheQuote, statement]);
-    const logged = vi.spyOn(console, 'error').mockImplementation(() => {});
-    await expect(convertQuoteToInvoice(quoteId)).rejects.toBe(injectedFailure);
-    expect(met()).toBe(true);
-    expect(logged).toHaveBeenCalledWith('Could not undo a failed save in invoices:', injectedFailure);
-    expect(await selectFirstRow('SELECT invoice_next_number FROM business_profile')).toEqual({ invoice_next_number: counter + 1 });
-    const kept = await selectRows<Invoice>('SELECT * FROM invoices WHERE converted_from_quote_id = ?', [quoteId]);
-    expect(kept.map((invoice) => invoice.number)).toEqual(invoiceKept ? [`INV-${String(counter).padStart(4, '0')}`] : []);
-    const keptLines = await selectRows('SELECT * FROM line_items WHERE invoice_id IN (SELECT id FROM invoices WHERE converted_from_quote_id = ?)', [quoteId]);
-    expect(keptLines).toHaveLength(invoiceKept ? workedLines.length : 0);
-    expect(await storedState()).toMatchObject({ quotes: before.quotes });
-    // The next conversion takes the next free number.
-    passThrough(database);
-    const next = await convertQuoteToInvoice(await seedQuote());
-    expect(await selectFirstRow('SELECT number FROM invoices WHERE id = ?', [next])).toEqual({ number: `INV-${String(counter + 1).padStart(4, '0')}` });
+    const next = await convertQuoteToInvoice(quoteId);
+    expect(await selectFirstRow('SELECT number FROM invoices WHERE id = ?', [next])).toEqual({ number: `INV-${String(counter).padStart(4, '0')}` });
   });
 
   test('without a business profile the conversion fails before anything is written', async () => {

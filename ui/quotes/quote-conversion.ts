@@ -1,11 +1,11 @@
 import { getBusinessProfile } from '@/data/business-profile';
-import { executeSql } from '@/data/database';
+import { executeAllOrNothing } from '@/data/all-or-nothing';
 import { useInvalidatingMutation } from '@/data/invalidate';
 import { dashboardStatsKey } from '@/data/query-keys';
 import type { Invoice } from '@/data/records';
 import { dueDateAfterTerms, toIsoDate } from '@/documents/dates';
 import { documentNumber } from '@/documents/document-number';
-import { createDocument, undoAndFail, type DocumentKind } from '@/documents/document-writes';
+import { documentCreateStatements, type DocumentKind } from '@/documents/document-writes';
 import { toDisplayLineItems, toLineValues } from '@/documents/line-items';
 import { invoiceDetailKey, invoicesQueryKey, nextInvoiceNumberKey } from '@/invoices/invoice-data';
 import { getQuoteDetail, quoteDetailKey, quoteEditKey, quotesQueryKey } from './quote-data';
@@ -27,10 +27,7 @@ const invoiceFromQuote: DocumentKind<keyof Invoice> = {
 
 /**
  * Writes a draft invoice from the quote, numbered from the invoice counter, with the quote's lines,
- * then marks the quote "invoiced". One moment stamps everything. A failure at any step leaves no
- * invoice, the counter where it was and the quote unmarked: the invoice and its lines are written
- * and the counter advanced with the same compensation as any new invoice, and a failed mark takes
- * the invoice and then the number back again.
+ * advances that counter and marks the quote "invoiced", all or nothing. One moment stamps everything.
  */
 export async function convertQuoteToInvoice(quoteId: string): Promise<string> {
   const { quote, lineItems } = await getQuoteDetail(quoteId);
@@ -40,6 +37,7 @@ export async function convertQuoteToInvoice(quoteId: string): Promise<string> {
 
   const moment = new Date();
   const now = moment.toISOString();
+  const invoiceId = crypto.randomUUID();
   const header = {
     number: documentNumber(profile.invoice_prefix, profile.invoice_next_number),
     status: 'draft',
@@ -55,23 +53,13 @@ export async function convertQuoteToInvoice(quoteId: string): Promise<string> {
     reference: quote.reference,
     converted_from_quote_id: quote.id,
   };
-  const invoiceId = await createDocument(invoiceFromQuote, header, toLineValues(toDisplayLineItems(lineItems)), true, now);
-  try {
-    await executeSql(
-      "UPDATE quotes SET status='invoiced', converted_to_invoice_id=?, converted_at=?, updated_at=? WHERE id=?",
-      [invoiceId, now, now, quote.id],
-    );
-  } catch (failure) {
-    // The number goes back only with its invoice: an invoice left in place keeps its number taken.
-    const undo = [
-      { sql: 'DELETE FROM invoices WHERE id = ?', params: [invoiceId] },
-      {
-        sql: 'UPDATE business_profile SET invoice_next_number = invoice_next_number - 1, updated_at = ?',
-        params: [profile.updated_at],
-      },
-    ];
-    await undoAndFail('invoices', undo, failure, { stopAtFailure: true });
-  }
+  await executeAllOrNothing([
+    ...documentCreateStatements(invoiceFromQuote, invoiceId, header, toLineValues(toDisplayLineItems(lineItems)), true, now),
+    {
+      sql: "UPDATE quotes SET status='invoiced', converted_to_invoice_id=?, converted_at=?, updated_at=? WHERE id=?",
+      params: [invoiceId, now, now, quote.id],
+    },
+  ]);
   return invoiceId;
 }
 

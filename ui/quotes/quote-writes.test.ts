@@ -1,14 +1,17 @@
 import { afterEach, beforeAll, describe, expect, test } from 'vitest';
 import { executeSql, selectFirstRow, selectRows } from '@/data/database';
 import type { LineItem, Quote } from '@/data/records';
-import { createSteps, failFirstStatement, injectedFailure, passThrough, updateSteps } from '@/test/injected-failure';
+import { allowInTheDatabase, createSteps, passThrough, refusedByTheDatabase, refuseInTheDatabase, updateSteps } from '@/test/injected-failure';
 import { insertCustomer, lineValues, workedLines } from '@/test/invoice-fixtures';
 import { quoteHeader } from '@/test/quote-fixtures';
 import { useRealDatabase } from '@/test/sql-bridge';
 import { createQuote, updateQuote } from './quote-writes';
 
 const database = useRealDatabase();
-afterEach(() => passThrough(database));
+afterEach(async () => {
+  passThrough(database);
+  await allowInTheDatabase();
+});
 beforeAll(() => insertCustomer('customer-1', 'Thandi Mokoena'));
 
 let numbers = 0;
@@ -54,11 +57,10 @@ describe('createQuote', () => {
     expect(await storedState()).toEqual(before);
   });
 
-  test.each(createSteps('quotes'))('a failure while $step leaves no quote, no lines and the number unused', async ({ statement }) => {
+  test.each(createSteps('quotes'))('a failure while $step leaves no quote, no lines and the number unused', async ({ table, event }) => {
     const before = await storedState();
-    const met = failFirstStatement(database, statement);
-    await expect(createQuote(quoteHeader({ number: freshNumber() }), workedLines, true)).rejects.toBe(injectedFailure);
-    expect(met()).toBe(true);
+    await refuseInTheDatabase(table, event);
+    await expect(createQuote(quoteHeader({ number: freshNumber() }), workedLines, true)).rejects.toBe(refusedByTheDatabase);
     expect(await storedState()).toEqual(before);
   });
 });
@@ -91,15 +93,14 @@ describe('updateQuote', () => {
     expect(await quoteLines(id)).toEqual([]);
   });
 
-  test.each(updateSteps('quotes', 'quote_id'))('a failure while $step leaves the previous header and lines exactly as they were', async ({ statement }) => {
+  test.each(updateSteps('quotes'))('a failure while $step leaves the previous header and lines exactly as they were', async ({ table, event }) => {
     await updateQuote(id, quoteHeader({ number: freshNumber(), notes: 'before' }), workedLines);
     const before = await storedState();
 
-    const met = failFirstStatement(database, statement);
+    await refuseInTheDatabase(table, event);
     const header = quoteHeader({ number: freshNumber(), status: 'declined', contact_id: null, discount_percent: 25, notes: 'after' });
-    await expect(updateQuote(id, header, [lineValues({ item_description: 'New' })])).rejects.toBe(injectedFailure);
+    await expect(updateQuote(id, header, [lineValues({ item_description: 'New' })])).rejects.toBe(refusedByTheDatabase);
 
-    expect(met()).toBe(true);
     expect(await storedState()).toEqual(before);
   });
 

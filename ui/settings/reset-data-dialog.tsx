@@ -12,30 +12,28 @@ export const resetConfirmation = 'RESET';
 /** Asks for "RESET", typed exactly, before deleting all business data. */
 export function ResetDataDialog({ open, onOpenChange }: { open: boolean; onOpenChange(open: boolean): void }) {
   const navigate = useNavigate();
-  const reset = useResetAllData();
   const [typed, setTyped] = useState('');
-  const changeOpen = (next: boolean) => {
-    if (!next) setTyped('');
-    onOpenChange(next);
+  const close = () => {
+    setTyped('');
+    onOpenChange(false);
   };
-  const confirm = () =>
-    reset.mutate(undefined, {
-      onSuccess: () => {
-        changeOpen(false);
-        toast.success('All data has been cleared');
-        navigate('/');
-      },
-      // What was deleted before the failure stays deleted; running the reset again completes it.
-      onError: (error) => {
-        console.error(error);
-        toast.error('Reset failed — please try again');
-      },
-    });
+  const reset = useResetAllData({
+    onSuccess: () => {
+      close();
+      toast.success('All data has been cleared');
+      navigate('/');
+    },
+    onError: (error) => {
+      console.error(error);
+      toast.error('Reset failed — please try again');
+    },
+  });
 
   return (
     <QuestionDialogFrame
       open={open}
-      onOpenChange={changeOpen}
+      onOpenChange={(next) => (next ? onOpenChange(true) : close())}
+      busy={reset.isPending}
       question="Reset all application data?"
       details={
         <div className="flex flex-col gap-3">
@@ -66,7 +64,7 @@ export function ResetDataDialog({ open, onOpenChange }: { open: boolean; onOpenC
         variant="destructive"
         size="sm"
         disabled={typed !== resetConfirmation || reset.isPending}
-        onClick={confirm}
+        onClick={() => reset.mutate()}
       >
         {reset.isPending && <LoaderCircleIcon className="animate-spin" />}
         Yes, delete everything

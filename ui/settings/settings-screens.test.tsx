@@ -6,7 +6,8 @@ import { setInvokeTransport } from '@/data/bridge';
 import { getBusinessProfile } from '@/data/business-profile';
 import { executeSql, selectRows } from '@/data/database';
 import { chooseOption } from '@/test/choose';
-import { injectedFailure } from '@/test/injected-failure';
+import { holdStatements, injectedFailure } from '@/test/injected-failure';
+import { insertCustomer } from '@/test/invoice-fixtures';
 import { spyOnOutcome } from '@/test/outcome-spies';
 import { renderApp } from '@/test/render-app';
 import { renderRoute } from '@/test/render-route';
@@ -173,6 +174,34 @@ describe('the data reset', () => {
     await waitFor(() => expect(outcome.error).toHaveBeenCalledWith('Reset failed — please try again'));
     expect((screen.getByPlaceholderText('RESET') as HTMLInputElement).value).toBe('RESET');
     expect(router.state.location.pathname).toBe('/settings/app');
+  });
+
+  test('while the reset runs nothing closes the dialog; its end is shown even after the screen was left', async () => {
+    const outcome = spyOnOutcome();
+    await insertCustomer('customer-reset', 'Thandi Mokoena');
+    await executeSql(
+      "INSERT INTO invoices (id, number, issue_date, due_date, contact_id, created_at, updated_at) VALUES ('invoice-reset', 'INV-0042', '2026-03-05', '2026-04-04', 'customer-reset', 'now', 'now')",
+    );
+    const { router } = renderRoute('/settings/app');
+    const confirm = await openResetDialog();
+    fireEvent.change(screen.getByPlaceholderText('RESET'), { target: { value: 'RESET' } });
+    const release = holdStatements(database, /^DELETE FROM payments/);
+    fireEvent.click(confirm);
+    await waitFor(() => expect(confirm.disabled).toBe(true));
+
+    const cancel = screen.getByRole('button', { name: 'Cancel' }) as HTMLButtonElement;
+    expect(cancel.disabled).toBe(true);
+    fireEvent.click(cancel);
+    fireEvent.keyDown(document.activeElement!, { key: 'Escape' });
+    expect(screen.getByRole('alertdialog')).toBeTruthy();
+
+    // Back to the dashboard, which reads the book as it still is.
+    await act(() => router.navigate('/'));
+    await waitFor(() => expect(screen.getByText('INV-0042')).toBeTruthy());
+    release();
+    await waitFor(() => expect(outcome.success).toHaveBeenCalledWith('All data has been cleared'));
+    expect(router.state.location.pathname).toBe('/');
+    await waitFor(() => expect(screen.queryByText('INV-0042')).toBeNull());
   });
 
   test('after a reset the theme stays as stored, and saved settings are still applied at once', async () => {

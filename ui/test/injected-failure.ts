@@ -1,5 +1,6 @@
 // Makes one statement fail as the database would, on the real SQL command set: one step of a write, or a read.
 import { setInvokeTransport } from '@/data/bridge';
+import { executeSql } from '@/data/database';
 import type { RealDatabase } from './sql-bridge';
 
 export const injectedFailure = 'error returned from database: (code: 10) disk I/O error';
@@ -27,23 +28,66 @@ export function passThrough(database: RealDatabase): void {
   setInvokeTransport(database.bridge.invoke);
 }
 
-/** The statements a document create sends, in order: a failure is injected at each in turn. */
-export function createSteps(table: string) {
+export const refusal = 'refused by the test';
+export const refusedByTheDatabase = `error returned from database: (code: 1811) ${refusal}`;
+
+export type WriteEvent = 'INSERT' | 'UPDATE' | 'DELETE';
+
+/**
+ * The database refuses every `event` on `table` (a trigger raises `refusal`), inside whatever text
+ * the statement comes in, until `allowInTheDatabase`.
+ */
+export function refuseInTheDatabase(table: string, event: WriteEvent): Promise<void> {
+  return executeSql(`CREATE TRIGGER refused_by_the_test BEFORE ${event} ON ${table} BEGIN SELECT RAISE(ABORT, '${refusal}'); END`);
+}
+
+export function allowInTheDatabase(): Promise<void> {
+  return executeSql('DROP TRIGGER IF EXISTS refused_by_the_test');
+}
+
+/** The statements of a document create, in order: each is refused in turn. */
+export function createSteps(table: string): { step: string; table: string; event: WriteEvent }[] {
   return [
-    { step: 'inserting the document', statement: new RegExp(`^INSERT INTO ${table} `) },
-    { step: 'inserting its lines', statement: /^INSERT INTO line_items/ },
-    { step: 'advancing the counter', statement: /^UPDATE business_profile/ },
+    { step: 'inserting the document', table, event: 'INSERT' },
+    { step: 'advancing the counter', table: 'business_profile', event: 'UPDATE' },
+    { step: 'inserting its lines', table: 'line_items', event: 'INSERT' },
   ];
 }
 
-/** The statements a document update sends, in order. */
-export function updateSteps(table: string, lineOwner: string) {
+/** The statements of a document update, in order. */
+export function updateSteps(table: string): { step: string; table: string; event: WriteEvent }[] {
   return [
-    { step: 'reading the stored document', statement: new RegExp(`^SELECT .* FROM ${table} WHERE id = \\?$`) },
-    { step: 'inserting the new lines', statement: /^INSERT INTO line_items/ },
-    { step: 'writing the header', statement: new RegExp(`^UPDATE ${table} SET`) },
-    { step: 'deleting the old lines', statement: new RegExp(`^DELETE FROM line_items WHERE ${lineOwner} = `) },
+    { step: 'writing the header', table, event: 'UPDATE' },
+    { step: 'deleting the old lines', table: 'line_items', event: 'DELETE' },
+    { step: 'inserting the new lines', table: 'line_items', event: 'INSERT' },
   ];
+}
+
+export interface SentCommand {
+  command: string;
+  query: unknown;
+  values: unknown;
+}
+
+/** Records every command sent from now on, in order; each goes through. */
+export function recordCommands(database: RealDatabase): SentCommand[] {
+  const sent: SentCommand[] = [];
+  setInvokeTransport((command, args) => {
+    const { query, values } = (args ?? {}) as { query?: unknown; values?: unknown };
+    sent.push({ command, query, values });
+    return database.bridge.invoke(command, args);
+  });
+  return sent;
+}
+
+/** The execute commands among `sent`, each as its statements' first words and its number of values. */
+export function writesSent(sent: readonly SentCommand[]) {
+  return sent
+    .filter(({ command }) => command === 'plugin:sql|execute')
+    .map(({ query, values }) => ({
+      statements: String(query).split(';\n').map((statement) => statement.split(/[ (]/, 3).join(' ')),
+      values: (values as unknown[]).length,
+    }));
 }
 
 /**

@@ -11,7 +11,7 @@ import { testTarget } from './build';
 import { databaseFile, selectFromDatabase } from './database';
 import { freshHome, type Display, type Home } from './environment';
 import { actOn, findByRole, findBySlot, findByText } from './page';
-import { start, stop, type Started } from './processes';
+import { hasEnded, start, stop, type Started } from './processes';
 import { sleep, withTimeout, waitUntil } from './time';
 
 export type InvokeOutcome = { ok: true; value: unknown } | { ok: false; error: unknown; errorType: string };
@@ -21,6 +21,8 @@ export interface AppOptions {
   args?: string[];
   /** Runs on the fresh home before the program starts, e.g. to put a database file in place. */
   prepare?: (home: Home) => Promise<void> | void;
+  /** Starts on this home, e.g. the one a killed run left, instead of a fresh one. */
+  home?: Home;
 }
 
 const kSessionMs = 30_000;
@@ -74,11 +76,14 @@ export class App {
   ) {}
 
   static async start(display: Display, options: AppOptions = {}): Promise<App> {
-    const home = freshHome();
+    const home = options.home ?? freshHome();
+    const removeOwnHome = () => {
+      if (!options.home) home.remove();
+    };
     try {
       await options.prepare?.(home);
     } catch (failure) {
-      home.remove();
+      removeOwnHome();
       throw failure;
     }
     const files = {
@@ -101,7 +106,7 @@ export class App {
       return new App(driver, home, driverProcess, files);
     } catch (failure) {
       await stop(driverProcess);
-      home.remove();
+      removeOwnHome();
       throw new Error(`${String(failure)}\n${driverProcess.output()}`);
     }
   }
@@ -114,6 +119,17 @@ export class App {
       await stop(this.driverProcess);
       this.home.remove();
     }
+  }
+
+  /**
+   * Kills the program with SIGKILL at whatever it is doing, as a crash or a power cut would, then
+   * ends the driver. The home stays, for a start on it with `{ home }`.
+   */
+  async kill(): Promise<void> {
+    const program = this.programPid();
+    process.kill(program, 'SIGKILL');
+    await waitUntil(() => hasEnded(program) || undefined, 10_000, `pid ${program} to die`);
+    await stop(this.driverProcess);
   }
 
   /** Sends a command through the page bridge and reports how its promise settled. */

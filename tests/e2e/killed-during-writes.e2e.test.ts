@@ -1,0 +1,300 @@
+// The program killed (SIGKILL) at random moments while each write operation runs, and started again
+// on the same file: every document is wholly as it was or wholly as written (header, lines, the
+// quote's mark, the counters), each counter stays above every number it has given, and SQLite
+// finds the file sound. The operations are the interface's own data functions, whose commands go
+// through the page bridge of the running program.
+
+import { createHash } from 'node:crypto';
+
+import { afterAll, beforeAll, expect, test } from 'vitest';
+
+import { setInvokeTransport } from '@/data/bridge';
+import { resetAllData } from '@/data/data-reset';
+import { executeSql, selectFirstRow, selectRows } from '@/data/database';
+import { documentNumber } from '@/documents/document-number';
+import type { LineValues } from '@/documents/line-items';
+import { getNextInvoiceNumber } from '@/invoices/invoice-data';
+import { createInvoice, updateInvoice } from '@/invoices/invoice-writes';
+import { convertQuoteToInvoice } from '@/quotes/quote-conversion';
+import { getNextQuoteNumber } from '@/quotes/quote-data';
+import { createQuote, updateQuote } from '@/quotes/quote-writes';
+import { insertCustomer, invoiceHeader, lineValues } from '@/test/invoice-fixtures';
+import { quoteHeader } from '@/test/quote-fixtures';
+
+import { App, freshHome, openDisplay, sleep, withTimeout, type Display, type Home } from './harness';
+
+const kBookInvoices = 20_000;
+
+let display: Display | undefined;
+let home: Home | undefined;
+let app: App | undefined;
+
+const running = () => {
+  if (!app) throw new Error('the program is not running');
+  return app;
+};
+
+async function startProgram(): Promise<void> {
+  app = await App.start(display!, { home });
+  await app.waitForInterface();
+}
+
+beforeAll(async () => {
+  display = await openDisplay();
+  home = freshHome();
+  await startProgram();
+  setInvokeTransport(async (command, args) => {
+    const outcome = await running().invoke(command, args as object);
+    if (!outcome.ok) throw outcome.error;
+    return outcome.value;
+  });
+  await insertCustomer('customer-1', 'Thandi Mokoena');
+});
+
+afterAll(async () => {
+  setInvokeTransport(null);
+  await app?.stop();
+  await display?.close();
+});
+
+/** Starts the write, kills the program `delayMs` later and starts it again on the same file. */
+async function killDuring(write: () => Promise<unknown>, delayMs: number): Promise<void> {
+  const settled = write().then(
+    () => undefined,
+    () => undefined,
+  );
+  await sleep(delayMs);
+  await running().kill();
+  app = undefined;
+  await withTimeout(settled, 30_000, 'the cut-off write to settle');
+  await startProgram();
+}
+
+const lines = (count: number, label: string): LineValues[] =>
+  Array.from({ length: count }, (_, index) =>
+    lineValues({ item_description: `${label} line ${index}`, quantity: (index % 7) + 1, unit_price: 10 + index }));
+
+/** A list of lines told apart by its descriptions in order, short enough to read in a failure. */
+const summary = (descriptions: readonly string[]) => ({
+  count: descriptions.length,
+  digest: createHash('sha1').update(descriptions.join('\n')).digest('hex').slice(0, 12),
+});
+const described = (items: readonly LineValues[]) => summary(items.map((line) => line.item_description));
+
+async function storedLines(owner: 'invoice_id' | 'quote_id', id: string | null | undefined) {
+  const rows = await selectRows<{ text: string }>(
+    `SELECT item_description AS text FROM line_items WHERE ${owner} = ? ORDER BY sort_order`, [id ?? null]);
+  return summary(rows.map((row) => row.text));
+}
+
+const counters = async () =>
+  (await selectFirstRow<{ invoice: number; quote: number }>(
+    'SELECT invoice_next_number AS invoice, quote_next_number AS quote FROM business_profile'))!;
+
+/** The file is sound, and no counter would give a number again that a document of its prefix has. */
+async function expectSoundBook(): Promise<void> {
+  expect(await selectRows('PRAGMA integrity_check')).toEqual([{ integrity_check: 'ok' }]);
+  const highest = (table: string, prefix: string) =>
+    `(SELECT MAX(CAST(substr(number, length(${prefix}) + 1) AS INTEGER)) FROM ${table} ` +
+    `WHERE substr(number, 1, length(${prefix})) = ${prefix})`;
+  const [book] = await selectRows<Record<string, number | null>>(
+    `SELECT invoice_next_number AS invoice, ${highest('invoices', 'p.invoice_prefix')} AS highestInvoice, ` +
+      `quote_next_number AS quote, ${highest('quotes', 'p.quote_prefix')} AS highestQuote FROM business_profile p`);
+  expect(book.invoice).toBeGreaterThan(book.highestInvoice ?? 0);
+  expect(book.quote).toBeGreaterThan(book.highestQuote ?? 0);
+}
+
+/** One run of an operation: the write, and the stored state before and after it as `read` gives it. */
+interface Run {
+  write: () => Promise<unknown>;
+  read: () => Promise<unknown>;
+  before: unknown;
+  after: unknown;
+}
+
+interface Operation {
+  name: string;
+  /** How often the program is killed during it; 21 kills in all. */
+  kills: number;
+  prepare: () => Promise<Run>;
+}
+
+let bigInvoiceId: string | undefined;
+let bigQuoteId: string | undefined;
+
+const operations: Operation[] = [
+  {
+    name: 'creating an invoice of 1,500 lines',
+    kills: 4,
+    async prepare() {
+      const { number, next } = await getNextInvoiceNumber();
+      const items = lines(1500, number);
+      const read = async () => {
+        const row = await selectFirstRow<{ id: string; status: string }>('SELECT id, status FROM invoices WHERE number = ?', [number]);
+        return { counter: (await counters()).invoice, status: row?.status ?? null, lines: await storedLines('invoice_id', row?.id) };
+      };
+      return {
+        write: () => createInvoice(invoiceHeader({ number, status: 'draft' }), items, true),
+        read,
+        before: { counter: next, status: null, lines: summary([]) },
+        after: { counter: next + 1, status: 'draft', lines: described(items) },
+      };
+    },
+  },
+  {
+    name: 'updating an invoice of 2,000 lines',
+    kills: 4,
+    async prepare() {
+      if (!bigInvoiceId) {
+        const { number } = await getNextInvoiceNumber();
+        bigInvoiceId = await createInvoice(invoiceHeader({ number, notes: 'version 0' }), lines(2000, 'version 0'), true);
+      }
+      const id = bigInvoiceId;
+      const stored = (await selectFirstRow<{ number: string; notes: string }>('SELECT number, notes FROM invoices WHERE id = ?', [id]))!;
+      const version = Number(stored.notes.split(' ')[1]);
+      const { invoice: counter } = await counters();
+      const state = (at: number) => ({ counter, notes: `version ${at}`, lines: described(lines(2000, `version ${at}`)) });
+      return {
+        write: () => updateInvoice(id, invoiceHeader({ number: stored.number, notes: `version ${version + 1}` }), lines(2000, `version ${version + 1}`)),
+        read: async () => ({
+          counter: (await counters()).invoice,
+          notes: (await selectFirstRow<{ notes: string }>('SELECT notes FROM invoices WHERE id = ?', [id]))!.notes,
+          lines: await storedLines('invoice_id', id),
+        }),
+        before: state(version),
+        after: state(version + 1),
+      };
+    },
+  },
+  {
+    name: 'creating a quote of 500 lines',
+    kills: 3,
+    async prepare() {
+      const { number, next } = await getNextQuoteNumber();
+      const items = lines(500, number);
+      const read = async () => {
+        const row = await selectFirstRow<{ id: string; status: string }>('SELECT id, status FROM quotes WHERE number = ?', [number]);
+        return { counter: (await counters()).quote, status: row?.status ?? null, lines: await storedLines('quote_id', row?.id) };
+      };
+      return {
+        write: () => createQuote(quoteHeader({ number, status: 'sent' }), items, true),
+        read,
+        before: { counter: next, status: null, lines: summary([]) },
+        after: { counter: next + 1, status: 'sent', lines: described(items) },
+      };
+    },
+  },
+  {
+    name: 'updating a quote of 1,500 lines',
+    kills: 3,
+    async prepare() {
+      if (!bigQuoteId) {
+        const { number } = await getNextQuoteNumber();
+        bigQuoteId = await createQuote(quoteHeader({ number, notes: 'version 0' }), lines(1500, 'version 0'), true);
+      }
+      const id = bigQuoteId;
+      const stored = (await selectFirstRow<{ number: string; notes: string }>('SELECT number, notes FROM quotes WHERE id = ?', [id]))!;
+      const version = Number(stored.notes.split(' ')[1]);
+      const { quote: counter } = await counters();
+      const state = (at: number) => ({ counter, notes: `version ${at}`, lines: described(lines(1500, `version ${at}`)) });
+      return {
+        write: () => updateQuote(id, quoteHeader({ number: stored.number, notes: `version ${version + 1}` }), lines(1500, `version ${version + 1}`)),
+        read: async () => ({
+          counter: (await counters()).quote,
+          notes: (await selectFirstRow<{ notes: string }>('SELECT notes FROM quotes WHERE id = ?', [id]))!.notes,
+          lines: await storedLines('quote_id', id),
+        }),
+        before: state(version),
+        after: state(version + 1),
+      };
+    },
+  },
+  {
+    name: 'converting a quote of 500 lines',
+    kills: 3,
+    async prepare() {
+      const { number } = await getNextQuoteNumber();
+      const items = lines(500, number);
+      const quoteId = await createQuote(quoteHeader({ number, status: 'accepted' }), items, true);
+      const { invoice: counter } = await counters();
+      const read = async () => {
+        const quote = (await selectFirstRow<{ status: string; converted_to_invoice_id: string | null }>(
+          'SELECT status, converted_to_invoice_id FROM quotes WHERE id = ?', [quoteId]))!;
+        const invoices = await selectRows<{ id: string; number: string }>(
+          'SELECT id, number FROM invoices WHERE converted_from_quote_id = ?', [quoteId]);
+        return {
+          counter: (await counters()).invoice,
+          quote: quote.status,
+          linkedTo: invoices.find((invoice) => invoice.id === quote.converted_to_invoice_id)?.number ?? quote.converted_to_invoice_id,
+          invoices: invoices.map((invoice) => invoice.number),
+          lines: await storedLines('invoice_id', invoices[0]?.id),
+        };
+      };
+      const invoiceNumber = documentNumber('INV-', counter);
+      return {
+        write: () => convertQuoteToInvoice(quoteId),
+        read,
+        before: { counter, quote: 'accepted', linkedTo: null, invoices: [], lines: summary([]) },
+        after: { counter: counter + 1, quote: 'invoiced', linkedTo: invoiceNumber, invoices: [invoiceNumber], lines: described(items) },
+      };
+    },
+  },
+  {
+    name: `resetting a book of ${kBookInvoices.toLocaleString('en')} invoices`,
+    kills: 4,
+    async prepare() {
+      if (Number((await bookState()).invoices) < kBookInvoices) await fillBook();
+      const before = await bookState();
+      return {
+        write: resetAllData,
+        read: bookState,
+        before,
+        after: {
+          payments: 0, line_items: 0, invoices: 0, quotes: 0, purchase_orders: 0, expenses: 0, contacts: 0, products: 0,
+          counters: '1 1 1',
+        },
+      };
+    },
+  },
+];
+
+const bookTables = ['payments', 'line_items', 'invoices', 'quotes', 'purchase_orders', 'expenses', 'contacts', 'products'];
+
+async function bookState(): Promise<Record<string, number | string>> {
+  const [row] = await selectRows<Record<string, number | string>>(
+    `SELECT ${bookTables.map((table) => `(SELECT COUNT(*) FROM ${table}) AS ${table}`).join(', ')}, ` +
+      "(SELECT invoice_next_number || ' ' || quote_next_number || ' ' || purchase_order_next_number FROM business_profile) AS counters");
+  return row;
+}
+
+/** Customers, invoices of five lines with a payment each, and a product, in one text. */
+async function fillBook(): Promise<void> {
+  const numbers = (count: number) => `WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ${count}) `;
+  await executeSql([
+    `${numbers(200)}INSERT INTO contacts (id, display_name, role, created_at, updated_at) SELECT 'c-' || i, 'Customer ' || i, 'client', 'then', 'then' FROM n`,
+    "INSERT INTO products (id, name, created_at, updated_at) VALUES ('p-1', 'Tile kit', 'then', 'then')",
+    `${numbers(kBookInvoices)}INSERT INTO invoices (id, number, issue_date, due_date, contact_id, created_at, updated_at) ` +
+      "SELECT 'i-' || i, 'OLD-' || i, '2025-01-01', '2025-02-01', 'c-' || (i % 200 + 1), 'then', 'then' FROM n",
+    `${numbers(kBookInvoices * 5)}INSERT INTO line_items (id, invoice_id, product_id, item_description, sort_order, created_at) ` +
+      "SELECT 'l-' || i, 'i-' || ((i - 1) / 5 + 1), 'p-1', 'Bulk line', (i - 1) % 5, 'then' FROM n",
+    `${numbers(kBookInvoices)}INSERT INTO payments (id, invoice_id, amount, date, created_at) SELECT 'pay-' || i, 'i-' || i, 10, '2025-01-15', 'then' FROM n`,
+  ].join(';\n'));
+}
+
+test.each(operations)('$name, killed at random moments, is wholly done or not at all', async ({ kills, prepare }) => {
+  // One run to its end first shows how long the write takes; the kills are spread over that time.
+  const timed = await prepare();
+  const started = Date.now();
+  await timed.write();
+  const duration = Date.now() - started;
+  expect(await timed.read()).toEqual(timed.after);
+
+  for (let kill = 0; kill < kills; kill += 1) {
+    const run = await prepare();
+    const delay = Math.round(((kill + Math.random()) / kills) * duration * 1.25);
+    await killDuring(run.write, delay);
+    const state = await run.read();
+    expect([run.before, run.after], `killed ${delay} ms into a write of about ${duration} ms`).toContainEqual(state);
+    await expectSoundBook();
+  }
+}, 120_000);
