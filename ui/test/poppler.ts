@@ -68,18 +68,51 @@ export function pdfText(file: string, page?: number): string {
   return run('pdftotext', ['-layout', ...pages, file, '-']).toString();
 }
 
-/** How many pixels of the page, drawn at 72 dpi, have the colour "#RRGGBB" (within a small tolerance). */
-export function pdfPixelsOfColour(file: string, page: number, colour: string): number {
+interface Raster {
+  width: number;
+  height: number;
+  /** RGB triplets, row by row from the top. */
+  pixels: Buffer;
+}
+
+/** The page drawn at 72 dpi, so that a pixel is a point. */
+function pageRaster(file: string, page: number): Raster {
   const ppm = run('pdftoppm', ['-r', '72', '-f', String(page), '-l', String(page), file]);
   // Binary PPM: "P6", width, height, maximum, one whitespace, then RGB triplets.
   const header = /^P6\s+(\d+)\s+(\d+)\s+(\d+)\s/.exec(ppm.subarray(0, 64).toString('latin1'));
   if (!header) throw new Error('pdftoppm wrote no PPM image');
-  const wanted = [1, 3, 5].map((at) => parseInt(colour.slice(at, at + 2), 16));
+  return { width: Number(header[1]), height: Number(header[2]), pixels: ppm.subarray(header[0].length) };
+}
+
+/** A test of whether the pixel at an offset has the colour "#RRGGBB", within a small tolerance. */
+function colourTest(pixels: Buffer, colour: string): (offset: number) => boolean {
+  const [red, green, blue] = [1, 3, 5].map((at) => parseInt(colour.slice(at, at + 2), 16));
+  return (offset) =>
+    Math.abs(pixels[offset] - red) <= 8 && Math.abs(pixels[offset + 1] - green) <= 8 && Math.abs(pixels[offset + 2] - blue) <= 8;
+}
+
+/** How many pixels of the page, drawn at 72 dpi, have the colour "#RRGGBB" (within a small tolerance). */
+export function pdfPixelsOfColour(file: string, page: number, colour: string): number {
+  const { pixels } = pageRaster(file, page);
+  const hasColour = colourTest(pixels, colour);
   let count = 0;
-  for (let at = header[0].length; at + 2 < ppm.length; at += 3) {
-    if (wanted.every((value, channel) => Math.abs(ppm[at + channel] - value) <= 8)) count += 1;
+  for (let offset = 0; offset + 2 < pixels.length; offset += 3) {
+    if (hasColour(offset)) count += 1;
   }
   return count;
+}
+
+/** The tops, in points from the page's top edge, of the horizontal lines in "#RRGGBB" that cross half the page or more. */
+export function pdfRulesOfColour(file: string, page: number, colour: string): number[] {
+  const { width, height, pixels } = pageRaster(file, page);
+  const hasColour = colourTest(pixels, colour);
+  const rules: number[] = [];
+  for (let y = 0; y < height; y += 1) {
+    let count = 0;
+    for (let x = 0; x < width; x += 1) if (hasColour((y * width + x) * 3)) count += 1;
+    if (count >= width / 2) rules.push(y);
+  }
+  return rules;
 }
 
 export interface PdfWord {
