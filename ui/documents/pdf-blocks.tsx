@@ -86,7 +86,7 @@ function PdfTotals({ content, styles, totalLabel }: BlockProps & { totalLabel: s
           <>
             <TotalRow
               styles={styles}
-              label={`Less: Discount (${content.discountPercent}%)`}
+              label={content.discountLabel}
               value={`${pdfMinus}${money(totals.docDiscount)}`}
               color={pdfDiscountColor}
             />
