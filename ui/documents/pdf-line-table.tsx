@@ -79,7 +79,7 @@ function PdfLineRow({ line, styles, room }: { line: DocumentLineCells; styles: S
       )}
       <View style={styles.tableRow}>
         {columns.map((column, index) => (
-          <Text key={column.head} style={[styles.tdCell, columnStyle(column.flex, index)]}>
+          <Text key={column.head} style={[styles.tdCell, columnStyle(column.flex, index)]} figure={index > 0}>
             {line[column.cell]}
           </Text>
         ))}
