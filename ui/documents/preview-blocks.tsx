@@ -29,7 +29,10 @@ function PreviewHeader({ content, label, accentColor }: { content: DocumentConte
         <div>
           <div style={{ fontSize: '18pt', fontWeight: 700 }}>{content.businessName}</div>
           {content.businessContact && (
-            <div style={{ fontSize: '9pt', color: pdfMutedColor, marginTop: 3 }}>{content.businessContact}</div>
+            // The blanks around "·" are kept, as the PDF prints them.
+            <div data-slot="preview-contact" style={{ fontSize: '9pt', color: pdfMutedColor, marginTop: 3, whiteSpace: 'pre-wrap' }}>
+              {content.businessContact}
+            </div>
           )}
         </div>
         <div style={{ textAlign: 'right' }}>
