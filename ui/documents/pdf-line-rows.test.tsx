@@ -1,7 +1,7 @@
 import { describe, expect, test, vi } from 'vitest';
 import type { LineItem } from '@/data/records';
 import { businessProfile, invoicePdfData, quotePdfData, storedLine, workedStoredLines } from '@/test/document-fixtures';
-import { pdfFile, pdfInfo, pdfLines, pdfRulesOfColour, pdfWords } from '@/test/poppler';
+import { pdfFile, pdfInfo, pdfLines, pdfRulesOfColour, pdfWords, pdfWordsOfPages } from '@/test/poppler';
 import { InvoicePdfDocument } from './invoice-pdf-document';
 import { pdfRuleColor } from './pdf-palette';
 import { QuotePdfDocument } from './quote-pdf-document';
@@ -92,12 +92,12 @@ describe.each(documents)('rows of the $kind', (document) => {
     expect(pages).toBeGreaterThanOrEqual(8);
     // A whole row keeps its 11 points of padding above its text, and its rule below it.
     const firstTextTop = 52 + 11;
-    const brokenTops = [];
-    for (let page = 2; page <= pages; page += 1) {
-      const [firstWord] = pdfWords(file, page);
-      const [firstRule] = pdfRulesOfColour(file, page, pdfRuleColor);
-      if (firstWord.yMin < firstTextTop || firstRule < firstWord.yMax) brokenTops.push({ page, text: firstWord.yMin, rule: firstRule });
-    }
+    const rules = pdfRulesOfColour(file, pdfRuleColor);
+    const brokenTops = pdfWordsOfPages(file).flatMap(([firstWord], index) => {
+      const [firstRule] = rules[index];
+      const whole = index === 0 || (firstWord.yMin >= firstTextTop && firstRule > firstWord.yMax);
+      return whole ? [] : [{ page: index + 1, text: firstWord.yMin, rule: firstRule }];
+    });
     expect(brokenTops).toEqual([]);
   });
 });
