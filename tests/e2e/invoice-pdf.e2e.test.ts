@@ -6,7 +6,7 @@ import { join } from 'node:path';
 
 import { beforeAll, describe, expect, test } from 'vitest';
 
-import { fragmentsInOrder, pdfFonts, pdfInfo, pdfLines, pdfPixelsOfColour } from '../../ui/test/poppler';
+import { fragmentsInOrder, pdfFonts, pdfInfo, pdfLines, pdfPixelsOfColour, pdfWords } from '../../ui/test/poppler';
 import {
   documentStamp,
   downloadPdf,
@@ -38,6 +38,11 @@ beforeAll(async () => {
   await seedInvoice('inv-worked', 'INV-0100', 10, workedDocumentLines);
   const sixty = Array.from({ length: 60 }, (_, index): DocumentLine => [`Part ${index + 1}`, 1, 10, 15, 0, 0]);
   await seedInvoice('inv-long', 'INV-0101', 0, sixty);
+  // Figures far beyond any real invoice, of both signs.
+  await seedInvoice('inv-wide', 'INV-0102', 12.5, [
+    ['Huge', 1e22, 1234567890123456.78, 15, 0, 0],
+    ['Tiny', 1e-7, -1234567890123456.78, 1e21, 0, 1e-7],
+  ]);
 });
 
 const toasts = () => app.script<string[]>('return [...document.querySelectorAll("[data-sonner-toast]")].map((t) => t.textContent)');
@@ -95,6 +100,36 @@ describe('Download PDF', () => {
       ]);
     }
     expect(pdfLines(target, pages)).toContain('TotalDueR690.00');
+  });
+
+  test('figures far too wide stay inside their cells on the preview and in the file, in plain digits', async () => {
+    await openPreview('INV-0102');
+    expect(await app.text(await app.bySlot('preview-contact'))).toBe('brellin.co.za  ·  021 555 0101');
+    // Each cell's text inside the cell, each total's inside its row, all inside the sheet.
+    const outside = await app.script<string[]>(`
+      const box = (element) => element.getBoundingClientRect();
+      const textBox = (element) => { const range = document.createRange(); range.selectNodeContents(element); return range.getBoundingClientRect(); };
+      const within = (inner, outer) => inner.left >= outer.left - 1 && inner.right <= outer.right + 1;
+      const sheet = box(document.querySelector('[data-slot=preview-sheet]'));
+      const cells = [...document.querySelectorAll('[data-slot=preview-line] td')].map((cell) => [cell, box(cell)]);
+      const totals = [...document.querySelectorAll('[data-slot=preview-total] > span')].map((span) => [span, box(span.parentElement)]);
+      return [...cells, ...totals]
+        .filter(([element, frame]) => !within(textBox(element), frame) || !within(textBox(element), sheet))
+        .map(([element]) => element.textContent);
+    `);
+    expect(outside).toEqual([]);
+    expect(await app.script<string[]>('return [...document.querySelectorAll("[data-slot=preview-line] td:nth-child(2)")].map((cell) => cell.textContent)')).toEqual([
+      '10000000000000000000000',
+      '0.0000001',
+    ]);
+
+    const target = join(app.home.home, 'INV-0102.pdf');
+    await download(target);
+    await app.byText('PDF saved — INV-0102.pdf');
+    const width = Number(pdfInfo(target).pageSize.split(' x ')[0]);
+    const words = pdfWords(target, 1);
+    expect(words.filter((word) => word.xMin < 52 - 0.5 || word.xMax > width - 52 + 0.5)).toEqual([]);
+    expect(words.filter((word) => /\de[+-]?\d/.test(word.text))).toEqual([]);
   });
 
   test('a cancelled panel ends silently; a path the write refuses is told as "Failed to generate PDF"', async () => {

@@ -29,6 +29,13 @@ describe('line cells', () => {
     expect(cells).toEqual({ key: 'l1', description: 'Item', quantity: '2', rate: 'R 115.00', tax: '15%', discount: '—', amount });
   });
 
+  test('quantities, rates and discounts in plain digits, in the cells and the totals labels', () => {
+    const items = [storedLine({ id: 'l1', quantity: 1e22, unit_price: 1, tax_rate: 1e-7, discount_percent: 2e21 })];
+    const content = invoiceOf({ discount_percent: 1e-7 }, items);
+    expect(content.lines[0]).toMatchObject({ quantity: '10000000000000000000000', tax: '0.0000001%', discount: '2000000000000000000000%' });
+    expect([content.vatLabel, content.discountLabel]).toEqual(['VAT (0.0000001%)', 'Less: Discount (0.0000001%)']);
+  });
+
   test('a line amount ignores the document discount; the totals apply it to the base and the VAT', () => {
     const items = [storedLine({ quantity: 4, unit_price: 250, discount_percent: 0 })];
     const content = invoiceOf({ discount_percent: 10 }, items);

@@ -41,7 +41,8 @@ export interface DocumentContent {
   reference?: LabelledValue;
   lines: DocumentLineCells[];
   totals: DocumentTotals;
-  discountPercent: number;
+  /** "Less: Discount (10%)", the row shown while the document discount is above zero. */
+  discountLabel: string;
   vatLabel: string;
   money(amount: number): string;
   status: string;
@@ -102,7 +103,7 @@ function sharedContent(fields: DocumentFields, items: readonly LineItem[], busin
     issued: formatPdfDate(fields.issue_date),
     lines: lineCells(items, money),
     totals: calculateDocumentTotals(toDisplayLineItems(items), fields.discount_percent),
-    discountPercent: fields.discount_percent,
+    discountLabel: `Less: Discount (${formatPlainNumber(fields.discount_percent)}%)`,
     vatLabel: vatLabel(items),
     money,
     status: fields.status,

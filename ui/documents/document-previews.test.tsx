@@ -79,6 +79,20 @@ describe('InvoicePreview', () => {
     expect(sheet().textContent).toMatch(/^My Business/);
   });
 
+  test('the contact line keeps two blanks on each side of "·", as the PDF prints it', () => {
+    showInvoice();
+    const contact = document.querySelector<HTMLElement>('[data-slot=preview-contact]')!;
+    // Markup folds runs of blanks into one unless told to keep them.
+    expect([contact.textContent, contact.style.whiteSpace]).toEqual(['brellin.co.za  ·  021 555 0101', 'pre-wrap']);
+  });
+
+  test('figures far too wide for their cells read whole, in plain digits', () => {
+    showInvoice({ items: [storedLine({ quantity: 1e22, unit_price: -1234567890123456.78 })] });
+    expect([...document.querySelectorAll('[data-slot=preview-line] > td')].map((cell) => cell.textContent)).toEqual([
+      'Item', '10000000000000000000000', '-R 1,234,567,890,123,456.75', '15%', '—', '-R 14,197,530,736,419,752,418,196,699,154,334,351,360.00',
+    ]);
+  });
+
   test('names and descriptions show as typed, also where the PDF fonts have no letter for them', () => {
     showInvoice({
       invoice: invoicePdfData({ contact_name: 'Łukasz Dvořák 中文 😀' }),

@@ -62,7 +62,7 @@ export function InvoicePreview(props: InvoiceTemplateProps) {
       {totals.docDiscount > 0 && (
         <>
           <PreviewTotalRow
-            label={`Less: Discount (${content.discountPercent}%)`}
+            label={content.discountLabel}
             value={`−${money(totals.docDiscount)}`}
             style={previewDiscountRow}
           />

@@ -69,8 +69,12 @@ function TotalRow({ label, value, styles, color }: { label: string; value: strin
   const colour = color ? { color } : {};
   return (
     <View style={styles.totRow}>
-      <Text style={[styles.totLabel, colour]}>{label}</Text>
-      <Text style={[styles.totValue, colour]}>{value}</Text>
+      <Text style={[styles.totLabel, colour]} figure>
+        {label}
+      </Text>
+      <Text style={[styles.totValue, colour]} figure>
+        {value}
+      </Text>
     </View>
   );
 }
@@ -86,7 +90,7 @@ function PdfTotals({ content, styles, totalLabel }: BlockProps & { totalLabel: s
           <>
             <TotalRow
               styles={styles}
-              label={`Less: Discount (${content.discountPercent}%)`}
+              label={content.discountLabel}
               value={`${pdfMinus}${money(totals.docDiscount)}`}
               color={pdfDiscountColor}
             />
@@ -97,7 +101,9 @@ function PdfTotals({ content, styles, totalLabel }: BlockProps & { totalLabel: s
         <View style={styles.totDivider} />
         <View style={styles.totRow}>
           <Text style={styles.grandLabel}>{totalLabel}</Text>
-          <Text style={styles.grandValue}>{money(totals.total)}</Text>
+          <Text style={styles.grandValue} figure>
+            {money(totals.total)}
+          </Text>
         </View>
       </View>
     </View>

@@ -43,7 +43,14 @@ describe('numbers in the line table', () => {
     [1234567, '1234567', '1234567%'],
     [0, '0', '—'],
     [-3, '-3', '—'],
-  ])('%d reads %s, as a rate %s', (value, plain, percent) => {
+    // Where the shortest form would take an exponent.
+    [1e21, '1000000000000000000000', '1000000000000000000000%'],
+    [1.5e22, '15000000000000000000000', '15000000000000000000000%'],
+    [1e-7, '0.0000001', '0.0000001%'],
+    [1.25e-9, '0.00000000125', '0.00000000125%'],
+    [-2.5e-7, '-0.00000025', '—'],
+    [-1e25, '-10000000000000000000000000', '—'],
+  ])('%s reads %s, as a rate %s', (value, plain, percent) => {
     expect(formatPlainNumber(value)).toBe(plain);
     expect(formatPercentCell(value)).toBe(percent);
   });

@@ -13,9 +13,17 @@ export function formatPdfDate(value: string | null | undefined, timeZone?: strin
   return formatShortDate(value, dateOnly.test(value) ? 'UTC' : timeZone) ?? '—';
 }
 
-/** A quantity or rate in its shortest decimal form: 1, 2.5, no grouping. */
+/** A quantity or rate in its shortest decimal form: 1, 2.5, no grouping and never an exponent. */
 export function formatPlainNumber(value: number): string {
-  return String(value);
+  const shortest = String(value);
+  // From 1e21 up and below 1e-6 the shortest form has an exponent ("1e+22"): the point moves instead.
+  const exponentForm = /^(-?)(\d)(?:\.(\d+))?e([+-]\d+)$/.exec(shortest);
+  if (!exponentForm) return shortest;
+  const [, sign, first, rest = '', exponent] = exponentForm;
+  const digits = first + rest;
+  const shift = Number(exponent);
+  if (shift > 0) return `${sign}${digits.padEnd(shift + 1, '0')}`;
+  return `${sign}0.${digits.padStart(digits.length - shift - 1, '0')}`;
 }
 
 /** "15%" for a rate above zero, "—" otherwise. */

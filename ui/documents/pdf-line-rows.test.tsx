@@ -1,8 +1,9 @@
 import { describe, expect, test, vi } from 'vitest';
 import type { LineItem } from '@/data/records';
 import { businessProfile, invoicePdfData, quotePdfData, storedLine, workedStoredLines } from '@/test/document-fixtures';
-import { pdfFile, pdfInfo, pdfLines, pdfWords } from '@/test/poppler';
+import { pdfFile, pdfInfo, pdfLines, pdfRulesOfColour, pdfWords, pdfWordsOfPages } from '@/test/poppler';
 import { InvoicePdfDocument } from './invoice-pdf-document';
+import { pdfRuleColor } from './pdf-palette';
 import { QuotePdfDocument } from './quote-pdf-document';
 import { renderPdfBytes } from './render-pdf';
 
@@ -83,5 +84,20 @@ describe.each(documents)('rows of the $kind', (document) => {
       expect(start, `row ${row} beside its figures`).toBeGreaterThanOrEqual(0);
       expect(pageOf((line) => line.includes(`end${row}.`)), `the page of row ${row}'s end`).toBe(start);
     }
+  });
+
+  test('two hundred lines: every later page starts with a whole row, never with the end of the one before', async () => {
+    const items = Array.from({ length: 200 }, (_, index) => storedLine({ item_description: `Part ${index + 1}` }));
+    const { file, pages } = await saved(document, items);
+    expect(pages).toBeGreaterThanOrEqual(8);
+    // A whole row keeps its 11 points of padding above its text, and its rule below it.
+    const firstTextTop = 52 + 11;
+    const rules = pdfRulesOfColour(file, pdfRuleColor);
+    const brokenTops = pdfWordsOfPages(file).flatMap(([firstWord], index) => {
+      const [firstRule] = rules[index];
+      const whole = index === 0 || (firstWord.yMin >= firstTextTop && firstRule > firstWord.yMax);
+      return whole ? [] : [{ page: index + 1, text: firstWord.yMin, rule: firstRule }];
+    });
+    expect(brokenTops).toEqual([]);
   });
 });

@@ -57,30 +57,33 @@ const marker = { width: 0, height: 0 } as const;
  * its figures. A row too tall for any page breaks where it stands, and every line still prints inside
  * the content area (`wrap={false}` would draw it over the footer and off the page).
  *
- * The keeper asks that nothing after it in the row be broken within a page's height. The layout never
- * moves a row's first child (it could not help at the top of a page), so a marker stands before it.
- * It asks a little less than a page holds, so a row already at the top of a page breaks there. Its
+ * The keeper asks that nothing after it be broken within a page's height. What follows it is the whole
+ * drawn row, paddings and rule included: a split row would leave its top padding, or its bottom padding
+ * and rule, as a band on the other page. The layout never moves a parent's first child (it could not
+ * help at the top of a page), so a marker stands before the keeper, in a wrapper that draws nothing. It
+ * asks a little less than a page holds, so a row already at the top of a page breaks there. The row's
  * height is only guessed, and a wrong guess costs looks only: a row taken to fit that does not starts
  * on a fresh page and breaks there; a row taken to be too tall breaks where it stands.
  */
 function PdfLineRow({ line, styles, room }: { line: DocumentLineCells; styles: SharedPdfStyles; room: RowRoom }) {
-  const paddingTop = Number(styles.tableRow.paddingTop);
-  const rowPadding = paddingTop + Number(styles.tableRow.paddingBottom);
+  const rowPadding = Number(styles.tableRow.paddingTop) + Number(styles.tableRow.paddingBottom);
   const descriptionWidth = (room.width * columns[0].flex) / columnWeights;
   const mayFit = likelyRowHeight(line.description, descriptionWidth, rowPadding) <= room.height;
   return (
-    <View style={styles.tableRow}>
+    <View>
       {mayFit && (
         <>
           <View style={marker} />
-          <View style={marker} minPresenceAhead={room.height - paddingTop - 1} />
+          <View style={marker} minPresenceAhead={room.height - 1} />
         </>
       )}
-      {columns.map((column, index) => (
-        <Text key={column.head} style={[styles.tdCell, columnStyle(column.flex, index)]}>
-          {line[column.cell]}
-        </Text>
-      ))}
+      <View style={styles.tableRow}>
+        {columns.map((column, index) => (
+          <Text key={column.head} style={[styles.tdCell, columnStyle(column.flex, index)]} figure={index > 0}>
+            {line[column.cell]}
+          </Text>
+        ))}
+      </View>
     </View>
   );
 }

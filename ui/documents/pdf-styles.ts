@@ -9,6 +9,11 @@ const ruleAbove = { borderTopWidth: 1, borderTopColor: pdfRuleColor, borderTopSt
 const spread = { flexDirection: 'row', justifyContent: 'space-between' } as const;
 const smallCaps = { fontSize: 7, color: pdfMutedColor, textTransform: 'uppercase', letterSpacing: 1 } as const;
 const pageEdges = { position: 'absolute', bottom: 24, left: 52, right: 52 } as const;
+// In a totals row the figure takes what the label leaves, and a figure too wide for it goes on to
+// further lines there; a label holds at most half the row. The width is given, not shrunk to: the
+// layout breaks a text's lines at the first width it is measured at.
+const totalsLabel = { maxWidth: '50%' } as const;
+const totalsFigure = { flex: 1, marginLeft: 8, textAlign: 'right' } as const;
 
 const sharedStyles = {
   page: {
@@ -33,11 +38,11 @@ const sharedStyles = {
   totalsWrap: { flexDirection: 'row', justifyContent: 'flex-end', marginTop: 14, marginBottom: 28 },
   totalsBox: { width: 230 },
   totRow: { ...spread, paddingTop: 4, paddingBottom: 4 },
-  totLabel: { fontSize: 10, color: pdfBodyColor },
-  totValue: { fontSize: 10, color: pdfInkColor },
+  totLabel: { ...totalsLabel, fontSize: 10, color: pdfBodyColor },
+  totValue: { ...totalsFigure, fontSize: 10, color: pdfInkColor },
   totDivider: { ...ruleBelow(2, pdfInkColor), marginTop: 6, marginBottom: 6 },
-  grandLabel: { fontFamily: 'Helvetica-Bold', fontSize: 13, color: pdfInkColor },
-  grandValue: { fontFamily: 'Helvetica-Bold', fontSize: 16, color: pdfInkColor },
+  grandLabel: { ...totalsLabel, fontFamily: 'Helvetica-Bold', fontSize: 13, color: pdfInkColor },
+  grandValue: { ...totalsFigure, fontFamily: 'Helvetica-Bold', fontSize: 16, color: pdfInkColor },
   statusBar: { ...spread, alignItems: 'center', marginBottom: 24 },
   pill: { flexDirection: 'row', alignItems: 'center', paddingLeft: 10, paddingRight: 10, paddingTop: 5, paddingBottom: 5, borderRadius: 20 },
   dot: { width: 6, height: 6, borderRadius: 3, marginRight: 5 },

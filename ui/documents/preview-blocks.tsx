@@ -1,7 +1,8 @@
-import type { CSSProperties, ReactNode } from 'react';
+import { Fragment, type CSSProperties, type ReactNode } from 'react';
 import type { DocumentContent, DocumentLineCells } from './document-content';
 import type { DocumentLabels } from './document-labels';
 import { documentAccentColor, documentPageSize } from './document-settings';
+import { figureParts } from './figure-breaks';
 import type { SharedTemplateProps } from './document-template-props';
 import {
   pdfBodyColor,
@@ -28,7 +29,10 @@ function PreviewHeader({ content, label, accentColor }: { content: DocumentConte
         <div>
           <div style={{ fontSize: '18pt', fontWeight: 700 }}>{content.businessName}</div>
           {content.businessContact && (
-            <div style={{ fontSize: '9pt', color: pdfMutedColor, marginTop: 3 }}>{content.businessContact}</div>
+            // The blanks around "·" are kept, as the PDF prints them.
+            <div data-slot="preview-contact" style={{ fontSize: '9pt', color: pdfMutedColor, marginTop: 3, whiteSpace: 'pre-wrap' }}>
+              {content.businessContact}
+            </div>
           )}
         </div>
         <div style={{ textAlign: 'right' }}>
@@ -75,6 +79,16 @@ function PreviewCustomerAndDates({ content, customerLabel }: { content: Document
   );
 }
 
+/** A figure that may go on to further lines between its groups of digits, where the PDF breaks it too. */
+function PreviewFigure({ text }: { text: string }) {
+  return figureParts(text).map((part, index) => (
+    <Fragment key={index}>
+      {index > 0 && <wbr />}
+      {part}
+    </Fragment>
+  ));
+}
+
 export interface PreviewColumn {
   head: string;
   cell: keyof Omit<DocumentLineCells, 'key'>;
@@ -107,7 +121,7 @@ function PreviewLineTable({ lines, columns }: { lines: DocumentLineCells[]; colu
                 key={column.head}
                 style={{ padding: '11px 0', textAlign: align(index), verticalAlign: 'top', color: column.color ?? pdfInkColor }}
               >
-                {line[column.cell]}
+                {index === 0 ? line[column.cell] : <PreviewFigure text={line[column.cell]} />}
               </td>
             ))}
           </tr>
@@ -117,11 +131,19 @@ function PreviewLineTable({ lines, columns }: { lines: DocumentLineCells[]; colu
   );
 }
 
+// As in the PDF: a label holds at most half the row, and the figure wraps in what the label leaves.
+const totalLabel: CSSProperties = { flexShrink: 0, maxWidth: '50%' };
+const totalFigure: CSSProperties = { marginLeft: 8, textAlign: 'right' };
+
 export function PreviewTotalRow({ label, value, style }: { label: string; value: string; style?: CSSProperties }) {
   return (
     <div data-slot="preview-total" style={{ ...spread, padding: '4px 0', ...style }}>
-      <span>{label}</span>
-      <span>{value}</span>
+      <span style={totalLabel}>
+        <PreviewFigure text={label} />
+      </span>
+      <span style={totalFigure}>
+        <PreviewFigure text={value} />
+      </span>
     </div>
   );
 }
@@ -135,8 +157,10 @@ function PreviewTotalsEnd({ label, value }: { label: string; value: string }) {
     <>
       <div style={{ borderBottom: `2px solid ${pdfInkColor}`, margin: '6px 0' }} />
       <div data-slot="preview-total" style={{ ...spread, padding: '4px 0', fontWeight: 700 }}>
-        <span style={{ fontSize: '13pt' }}>{label}</span>
-        <span style={{ fontSize: '16pt' }}>{value}</span>
+        <span style={{ ...totalLabel, fontSize: '13pt' }}>{label}</span>
+        <span style={{ ...totalFigure, fontSize: '16pt' }}>
+          <PreviewFigure text={value} />
+        </span>
       </div>
     </>
   );
