@@ -2,6 +2,7 @@ import type { ReactNode } from 'react';
 import { mergeClassNames } from '@/components/merge-class-names';
 import { formatCurrency } from '@/data/money';
 import type { DocumentTotals } from './line-items';
+import { formatPlainNumber } from './pdf-format';
 
 export interface FigureRowProps {
   label: ReactNode;
@@ -39,7 +40,7 @@ export function DocumentFigures({ totals, discountPercent, currency, totalLabel 
   return (
     <div data-slot="document-figures" className="w-72 shrink-0 overflow-hidden rounded-md border text-sm">
       <FigureRow label="Subtotal (excl. VAT)">{money(totals.subtotal)}</FigureRow>
-      <FigureRow label={`Discount (${discountPercent}%)`}>
+      <FigureRow label={`Discount (${formatPlainNumber(discountPercent)}%)`}>
         <DiscountAmount amount={totals.docDiscount} currency={currency} />
       </FigureRow>
       <FigureRow label="Taxable Amount">{money(totals.taxableAmount)}</FigureRow>

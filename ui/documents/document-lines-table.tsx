@@ -1,6 +1,7 @@
 import { ListTable, ListTableHeader } from '@/components/list-table';
 import { formatCurrency } from '@/data/money';
 import { lineGrossAmount, type EditableLineItem } from './line-items';
+import { formatPlainNumber } from './pdf-format';
 
 const columns = [
   { label: 'Description', className: 'text-left' },
@@ -16,7 +17,7 @@ const columns = [
 const figureCell = 'whitespace-nowrap px-3 py-2 text-right tabular-nums';
 
 function percentCell(value: number) {
-  return value > 0 ? `${value}%` : <span className="text-muted-foreground">—</span>;
+  return value > 0 ? `${formatPlainNumber(value)}%` : <span className="text-muted-foreground">—</span>;
 }
 
 /** A document's lines, read-only, in their stored order, as its detail screen shows them. */
@@ -32,7 +33,7 @@ export function DocumentLinesTable({ items, currency }: { items: readonly Editab
         {items.map((item) => (
           <tr key={item._key} data-slot="document-line" className="border-b even:bg-muted/30">
             <td className="px-3 py-2">{item.item_description}</td>
-            <td className={figureCell}>{item.unit ? `${item.quantity} ${item.unit}` : item.quantity}</td>
+            <td className={figureCell}>{item.unit ? `${formatPlainNumber(item.quantity)} ${item.unit}` : formatPlainNumber(item.quantity)}</td>
             <td className={figureCell}>{formatCurrency(item.unit_price, currency)}</td>
             <td className={figureCell}>{formatCurrency(item.quantity * item.unit_price, currency)}</td>
             <td className={figureCell}>{percentCell(item.discount_percent)}</td>

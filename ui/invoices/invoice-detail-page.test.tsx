@@ -204,3 +204,14 @@ test('a quantity shows with its unit; a stored flag other than 1 is exclusive', 
   expect(cells).toEqual(['Item', '2.5 hours', 'R 100.00', 'R 250.00', '—', '15%', 'R 287.50']);
   expect(figures().at(-1)).toBe('Total DueR 287.50');
 });
+
+test('quantities, rates and the discount read in plain decimals, never with an exponent', async () => {
+  const id = await seedInvoice('sent', { discount_percent: 1e-7 }, [
+    lineValues({ quantity: 1e22, unit: 'grains', unit_price: 0, discount_percent: 1e-7, tax_rate: 1e-7 }),
+  ]);
+  await openDetail(id);
+  const cells = [...document.querySelectorAll('[data-slot=document-line] td')].map((cell) => cell.textContent);
+  expect(cells.slice(0, 2)).toEqual(['Item', '10000000000000000000000 grains']);
+  expect(cells.slice(4, 6)).toEqual(['0.0000001%', '0.0000001%']);
+  expect(figures()[1]).toMatch(/^Discount \(0\.0000001%\)/);
+});
