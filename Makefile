@@ -4,6 +4,10 @@ SAN_BUILD  ?= build-sanitize
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
+# Where the system's Node is too old or missing, the bootstrap puts a pinned one here: every npm,
+# npx and node step below runs it.
+export PATH := $(CURDIR)/.node/bin:$(PATH)
+
 .PHONY: all deps ui native run test test-native test-sanitize test-ui test-e2e bench clean
 
 all: native
@@ -17,7 +21,7 @@ deps:
 # changed test is checked without rebuilding dist/.
 UI_INPUTS    := ui/. $(shell find ui -mindepth 1) package.json package-lock.json vite.config.ts tsconfig.json \
                 $(wildcard node_modules/.bootstrap-lock)
-TYPED_INPUTS := $(UI_INPUTS) $(shell find tests/e2e) vitest.config.ts vitest.e2e.config.ts
+TYPED_INPUTS := $(UI_INPUTS) $(shell find tests/e2e) $(wildcard tools/*.test.ts) vitest.config.ts vitest.e2e.config.ts
 TYPECHECKED  := $(BUILD)/typecheck.stamp
 
 ui: $(TYPECHECKED) dist/index.html

@@ -10,7 +10,7 @@ export default defineConfig({
   plugins: [react(), deferredPdfRenderer(pdfLibraryAliases, { alwaysBundled: true })],
   resolve: { alias: [{ find: '@', replacement: uiRoot }] },
   test: {
-    include: ['ui/**/*.test.{ts,tsx}'],
+    include: ['ui/**/*.test.{ts,tsx}', 'tools/*.test.ts'],
     environment: 'node',
   },
 });
