@@ -1,11 +1,11 @@
 import { selectFirstRow, selectRows } from '@/data/database';
 import { selectPageFirst } from '@/data/paged-select';
 import type { Invoice, InvoiceStatus, LineItem } from '@/data/records';
-import type { DocumentContactFields } from '@/documents/document-contact';
-import { documentListConditions } from '@/documents/document-list-query';
-import { documentQueries } from '@/documents/document-queries';
-import { proposeNumber, type NumberProposal } from '@/documents/document-number';
-import { readDocumentDetail, readDocumentForEdit } from '@/documents/document-reads';
+import type { DocumentContactFields } from '@/documents/data/document-contact';
+import { documentListConditions } from '@/documents/data/document-list-query';
+import { proposeNumber, type NumberProposal } from '@/documents/data/document-number';
+import { documentQueries } from '@/documents/data/document-queries';
+import { readDocumentDetail, readDocumentForEdit } from '@/documents/data/document-reads';
 import type { ListQueryParams, PagedResult } from '@/shell/paging';
 import { sqlAmountPaid, sqlInvoiceFigures, sqlOutstanding } from './invoice-amounts';
 

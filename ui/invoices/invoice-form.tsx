@@ -1,7 +1,7 @@
 import { FormField } from '@/components/form-field';
 import { Input } from '@/components/input';
-import { dueDateAfterTerms } from '@/documents/dates';
-import { DocumentForm, initialDocumentHeader, type DocumentFormSetup } from '@/documents/document-form';
+import { DocumentForm, initialDocumentHeader, type DocumentFormSetup } from '@/documents/editor/document-form';
+import { dueDateAfterTerms } from '@/documents/lines/dates';
 import { useInvoiceForEdit, useNextInvoiceNumber, type InvoiceEditData, type NextDocumentNumber } from './invoice-data';
 import { invoiceStatuses } from './invoice-status';
 import {

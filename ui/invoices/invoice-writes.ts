@@ -8,8 +8,8 @@ import {
   updateDocument,
   type DocumentKind,
   type NewDocumentHeader,
-} from '@/documents/document-writes';
-import type { LineValues } from '@/documents/line-items';
+} from '@/documents/data/document-writes';
+import type { LineValues } from '@/documents/lines/line-items';
 import { invoiceDetailKey, invoiceEditKey, invoicesQueryKey, nextInvoiceNumberKey } from './invoice-data';
 
 /** The thirteen editable fields of an invoice, in the order the statements write them. */

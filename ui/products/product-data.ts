@@ -4,7 +4,7 @@ import { useInvalidatingMutation } from '@/data/invalidate';
 import { selectPagedList, type ListConditions } from '@/data/paged-select';
 import { insertActiveRow, updateRow } from '@/data/record-writes';
 import type { Product, ProductType } from '@/data/records';
-import { productOptionsQueryKey } from '@/documents/product-options';
+import { productOptionsQueryKey } from '@/documents/data/product-options';
 import type { ListQueryParams, PagedResult } from '@/shell/paging';
 
 export type ProductTypeFilter = ProductType | 'all';

@@ -1,7 +1,7 @@
 import { useQuery } from '@tanstack/react-query';
-import type { PurchaseOrderStatus } from '@/data/records';
 import { selectPageFirst } from '@/data/paged-select';
-import { sqlDocumentFigures } from '@/documents/line-items';
+import type { PurchaseOrderStatus } from '@/data/records';
+import { sqlDocumentFigures } from '@/documents/lines/line-items';
 import type { ListQueryParams, PagedResult } from '@/shell/paging';
 import { listConditions } from './paged-list';
 import type { PurchaseOrderStatusFilter } from './purchasing-status';

@@ -1,5 +1,5 @@
 import type { LineItem, Quote, QuoteStatus } from '@/data/records';
-import type { DocumentContactFields } from '@/documents/document-contact';
+import type { DocumentContactFields } from '@/documents/data/document-contact';
 
 export type QuoteWithContact = Quote & DocumentContactFields;
 

@@ -1,7 +1,7 @@
 import { useInvalidatingMutation } from '@/data/invalidate';
 import type { Quote } from '@/data/records';
-import { createDocument, documentCreateDefaults, updateDocument, type DocumentKind, type NewDocumentHeader } from '@/documents/document-writes';
-import type { LineValues } from '@/documents/line-items';
+import { createDocument, documentCreateDefaults, updateDocument, type DocumentKind, type NewDocumentHeader } from '@/documents/data/document-writes';
+import type { LineValues } from '@/documents/lines/line-items';
 import { nextQuoteNumberKey, quoteDetailKey, quoteEditKey, quotesQueryKey } from './quote-data';
 
 /** The twelve fields the editor saves, in the order the statements write them. */

@@ -1,7 +1,7 @@
-import { toInvoicePdfData, useInvoiceDetail } from '@/invoices/invoice-data';
-import { DocumentPreviewScreen } from './document-preview-screen';
-import { InvoicePdfDocument } from './invoice-pdf-document';
-import { InvoicePreview } from './invoice-preview';
+import { InvoicePdfDocument } from '@/documents/pdf/invoice-pdf-document';
+import { DocumentPreviewScreen } from '@/documents/preview/document-preview-screen';
+import { InvoicePreview } from '@/documents/preview/invoice-preview';
+import { toInvoicePdfData, useInvoiceDetail } from './invoice-data';
 
 /** "/invoices/:id/preview": the invoice as it will print, and "Download PDF". */
 export function InvoicePreviewPage() {

@@ -1,6 +1,6 @@
 import { useLayoutEffect, useRef, useState, type ReactNode } from 'react';
 import type { PdfPageSize } from '@/data/records';
-import { pdfInkColor, pdfPaperColor } from './pdf-palette';
+import { pdfInkColor, pdfPaperColor } from '@/documents/pdf/pdf-palette';
 
 export interface SheetSize {
   width: number;

@@ -1,9 +1,9 @@
 // @vitest-environment jsdom
 import { act, cleanup, render } from '@testing-library/react';
 import { afterEach, beforeAll, describe, expect, test, vi } from 'vitest';
-import { stubMissingDomApis } from '@/test/dom-stubs';
+import type { InvoiceTemplateProps, QuoteTemplateProps } from '@/documents/pdf/document-template-props';
 import { businessProfile, invoicePdfData, quotePdfData, storedLine, workedStoredLines } from '@/test/document-fixtures';
-import type { InvoiceTemplateProps, QuoteTemplateProps } from './document-template-props';
+import { stubMissingDomApis } from '@/test/dom-stubs';
 import { InvoicePreview } from './invoice-preview';
 import { previewScale } from './preview-stage';
 import { QuotePreview } from './quote-preview';

@@ -1,8 +1,13 @@
 import { beforeAll, describe, expect, test, vi } from 'vitest';
+import { getRecentInvoices } from '@/dashboard/dashboard-data';
 import { executeSql } from '@/data/database';
 import { formatCurrency, toFixedTwo } from '@/data/money';
 import type { LineItem } from '@/data/records';
-import { getRecentInvoices } from '@/dashboard/dashboard-data';
+import { calculateDocumentTotals, lineItemsInsert, toDisplayLineItems } from '@/documents/lines/line-items';
+import { vatLabel } from '@/documents/pdf/document-content';
+import { InvoicePdfDocument } from '@/documents/pdf/invoice-pdf-document';
+import { QuotePdfDocument } from '@/documents/pdf/quote-pdf-document';
+import { renderPdfBytes } from '@/documents/pdf/render-pdf';
 import { invoiceCsvText } from '@/invoices/invoice-csv';
 import { exportInvoiceRows, getInvoiceDetail, listInvoices, toInvoicePdfData } from '@/invoices/invoice-data';
 import { createInvoice } from '@/invoices/invoice-writes';
@@ -16,11 +21,6 @@ import { insertCustomer, invoiceHeader } from '@/test/invoice-fixtures';
 import { fragmentsInOrder, pdfFile, pdfLines } from '@/test/poppler';
 import { quoteHeader } from '@/test/quote-fixtures';
 import { useRealDatabase } from '@/test/sql-bridge';
-import { vatLabel } from './document-content';
-import { InvoicePdfDocument } from './invoice-pdf-document';
-import { calculateDocumentTotals, lineItemsInsert, toDisplayLineItems } from './line-items';
-import { QuotePdfDocument } from './quote-pdf-document';
-import { renderPdfBytes } from './render-pdf';
 
 // Each document is an invoice, a quote and a purchase order of the same lines and discount, read
 // back through every place that shows its figures; the PDFs are laid out whole.

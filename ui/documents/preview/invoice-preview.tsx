@@ -1,8 +1,8 @@
 import type { CSSProperties } from 'react';
-import { invoiceContent, type InvoiceContent } from './document-content';
-import { invoiceLabels } from './document-labels';
-import type { InvoiceTemplateProps } from './document-template-props';
-import { pdfBodyColor, pdfMutedColor } from './pdf-palette';
+import { invoiceContent, type InvoiceContent } from '@/documents/pdf/document-content';
+import { invoiceLabels } from '@/documents/pdf/document-labels';
+import type { InvoiceTemplateProps } from '@/documents/pdf/document-template-props';
+import { pdfBodyColor, pdfMutedColor } from '@/documents/pdf/pdf-palette';
 import {
   previewBodyRow,
   previewDiscountRow,

@@ -1,7 +1,7 @@
-import { quoteContent } from './document-content';
-import { quoteLabels } from './document-labels';
-import type { QuoteTemplateProps } from './document-template-props';
-import { pdfMutedColor } from './pdf-palette';
+import { quoteContent } from '@/documents/pdf/document-content';
+import { quoteLabels } from '@/documents/pdf/document-labels';
+import type { QuoteTemplateProps } from '@/documents/pdf/document-template-props';
+import { pdfMutedColor } from '@/documents/pdf/pdf-palette';
 import { previewBodyRow, previewDiscountRow, PreviewPageRow, PreviewSheet, PreviewTotalRow, type PreviewColumn } from './preview-blocks';
 
 const quoteColumns: readonly PreviewColumn[] = [

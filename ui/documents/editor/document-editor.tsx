@@ -6,8 +6,8 @@ import { Button } from '@/components/button';
 import { FormField } from '@/components/form-field';
 import { Textarea } from '@/components/textarea';
 import type { EditorRecord } from '@/data/editor-record';
-import { DocumentFigures } from './document-figures';
-import { calculateDocumentTotals, type EditableLineItem } from './line-items';
+import { DocumentFigures } from '@/documents/lines/document-figures';
+import { calculateDocumentTotals, type EditableLineItem } from '@/documents/lines/line-items';
 import { LineItemsEditor } from './line-items-editor';
 
 /** The header fields every document editor holds besides its own. */

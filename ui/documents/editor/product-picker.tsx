@@ -3,7 +3,7 @@ import { Combobox, ComboboxContent, ComboboxOption, ComboboxTrigger } from '@/co
 import { CommandItem } from '@/components/command';
 import { useDefaultCurrency } from '@/data/business-profile';
 import { formatCurrency } from '@/data/money';
-import { useProductOptions, type ProductOption } from './product-options';
+import { useProductOptions, type ProductOption } from '@/documents/data/product-options';
 
 export interface ProductPickerProps {
   /** The line's product id, or null for a free line. */

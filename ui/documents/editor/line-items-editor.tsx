@@ -6,10 +6,10 @@ import { mergeClassNames } from '@/components/merge-class-names';
 import { Separator } from '@/components/separator';
 import { ValidationMessage } from '@/components/validation-message';
 import { formatCurrency } from '@/data/money';
+import { DiscountAmount, FigureRow } from '@/documents/lines/document-figures';
+import { calculateDocumentTotals, lineGrossAmount, type EditableLineItem } from '@/documents/lines/line-items';
 import { DecimalInput } from './decimal-input';
-import { DiscountAmount, FigureRow } from './document-figures';
 import { appendBlankLine, changeLine, removeLine, withProductChoice, type NumericLineField } from './line-item-changes';
-import { calculateDocumentTotals, lineGrossAmount, type EditableLineItem } from './line-items';
 import { ProductPicker } from './product-picker';
 
 export interface LineItemsEditorProps {

@@ -1,5 +1,5 @@
-import { newLineItem, type EditableLineItem } from './line-items';
-import type { ProductOption } from './product-options';
+import type { ProductOption } from '@/documents/data/product-options';
+import { newLineItem, type EditableLineItem } from '@/documents/lines/line-items';
 
 /** The number fields a user types into on a line. */
 export type NumericLineField = 'quantity' | 'unit_price' | 'discount_percent' | 'tax_rate';

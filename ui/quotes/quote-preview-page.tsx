@@ -1,8 +1,8 @@
-import { useQuoteDetail } from '@/quotes/quote-data';
-import { toQuotePdfData } from '@/quotes/quote-pdf-data';
-import { DocumentPreviewScreen } from './document-preview-screen';
-import { QuotePdfDocument } from './quote-pdf-document';
-import { QuotePreview } from './quote-preview';
+import { QuotePdfDocument } from '@/documents/pdf/quote-pdf-document';
+import { DocumentPreviewScreen } from '@/documents/preview/document-preview-screen';
+import { QuotePreview } from '@/documents/preview/quote-preview';
+import { useQuoteDetail } from './quote-data';
+import { toQuotePdfData } from './quote-pdf-data';
 
 /** "/quotes/:id/preview": the quote as it will print, and "Download PDF". */
 export function QuotePreviewPage() {

@@ -1,7 +1,7 @@
 import { ListTable, ListTableHeader } from '@/components/list-table';
 import { formatCurrency } from '@/data/money';
-import { lineGrossAmount, type EditableLineItem } from './line-items';
-import { formatPlainNumber } from './pdf-format';
+import { lineGrossAmount, type EditableLineItem } from '@/documents/lines/line-items';
+import { formatPlainNumber } from '@/documents/lines/pdf-format';
 
 const columns = [
   { label: 'Description', className: 'text-left' },

@@ -4,11 +4,11 @@ import { useMemo, type ComponentType, type ReactElement } from 'react';
 import { useNavigate, useParams } from 'react-router';
 import { Button } from '@/components/button';
 import { useBusinessProfile } from '@/data/business-profile';
-import type { LineItem } from '@/data/records';
 import { capitalised } from '@/data/capitalised';
-import { CentredNote } from './centred-note';
-import { useDocumentSettings } from './document-settings';
-import type { DocumentTemplateProps, SharedTemplateProps } from './document-template-props';
+import type { LineItem } from '@/data/records';
+import { useDocumentSettings } from '@/documents/pdf/document-settings';
+import type { DocumentTemplateProps, SharedTemplateProps } from '@/documents/pdf/document-template-props';
+import { CentredNote } from '@/documents/screens/centred-note';
 import { pdfFileName } from './pdf-file-name';
 import { usePdfDownload } from './use-pdf-download';
 

@@ -4,6 +4,8 @@ import { afterEach, beforeAll, describe, expect, test, vi } from 'vitest';
 import { setInvokeTransport, type InvokeArgs, type InvokeOptions } from '@/data/bridge';
 import { executeSql } from '@/data/database';
 import type { LineItem } from '@/data/records';
+import { InvoicePdfDocument } from '@/documents/pdf/invoice-pdf-document';
+import { QuotePdfDocument } from '@/documents/pdf/quote-pdf-document';
 import { createInvoice } from '@/invoices/invoice-writes';
 import { createQuote } from '@/quotes/quote-writes';
 import { stubMissingDomApis } from '@/test/dom-stubs';
@@ -12,15 +14,13 @@ import { spyOnOutcome } from '@/test/outcome-spies';
 import { quoteHeader } from '@/test/quote-fixtures';
 import { renderRoute } from '@/test/render-route';
 import { useRealDatabase } from '@/test/sql-bridge';
-import { InvoicePdfDocument } from './invoice-pdf-document';
-import { QuotePdfDocument } from './quote-pdf-document';
 
 const database = useRealDatabase();
 
 // The library's PDF writer misbehaves under jsdom's typed arrays, so the rendering is stood in for
 // here: what matters is which document is rendered when. The documents' own tests render for real.
 const rendered = vi.hoisted(() => ({ renderPdfBytes: vi.fn() }));
-vi.mock('./render-pdf', () => rendered);
+vi.mock('@/documents/pdf/render-pdf', () => rendered);
 const pdfBytes = new TextEncoder().encode('%PDF-1.3 invoice');
 
 // The save panel and the file write are answered per test; SQL goes to the real command set.

@@ -2,7 +2,7 @@ import type { DocumentProps } from '@react-pdf/renderer';
 import { useRef, useState, type ReactElement } from 'react';
 import { toast } from 'sonner';
 import { saveFileWithPanel } from '@/data/save-file';
-import { renderPdfBytes } from './render-pdf';
+import { renderPdfBytes } from '@/documents/pdf/render-pdf';
 
 /**
  * "Download PDF": the save panel, then the rendering, then the write. A cancelled panel ends

@@ -5,10 +5,10 @@ import { useState } from 'react';
 import { afterEach, beforeAll, describe, expect, test } from 'vitest';
 import { businessProfileQueryKey } from '@/data/query-keys';
 import type { BusinessProfile } from '@/data/records';
+import { productOptionsQueryKey, type ProductOption } from '@/documents/data/product-options';
+import { newLineItem, type EditableLineItem } from '@/documents/lines/line-items';
 import { stubMissingDomApis } from '@/test/dom-stubs';
-import { newLineItem, type EditableLineItem } from './line-items';
 import { LineItemsEditor } from './line-items-editor';
-import { productOptionsQueryKey, type ProductOption } from './product-options';
 
 notifyManager.setScheduler((notify) => notify());
 

@@ -1,5 +1,5 @@
+import { toLineValues, type EditableLineItem, type LineValues } from '@/documents/lines/line-items';
 import { useRecordSave, type RecordSaveTexts } from '@/shell/use-record-save';
-import { toLineValues, type EditableLineItem, type LineValues } from './line-items';
 
 export interface DocumentSaveTexts extends RecordSaveTexts {
   /** Where a saved document opens, followed by its id: "/invoices". */

@@ -1,8 +1,8 @@
 import type { BusinessProfile, LineItem } from '@/data/records';
-import type { DocumentContactFields } from './document-contact';
-import { calculateDocumentTotals, lineGrossAmount, toDisplayLineItems, type DocumentTotals } from './line-items';
+import type { DocumentContactFields } from '@/documents/data/document-contact';
+import { calculateDocumentTotals, lineGrossAmount, toDisplayLineItems, type DocumentTotals } from '@/documents/lines/line-items';
+import { formatPdfDate, formatPdfMoney, formatPercentCell, formatPlainNumber } from '@/documents/lines/pdf-format';
 import type { InvoiceTemplateProps, QuoteTemplateProps } from './document-template-props';
-import { formatPdfDate, formatPdfMoney, formatPercentCell, formatPlainNumber } from './pdf-format';
 
 // What the invoice and quote templates show, worked out once so the PDF and the preview agree.
 

@@ -1,9 +1,9 @@
 import { Fragment, type CSSProperties, type ReactNode } from 'react';
-import type { DocumentContent, DocumentLineCells } from './document-content';
-import type { DocumentLabels } from './document-labels';
-import { documentAccentColor, documentPageSize } from './document-settings';
-import { figureParts } from './figure-breaks';
-import type { SharedTemplateProps } from './document-template-props';
+import type { DocumentContent, DocumentLineCells } from '@/documents/pdf/document-content';
+import type { DocumentLabels } from '@/documents/pdf/document-labels';
+import { documentAccentColor, documentPageSize } from '@/documents/pdf/document-settings';
+import type { SharedTemplateProps } from '@/documents/pdf/document-template-props';
+import { figureParts } from '@/documents/pdf/figure-breaks';
 import {
   pdfBodyColor,
   pdfDiscountColor,
@@ -13,7 +13,7 @@ import {
   pdfRuleColor,
   previewStatusChip,
   type StatusPill,
-} from './pdf-palette';
+} from '@/documents/pdf/pdf-palette';
 import { PreviewStage } from './preview-stage';
 
 // The blocks that the invoice and quote previews share: font sizes in points, every other length in pixels.

@@ -1,7 +1,7 @@
 import { describe, expect, test } from 'vitest';
+import type { ProductOption } from '@/documents/data/product-options';
+import { newLineItem, type EditableLineItem } from '@/documents/lines/line-items';
 import { appendBlankLine, changeLine, readDecimal, removeLine, withProductChoice } from './line-item-changes';
-import { newLineItem, type EditableLineItem } from './line-items';
-import type { ProductOption } from './product-options';
 
 const line = (fields: Partial<EditableLineItem> = {}): EditableLineItem => ({ ...newLineItem(), ...fields });
 

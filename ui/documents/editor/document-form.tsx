@@ -4,12 +4,12 @@ import { useParams } from 'react-router';
 import { useEditorRecord, type RecordQuery } from '@/data/editor-record';
 import { useHoldsInput } from '@/data/input-on-screen';
 import type { LineItem } from '@/data/records';
-import { toIsoDate } from './dates';
+import type { NumberProposal } from '@/documents/data/document-number';
+import { documentCreateDefaults } from '@/documents/data/document-writes';
+import { toIsoDate } from '@/documents/lines/dates';
+import { newLineItem, toEditableLineItems, type EditableLineItem, type LineValues } from '@/documents/lines/line-items';
 import { DocumentEditor, DocumentUnavailable, type DocumentFormFields } from './document-editor';
 import { DocumentFormHeader, type DocumentFormHeaderOptions, type DocumentHeaderFields } from './document-form-header';
-import type { NumberProposal } from './document-number';
-import { documentCreateDefaults } from './document-writes';
-import { newLineItem, toEditableLineItems, type EditableLineItem, type LineValues } from './line-items';
 import { useDocumentSave } from './use-document-save';
 
 export type DocumentHeader = DocumentFormFields & DocumentHeaderFields;

@@ -3,14 +3,14 @@ import { useMemo, type ReactNode } from 'react';
 import { useNavigate, useParams } from 'react-router';
 import { Badge, type BadgeVariant } from '@/components/badge';
 import { Button } from '@/components/button';
+import { capitalised } from '@/data/capitalised';
 import type { LineItem } from '@/data/records';
-import { DocumentFigures } from './document-figures';
+import { DocumentFigures } from '@/documents/lines/document-figures';
+import { calculateDocumentTotals, toDisplayLineItems } from '@/documents/lines/line-items';
+import { CentredNote } from './centred-note';
 import { DocumentLinesTable } from './document-lines-table';
 import { DocumentNotes } from './document-notes';
 import { InfoField, type InfoFieldProps } from './info-field';
-import { calculateDocumentTotals, toDisplayLineItems } from './line-items';
-import { capitalised } from '@/data/capitalised';
-import { CentredNote } from './centred-note';
 
 /** What a detail screen shows of its kind of document besides the shared fields, lines and figures. */
 export interface DocumentView {

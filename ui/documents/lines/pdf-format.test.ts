@@ -1,7 +1,7 @@
 import { afterEach, describe, expect, test } from 'vitest';
 import { formatCurrency, setNumberSeparators } from '@/data/money';
+import { pdfFileName } from '@/documents/preview/pdf-file-name';
 import { formatPdfDate, formatPdfMoney, formatPercentCell, formatPlainNumber } from './pdf-format';
-import { pdfFileName } from './pdf-file-name';
 
 afterEach(() => setNumberSeparators({ thousandSeparator: ',', decimalSeparator: '.' }));
 

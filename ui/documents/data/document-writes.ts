@@ -1,6 +1,6 @@
 import { executeAllOrNothing, type Statement } from '@/data/all-or-nothing';
 import type { SqlValue } from '@/data/database';
-import { lineItemsInsert, type LineValues } from './line-items';
+import { lineItemsInsert, type LineValues } from '@/documents/lines/line-items';
 
 /**
  * How one kind of document is stored, with `Column` the names of its header fields. The table and
