@@ -1,10 +1,10 @@
 import { useQuery } from '@tanstack/react-query';
 import { selectFirstRow, type SqlValue } from '@/data/database';
 import { useInvalidatingMutation } from '@/data/invalidate';
+import type { ListQueryParams, PagedResult } from '@/data/list-query';
 import { selectPagedList, type ListConditions } from '@/data/paged-select';
 import { insertActiveRow, updateRow } from '@/data/record-writes';
 import type { Contact, ContactRole } from '@/data/records';
-import type { ListQueryParams, PagedResult } from '@/shell/paging';
 
 export type ContactListParams = ListQueryParams<{ role: ContactRole }>;
 

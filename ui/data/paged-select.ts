@@ -1,5 +1,5 @@
-import { pageLimitOffset, type ListQueryParams, type PagedResult } from '@/shell/paging';
 import { selectFirstRow, selectRows, type SqlValue } from './database';
+import { pageLimitOffset, type ListQueryParams, type PagedResult } from './list-query';
 
 /** The WHERE clause of a list's statements and its values. */
 export interface ListConditions {

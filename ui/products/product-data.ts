@@ -1,11 +1,11 @@
 import { useQuery } from '@tanstack/react-query';
 import { selectFirstRow, type SqlValue } from '@/data/database';
 import { useInvalidatingMutation } from '@/data/invalidate';
+import type { ListQueryParams, PagedResult } from '@/data/list-query';
 import { selectPagedList, type ListConditions } from '@/data/paged-select';
 import { insertActiveRow, updateRow } from '@/data/record-writes';
 import type { Product, ProductType } from '@/data/records';
 import { productOptionsQueryKey } from '@/documents/data/product-options';
-import type { ListQueryParams, PagedResult } from '@/shell/paging';
 
 export type ProductTypeFilter = ProductType | 'all';
 export type ProductListParams = ListQueryParams<{ type: ProductTypeFilter }>;

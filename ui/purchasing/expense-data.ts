@@ -1,7 +1,7 @@
 import { useQuery } from '@tanstack/react-query';
-import type { ExpenseStatus } from '@/data/records';
+import type { ListQueryParams, PagedResult } from '@/data/list-query';
 import { selectPagedList } from '@/data/paged-select';
-import type { ListQueryParams, PagedResult } from '@/shell/paging';
+import type { ExpenseStatus } from '@/data/records';
 import { listConditions } from './paged-list';
 import type { ExpenseStatusFilter } from './purchasing-status';
 

@@ -1,8 +1,8 @@
 import { useQuery } from '@tanstack/react-query';
+import type { ListQueryParams, PagedResult } from '@/data/list-query';
 import { selectPageFirst } from '@/data/paged-select';
 import type { PurchaseOrderStatus } from '@/data/records';
 import { sqlDocumentFigures } from '@/documents/lines/line-items';
-import type { ListQueryParams, PagedResult } from '@/shell/paging';
 import { listConditions } from './paged-list';
 import type { PurchaseOrderStatusFilter } from './purchasing-status';
 

@@ -1,4 +1,5 @@
 import { selectFirstRow } from '@/data/database';
+import type { ListQueryParams, PagedResult } from '@/data/list-query';
 import { selectPageFirst } from '@/data/paged-select';
 import type { LineItem, Quote, QuoteStatus } from '@/data/records';
 import { documentListConditions } from '@/documents/data/document-list-query';
@@ -6,7 +7,6 @@ import { proposeNumber, type NumberProposal } from '@/documents/data/document-nu
 import { documentQueries } from '@/documents/data/document-queries';
 import { readDocumentDetail, readDocumentForEdit } from '@/documents/data/document-reads';
 import { sqlDocumentFigures } from '@/documents/lines/line-items';
-import type { ListQueryParams, PagedResult } from '@/shell/paging';
 import type { QuoteDetailData } from './quote-pdf-data';
 
 export type QuoteStatusFilter = QuoteStatus | 'all';

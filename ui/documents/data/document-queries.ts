@@ -1,6 +1,6 @@
 import { useQuery } from '@tanstack/react-query';
+import type { PagedResult } from '@/data/list-query';
 import { nextNumberKey as proposalKey } from '@/data/query-keys';
-import type { PagedResult } from '@/shell/paging';
 
 export interface DocumentReads<Filter extends string, Row, Detail, EditLoad, Proposal> {
   list(params: { status: Filter; page: number; pageSize: number; search?: string }): Promise<PagedResult<Row>>;

@@ -1,6 +1,35 @@
-import type { BusinessProfile, LineItem, PdfPageSize } from '@/data/records';
-import type { InvoicePdfData } from '@/invoices/invoice-data';
-import type { QuotePdfData } from '@/quotes/quote-pdf-data';
+import type { BusinessProfile, InvoiceStatus, LineItem, PdfPageSize, QuoteStatus } from '@/data/records';
+import type { DocumentContactFields } from '@/documents/data/document-contact';
+
+/** What the invoice document and its preview need of an invoice. */
+export interface InvoicePdfData extends DocumentContactFields {
+  number: string;
+  status: InvoiceStatus;
+  issue_date: string;
+  due_date: string;
+  paid_at: string | null;
+  currency: string;
+  discount_percent: number;
+  notes: string;
+  terms_and_conditions: string;
+  po_number: string;
+  reference: string;
+}
+
+/** What the quote document and its preview need of a quote. */
+export interface QuotePdfData extends DocumentContactFields {
+  number: string;
+  status: QuoteStatus;
+  issue_date: string;
+  expiry_date: string;
+  accepted_at: string | null;
+  declined_at: string | null;
+  currency: string;
+  discount_percent: number;
+  notes: string;
+  terms_and_conditions: string;
+  reference: string;
+}
 
 export interface SharedTemplateProps {
   /** The stored lines in `sort_order`. */

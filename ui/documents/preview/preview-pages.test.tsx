@@ -6,12 +6,10 @@ import { executeSql } from '@/data/database';
 import type { LineItem } from '@/data/records';
 import { InvoicePdfDocument } from '@/documents/pdf/invoice-pdf-document';
 import { QuotePdfDocument } from '@/documents/pdf/quote-pdf-document';
-import { createInvoice } from '@/invoices/invoice-writes';
-import { createQuote } from '@/quotes/quote-writes';
+import { invoiceKind, quoteKind } from '@/test/document-kinds';
 import { stubMissingDomApis } from '@/test/dom-stubs';
-import { insertCustomer, invoiceHeader, workedLines } from '@/test/invoice-fixtures';
+import { insertCustomer, workedLines } from '@/test/invoice-fixtures';
 import { spyOnOutcome } from '@/test/outcome-spies';
-import { quoteHeader } from '@/test/quote-fixtures';
 import { renderRoute } from '@/test/render-route';
 import { useRealDatabase } from '@/test/sql-bridge';
 
@@ -43,11 +41,11 @@ beforeAll(async () => {
   });
   await insertCustomer('customer-1', 'Thandi Mokoena');
   await executeSql("UPDATE business_profile SET name = 'Brellin Tools', bank_name = 'FNB', bank_account_number = '62000000001'");
-  ids.worked = await createInvoice(invoiceHeader({ number: 'INV-0001', discount_percent: 10 }), workedLines, false);
-  ids.slashed = await createInvoice(invoiceHeader({ number: 'INV/2026/02' }), workedLines, false);
-  ids.quote = await createQuote(quoteHeader({ number: 'QUO-0001', reference: 'Job 12', discount_percent: 10 }), workedLines, false);
-  ids.unnumberedInvoice = await createInvoice(invoiceHeader({ number: '' }), workedLines, false);
-  ids.unnumberedQuote = await createQuote(quoteHeader({ number: '' }), workedLines, false);
+  ids.worked = await invoiceKind.store({ number: 'INV-0001', discount_percent: 10 }, workedLines);
+  ids.slashed = await invoiceKind.store({ number: 'INV/2026/02' }, workedLines);
+  ids.quote = await quoteKind.store({ number: 'QUO-0001', reference: 'Job 12', discount_percent: 10 }, workedLines);
+  ids.unnumberedInvoice = await invoiceKind.store({ number: '' }, workedLines);
+  ids.unnumberedQuote = await quoteKind.store({ number: '' }, workedLines);
 });
 
 afterEach(() => {

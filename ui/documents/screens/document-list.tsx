@@ -6,9 +6,9 @@ import { Button } from '@/components/button';
 import { ListRow } from '@/components/list-row';
 import type { ListTableColumn } from '@/components/list-table';
 import { capitalised } from '@/data/capitalised';
+import type { PagedResult } from '@/data/list-query';
 import { formatCurrency } from '@/data/money';
 import type { ListState } from '@/shell/list-state';
-import type { PagedResult } from '@/shell/paging';
 import { TabbedList } from '@/shell/tabbed-list';
 
 /** The columns every document list starts with, then `more`; `dueLabel` names the second date. */

@@ -1,10 +1,10 @@
 import { describe, expect, test } from 'vitest';
+import { setInvokeTransport } from '@/data/bridge';
+import { selectRows, type SqlValue } from '@/data/database';
 import { listInvoices } from '@/invoices/invoice-data';
 import { listPurchaseOrders } from '@/purchasing/purchase-order-data';
 import { listQuotes } from '@/quotes/quote-data';
 import { useRealDatabase } from '@/test/sql-bridge';
-import { setInvokeTransport } from './bridge';
-import { selectRows, type SqlValue } from './database';
 
 const database = useRealDatabase();
 
