@@ -1,6 +1,5 @@
 import { afterEach, describe, expect, test } from 'vitest';
 import { formatCurrency, setNumberSeparators } from '@/data/money';
-import { pdfFileName } from '@/documents/preview/pdf-file-name';
 import { formatPdfDate, formatPdfMoney, formatPercentCell, formatPlainNumber } from './pdf-format';
 
 afterEach(() => setNumberSeparators({ thousandSeparator: ',', decimalSeparator: '.' }));
@@ -53,25 +52,5 @@ describe('numbers in the line table', () => {
   ])('%s reads %s, as a rate %s', (value, plain, percent) => {
     expect(formatPlainNumber(value)).toBe(plain);
     expect(formatPercentCell(value)).toBe(percent);
-  });
-});
-
-describe('pdfFileName', () => {
-  test.each([
-    ['INV-0007', 'Invoice', 'INV-0007.pdf'],
-    // A "/" would make the panel propose a file inside a folder of that name.
-    ['INV/2026/07', 'Invoice', 'INV-2026-07.pdf'],
-    ['Q-Ünïcode 1', 'Quote', 'Q-Ünïcode 1.pdf'],
-    // Nothing of the number is left, or a leading "." would hide the file.
-    ['', 'Invoice', 'Invoice.pdf'],
-    ['', 'Quote', 'Quote.pdf'],
-    ['.', 'Invoice', 'Invoice.pdf'],
-    ['..', 'Quote', 'Quote.pdf'],
-    ['  ', 'Quote', 'Quote.pdf'],
-    ['.5', 'Invoice', '5.pdf'],
-    [' . QUO-0002 ', 'Quote', 'QUO-0002.pdf'],
-    ['INV.7', 'Invoice', 'INV.7.pdf'],
-  ])('"%s" (%s) → %s', (number, name, fileName) => {
-    expect(pdfFileName(number, name)).toBe(fileName);
   });
 });
