@@ -1,12 +1,6 @@
-import { selectFirstRow, selectRows, type SqlValue } from './database';
+import { selectFirstRow, selectRows } from './database';
+import type { ListConditions } from './list-conditions';
 import { pageLimitOffset, type ListQueryParams, type PagedResult } from './list-query';
-
-/** The WHERE clause of a list's statements and its values. */
-export interface ListConditions {
-  /** Empty, or " WHERE " and the conditions. */
-  sql: string;
-  params: SqlValue[];
-}
 
 export interface PagedListQuery {
   /** The selection up to its FROM and joins; the conditions, the order and the page follow it. */

@@ -1,11 +1,9 @@
-import type { SqlValue } from '@/data/database';
-import type { ListConditions } from '@/data/paged-select';
+import { filterCondition, listConditions, searchCondition, type ListConditions } from '@/data/list-conditions';
 
 /**
  * The WHERE clause of an invoice or quote list, for the document table aliased `alias` and its
  * contact aliased `c`: "all" keeps the rows of `allCondition` (every row without one), any other
- * status only its own; a search may stand anywhere in the number or the customer's name, and keeps
- * its LIKE wildcards.
+ * status only its own; a search may stand anywhere in the number or the customer's name.
  */
 export function documentListConditions(
   alias: 'i' | 'q',
@@ -13,17 +11,8 @@ export function documentListConditions(
   search: string | undefined,
   allCondition?: string,
 ): ListConditions {
-  const clauses: string[] = [];
-  const params: SqlValue[] = [];
-  if (status !== 'all') {
-    clauses.push(`${alias}.status = ?`);
-    params.push(status);
-  } else if (allCondition) {
-    clauses.push(allCondition);
-  }
-  if (search) {
-    clauses.push(`(${alias}.number LIKE ? OR c.display_name LIKE ?)`);
-    params.push(`%${search}%`, `%${search}%`);
-  }
-  return { sql: clauses.length ? ` WHERE ${clauses.join(' AND ')}` : '', params };
+  return listConditions(
+    filterCondition(`${alias}.status`, status, allCondition),
+    searchCondition([`${alias}.number`, 'c.display_name'], search),
+  );
 }
