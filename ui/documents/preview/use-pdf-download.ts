@@ -1,22 +1,17 @@
 import type { DocumentProps } from '@react-pdf/renderer';
-import { useRef, useState, type ReactElement } from 'react';
+import type { ReactElement } from 'react';
 import { toast } from 'sonner';
 import { saveFileWithPanel } from '@/data/save-file';
 import { renderPdfBytes } from '@/documents/pdf/render-pdf';
+import { useOneAtATime } from '@/shell/use-one-at-a-time';
 
 /**
  * "Download PDF": the save panel, then the rendering, then the write. A cancelled panel ends
  * silently; every failure is logged and told as one toast. One download at a time.
  */
 export function usePdfDownload() {
-  const [saving, setSaving] = useState(false);
-  const busy = useRef(false);
-
   // The document is described at the press, so it shows what the preview showed then.
-  const download = async (fileName: string, document: ReactElement<DocumentProps>) => {
-    if (busy.current) return;
-    busy.current = true;
-    setSaving(true);
+  const { running: saving, run: download } = useOneAtATime(async (fileName: string, document: ReactElement<DocumentProps>) => {
     try {
       const path = await saveFileWithPanel({
         defaultPath: fileName,
@@ -27,10 +22,7 @@ export function usePdfDownload() {
     } catch (failure) {
       console.error('PDF generation failed:', failure);
       toast.error('Failed to generate PDF');
-    } finally {
-      busy.current = false;
-      setSaving(false);
     }
-  };
+  });
   return { saving, download };
 }
