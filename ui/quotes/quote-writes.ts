@@ -12,6 +12,9 @@ export const quoteHeaderColumns = [
 
 export type QuoteHeaderValues = Pick<Quote, (typeof quoteHeaderColumns)[number]>;
 
+/** On create, a null or absent value takes its default (number, dates and customer have none). */
+export type NewQuoteHeader = NewDocumentHeader<QuoteHeaderValues>;
+
 // A quote may have no customer: `contact_id` stays null.
 const quoteKind: DocumentKind<keyof QuoteHeaderValues> = {
   table: 'quotes',
@@ -22,11 +25,7 @@ const quoteKind: DocumentKind<keyof QuoteHeaderValues> = {
 };
 
 /** Leaves no half-written quote and no used-up number when a step fails. */
-export function createQuote(
-  header: NewDocumentHeader<QuoteHeaderValues>,
-  lines: readonly LineValues[],
-  incrementNumber: boolean,
-): Promise<string> {
+export function createQuote(header: NewQuoteHeader, lines: readonly LineValues[], incrementNumber: boolean): Promise<string> {
   return createDocument(quoteKind, header, lines, incrementNumber);
 }
 
@@ -36,7 +35,7 @@ export function updateQuote(id: string, header: QuoteHeaderValues, lines: readon
 }
 
 export interface CreateQuoteInput {
-  data: NewDocumentHeader<QuoteHeaderValues>;
+  data: NewQuoteHeader;
   lineItems: readonly LineValues[];
   incrementNumber: boolean;
 }

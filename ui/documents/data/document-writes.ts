@@ -46,7 +46,7 @@ export function documentCreateStatements<Column extends string>(
   id: string,
   header: Partial<HeaderValues<Column>>,
   lines: readonly LineValues[],
-  advanceCounter: boolean,
+  incrementNumber: boolean,
   now: string,
 ): Statement[] {
   const values = kind.headerColumns.map((column) => header[column] ?? kind.createDefaults[column]);
@@ -54,7 +54,7 @@ export function documentCreateStatements<Column extends string>(
   const insert = lineItemsInsert(kind.lineOwner, id, lines, now);
   return [
     { sql: `INSERT INTO ${kind.table} (${columns.join(', ')}) VALUES (${placeholders(columns)})`, params: [id, ...values, now, now] },
-    ...(advanceCounter
+    ...(incrementNumber
       ? [{ sql: `UPDATE business_profile SET ${kind.counter} = ${kind.counter} + 1, updated_at = ?`, params: [now] }]
       : []),
     ...(insert ? [insert] : []),
@@ -66,10 +66,10 @@ export async function createDocument<Column extends string>(
   kind: DocumentKind<Column>,
   header: Partial<HeaderValues<Column>>,
   lines: readonly LineValues[],
-  advanceCounter: boolean,
+  incrementNumber: boolean,
 ): Promise<string> {
   const id = crypto.randomUUID();
-  await executeAllOrNothing(documentCreateStatements(kind, id, header, lines, advanceCounter, new Date().toISOString()));
+  await executeAllOrNothing(documentCreateStatements(kind, id, header, lines, incrementNumber, new Date().toISOString()));
   return id;
 }
 

@@ -40,9 +40,9 @@ export interface DocumentFormSetup<Header extends DocumentHeader, Proposal exten
   useEditLoad(id: string): RecordQuery<EditLoad>;
   /** The stored row and lines of the edit load; null when it holds no document. */
   pickStored(load: EditLoad): { row: Header; lines: LineItem[] } | null;
-  /** Writes a new document with a number used up; answers its id. */
-  useCreate(): (header: Header, lines: LineValues[]) => Promise<string>;
-  useUpdate(): (id: string, header: Header, lines: LineValues[]) => Promise<void>;
+  /** The mutation that writes a new document; it answers the new id. */
+  useCreate(): { mutateAsync(input: { data: Header; lineItems: LineValues[]; incrementNumber: boolean }): Promise<string> };
+  useUpdate(): { mutateAsync(input: { id: string; data: Header; lineItems: LineValues[] }): Promise<void> };
 }
 
 type AnySetup<Header extends DocumentHeader> = DocumentFormSetup<Header, NumberProposal, unknown>;
@@ -75,7 +75,10 @@ function NewDocumentForm<Header extends DocumentHeader>({ setup }: { setup: AnyS
   const { form, lines, setLines } = useHeaderForm(setup);
   const proposal = setup.useProposal();
   const create = setup.useCreate();
-  const { saving, save } = useDocumentSave<Header>(savedTexts(setup, 'created'), create);
+  // Every document created here uses up a number, whatever number it was given.
+  const { saving, save } = useDocumentSave<Header>(savedTexts(setup, 'created'), (data, lineItems) =>
+    create.mutateAsync({ data, lineItems, incrementNumber: true }),
+  );
   useHoldsInput(true);
 
   useEffect(() => {
@@ -97,8 +100,8 @@ function EditDocumentForm<Header extends DocumentHeader>({ id, setup }: { id: st
   const [filled, setFilled] = useState(false);
   const stored = useEditorRecord(id, setup.useEditLoad(id), setup.pickStored);
   const update = setup.useUpdate();
-  const { saving, save } = useDocumentSave<Header>(savedTexts(setup, 'updated'), async (header, values) => {
-    await update(id, header, values);
+  const { saving, save } = useDocumentSave<Header>(savedTexts(setup, 'updated'), async (data, lineItems) => {
+    await update.mutateAsync({ id, data, lineItems });
     return id;
   });
   const number = useWatch({ control: form.control, name: 'number' as Path<Header> }) as string;
