@@ -3,12 +3,12 @@ import { ArrowLeftIcon, DownloadIcon, LoaderCircleIcon } from 'lucide-react';
 import { useMemo, type ComponentType, type ReactElement } from 'react';
 import { useNavigate, useParams } from 'react-router';
 import { Button } from '@/components/button';
+import { CentredLine } from '@/components/centred-line';
 import { useBusinessProfile } from '@/data/business-profile';
 import { capitalised } from '@/data/capitalised';
 import type { LineItem } from '@/data/records';
 import { useDocumentSettings } from '@/documents/pdf/document-settings';
 import type { DocumentTemplateProps, SharedTemplateProps } from '@/documents/pdf/document-template-props';
-import { CentredNote } from '@/documents/screens/centred-note';
 import { pdfFileName } from './pdf-file-name';
 import { usePdfDownload } from './use-pdf-download';
 
@@ -44,7 +44,7 @@ export function DocumentPreviewScreen<Data extends { lineItems: LineItem[] }, Ro
   const navigate = useNavigate();
   const { saving, download } = usePdfDownload();
   // No not-found state: an id without a document, or a failed read, keeps showing "Loading…".
-  if (!data || !pdfData) return <CentredNote text="Loading…" />;
+  if (!data || !pdfData) return <CentredLine place="padded" text="Loading…" />;
 
   const templateProps = business && withDocument({ items: data.lineItems, business, ...settings }, pdfData);
   const startDownload = () =>

@@ -3,11 +3,11 @@ import { useMemo, type ReactNode } from 'react';
 import { useNavigate, useParams } from 'react-router';
 import { Badge, type BadgeVariant } from '@/components/badge';
 import { Button } from '@/components/button';
+import { CentredLine } from '@/components/centred-line';
 import { capitalised } from '@/data/capitalised';
 import type { LineItem } from '@/data/records';
 import { DocumentFigures } from '@/documents/lines/document-figures';
 import { calculateDocumentTotals, toDisplayLineItems } from '@/documents/lines/line-items';
-import { CentredNote } from './centred-note';
 import { DocumentLinesTable } from './document-lines-table';
 import { DocumentNotes } from './document-notes';
 import { InfoField, type InfoFieldProps } from './info-field';
@@ -63,8 +63,8 @@ export function DocumentDetail<Data extends { lineItems: LineItem[] }, Document 
   const detail = useDetail(id);
   const title = capitalised(noun);
   const document = detail.data && pick(detail.data);
-  if (detail.isPending) return <CentredNote text="Loading…" />;
-  if (!document) return <CentredNote text={`${title} not found`} />;
+  if (detail.isPending) return <CentredLine place="padded" text="Loading…" />;
+  if (!document) return <CentredLine place="padded" text={`${title} not found`} />;
   const refresh = () => void detail.refetch();
   return (
     <LoadedDocument noun={noun} title={title} document={document} lineItems={detail.data?.lineItems ?? []} view={view(document, refresh)} />
