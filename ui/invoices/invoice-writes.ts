@@ -6,8 +6,10 @@ import {
   createDocument,
   documentCreateDefaults,
   updateDocument,
+  type CreateDocumentInput,
   type DocumentKind,
   type NewDocumentHeader,
+  type UpdateDocumentInput,
 } from '@/documents/data/document-writes';
 import type { LineValues } from '@/documents/lines/line-items';
 import { invoiceDetailKey, invoiceEditKey, invoicesQueryKey, nextInvoiceNumberKey } from './invoice-data';
@@ -62,28 +64,16 @@ export async function voidInvoice(id: string): Promise<void> {
   await executeSql("UPDATE invoices SET status='void', updated_at=? WHERE id=?", [now, id]);
 }
 
-export interface CreateInvoiceInput {
-  data: NewInvoiceHeader;
-  lineItems: readonly LineValues[];
-  incrementNumber: boolean;
-}
-
 export function useCreateInvoice() {
   return useInvalidatingMutation(
-    ({ data, lineItems, incrementNumber }: CreateInvoiceInput) => createInvoice(data, lineItems, incrementNumber),
+    ({ data, lineItems, incrementNumber }: CreateDocumentInput<InvoiceHeaderValues>) => createInvoice(data, lineItems, incrementNumber),
     (id) => [[invoicesQueryKey], invoiceDetailKey(id), nextInvoiceNumberKey, dashboardStatsKey],
   );
 }
 
-export interface UpdateInvoiceInput {
-  id: string;
-  data: InvoiceHeaderValues;
-  lineItems: readonly LineValues[];
-}
-
 export function useUpdateInvoice() {
   return useInvalidatingMutation(
-    ({ id, data, lineItems }: UpdateInvoiceInput) => updateInvoice(id, data, lineItems),
+    ({ id, data, lineItems }: UpdateDocumentInput<InvoiceHeaderValues>) => updateInvoice(id, data, lineItems),
     (_, { id }) => [[invoicesQueryKey], invoiceDetailKey(id), invoiceEditKey(id), nextInvoiceNumberKey, dashboardStatsKey],
   );
 }

@@ -1,6 +1,14 @@
 import { useInvalidatingMutation } from '@/data/invalidate';
 import type { Quote } from '@/data/records';
-import { createDocument, documentCreateDefaults, updateDocument, type DocumentKind, type NewDocumentHeader } from '@/documents/data/document-writes';
+import {
+  createDocument,
+  documentCreateDefaults,
+  updateDocument,
+  type CreateDocumentInput,
+  type DocumentKind,
+  type NewDocumentHeader,
+  type UpdateDocumentInput,
+} from '@/documents/data/document-writes';
 import type { LineValues } from '@/documents/lines/line-items';
 import { nextQuoteNumberKey, quoteDetailKey, quoteEditKey, quotesQueryKey } from './quote-data';
 
@@ -34,29 +42,17 @@ export function updateQuote(id: string, header: QuoteHeaderValues, lines: readon
   return updateDocument(quoteKind, id, header, lines);
 }
 
-export interface CreateQuoteInput {
-  data: NewQuoteHeader;
-  lineItems: readonly LineValues[];
-  incrementNumber: boolean;
-}
-
 // Quote saves touch no invoice and no dashboard figure.
 export function useCreateQuote() {
   return useInvalidatingMutation(
-    ({ data, lineItems, incrementNumber }: CreateQuoteInput) => createQuote(data, lineItems, incrementNumber),
+    ({ data, lineItems, incrementNumber }: CreateDocumentInput<QuoteHeaderValues>) => createQuote(data, lineItems, incrementNumber),
     (id) => [[quotesQueryKey], quoteDetailKey(id), nextQuoteNumberKey],
   );
 }
 
-export interface UpdateQuoteInput {
-  id: string;
-  data: QuoteHeaderValues;
-  lineItems: readonly LineValues[];
-}
-
 export function useUpdateQuote() {
   return useInvalidatingMutation(
-    ({ id, data, lineItems }: UpdateQuoteInput) => updateQuote(id, data, lineItems),
+    ({ id, data, lineItems }: UpdateDocumentInput<QuoteHeaderValues>) => updateQuote(id, data, lineItems),
     (_, { id }) => [[quotesQueryKey], quoteDetailKey(id), quoteEditKey(id), nextQuoteNumberKey],
   );
 }

@@ -33,6 +33,20 @@ export const documentCreateDefaults = {
 /** On create, a null or absent value takes its default. */
 export type NewDocumentHeader<Header> = { [Field in keyof Header]?: Header[Field] | null };
 
+/** What a create mutation of either kind takes. */
+export interface CreateDocumentInput<Header> {
+  data: NewDocumentHeader<Header>;
+  lineItems: readonly LineValues[];
+  incrementNumber: boolean;
+}
+
+/** What an update mutation of either kind takes. */
+export interface UpdateDocumentInput<Header> {
+  id: string;
+  data: Header;
+  lineItems: readonly LineValues[];
+}
+
 type HeaderValues<Column extends string> = Readonly<Record<Column, SqlValue>>;
 
 const placeholders = (values: readonly unknown[]) => values.map(() => '?').join(', ');

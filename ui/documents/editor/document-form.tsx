@@ -5,9 +5,9 @@ import { useEditorRecord, type RecordQuery } from '@/data/editor-record';
 import { useHoldsInput } from '@/data/input-on-screen';
 import type { LineItem } from '@/data/records';
 import type { NumberProposal } from '@/documents/data/document-number';
-import { documentCreateDefaults } from '@/documents/data/document-writes';
+import { documentCreateDefaults, type CreateDocumentInput, type UpdateDocumentInput } from '@/documents/data/document-writes';
 import { toIsoDate } from '@/documents/lines/dates';
-import { newLineItem, toEditableLineItems, type EditableLineItem, type LineValues } from '@/documents/lines/line-items';
+import { newLineItem, toEditableLineItems, type EditableLineItem } from '@/documents/lines/line-items';
 import { DocumentEditor, DocumentUnavailable, type DocumentFormFields } from './document-editor';
 import { DocumentFormHeader, type DocumentFormHeaderOptions, type DocumentHeaderFields } from './document-form-header';
 import { useDocumentSave } from './use-document-save';
@@ -41,8 +41,8 @@ export interface DocumentFormSetup<Header extends DocumentHeader, Proposal exten
   /** The stored row and lines of the edit load; null when it holds no document. */
   pickStored(load: EditLoad): { row: Header; lines: LineItem[] } | null;
   /** The mutation that writes a new document; it answers the new id. */
-  useCreate(): { mutateAsync(input: { data: Header; lineItems: LineValues[]; incrementNumber: boolean }): Promise<string> };
-  useUpdate(): { mutateAsync(input: { id: string; data: Header; lineItems: LineValues[] }): Promise<void> };
+  useCreate(): { mutateAsync(input: CreateDocumentInput<Header>): Promise<string> };
+  useUpdate(): { mutateAsync(input: UpdateDocumentInput<Header>): Promise<void> };
 }
 
 type AnySetup<Header extends DocumentHeader> = DocumentFormSetup<Header, NumberProposal, unknown>;
