@@ -1,12 +1,12 @@
 import { beforeAll, describe, expect, test } from 'vitest';
+import { getDashboardStats } from '@/dashboard/dashboard-data';
 import { executeSql, selectRows } from '@/data/database';
 import { toFixedTwo } from '@/data/money';
 import type { InvoiceStatus } from '@/data/records';
-import { getDashboardStats } from '@/dashboard/dashboard-data';
+import { exportInvoiceRows, listInvoices } from '@/invoices/invoice-data';
+import { createInvoice, markInvoicePaid } from '@/invoices/invoice-writes';
 import { insertCustomer, invoiceHeader, workedLines } from '@/test/invoice-fixtures';
 import { useRealDatabase } from '@/test/sql-bridge';
-import { exportInvoiceRows, listInvoices } from './invoice-data';
-import { createInvoice, markInvoicePaid } from './invoice-writes';
 
 useRealDatabase();
 
