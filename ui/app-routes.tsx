@@ -1,6 +1,6 @@
 import type { RouteObject } from 'react-router';
-import { InvoicePreviewPage } from '@/documents/invoice-preview-page';
-import { QuotePreviewPage } from '@/documents/quote-preview-page';
+import { InvoicePreviewPage } from '@/invoices/invoice-preview-page';
+import { QuotePreviewPage } from '@/quotes/quote-preview-page';
 import { InvoiceDetailPage } from '@/invoices/invoice-detail-page';
 import { InvoiceForm } from '@/invoices/invoice-form';
 import { InvoiceListPage } from '@/invoices/invoice-list-page';

@@ -1,10 +1,11 @@
 import { useQuery } from '@tanstack/react-query';
 import { selectFirstRow, type SqlValue } from '@/data/database';
 import { useInvalidatingMutation } from '@/data/invalidate';
-import { selectPagedList, type ListConditions } from '@/data/paged-select';
+import { listConditions, searchCondition } from '@/data/list-conditions';
+import type { ListQueryParams, PagedResult } from '@/data/list-query';
+import { selectPagedList } from '@/data/paged-select';
 import { insertActiveRow, updateRow } from '@/data/record-writes';
 import type { Contact, ContactRole } from '@/data/records';
-import type { ListQueryParams, PagedResult } from '@/shell/paging';
 
 export type ContactListParams = ListQueryParams<{ role: ContactRole }>;
 
@@ -44,21 +45,13 @@ function asSqlValue(value: string | number | boolean | null | undefined): SqlVal
   return typeof value === 'boolean' ? (value ? 1 : 0) : value;
 }
 
-function listConditions({ role, search }: ContactListParams): ListConditions {
-  let sql = ' WHERE c.is_archived = 0';
-  const params: SqlValue[] = [];
-  if (role !== 'both') {
-    sql += " AND (c.role = ? OR c.role = 'both')";
-    params.push(role);
-  }
-  // Used exactly as typed: "%" and "_" keep their LIKE meaning.
-  if (search) {
-    sql += ' AND (c.display_name LIKE ? OR c.company_name LIKE ? OR c.email LIKE ?)';
-    const pattern = `%${search}%`;
-    params.push(pattern, pattern, pattern);
-  }
-  return { sql, params };
-}
+// A contact of both roles is listed under either.
+const contactListConditions = ({ role, search }: ContactListParams) =>
+  listConditions(
+    { sql: 'c.is_archived = 0' },
+    role === 'both' ? undefined : { sql: "(c.role = ? OR c.role = 'both')", params: [role] },
+    searchCondition(['c.display_name', 'c.company_name', 'c.email'], search),
+  );
 
 export function listContacts(params: ContactListParams): Promise<PagedResult<Contact>> {
   return selectPagedList(
@@ -66,7 +59,7 @@ export function listContacts(params: ContactListParams): Promise<PagedResult<Con
       select: 'SELECT * FROM contacts c',
       countFrom: 'FROM contacts c',
       orderBy: 'c.display_name COLLATE NOCASE',
-      conditions: listConditions(params),
+      conditions: contactListConditions(params),
     },
     params,
   );

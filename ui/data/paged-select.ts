@@ -1,12 +1,6 @@
-import { pageLimitOffset, type ListQueryParams, type PagedResult } from '@/shell/paging';
-import { selectFirstRow, selectRows, type SqlValue } from './database';
-
-/** The WHERE clause of a list's statements and its values. */
-export interface ListConditions {
-  /** Empty, or " WHERE " and the conditions. */
-  sql: string;
-  params: SqlValue[];
-}
+import { selectFirstRow, selectRows } from './database';
+import type { ListConditions } from './list-conditions';
+import { pageLimitOffset, type ListQueryParams, type PagedResult } from './list-query';
 
 export interface PagedListQuery {
   /** The selection up to its FROM and joins; the conditions, the order and the page follow it. */

@@ -1,5 +1,5 @@
 import { sqlRoundToCents } from '@/data/cents';
-import { sqlDocumentFigures } from '@/documents/line-items';
+import { sqlDocumentFigures } from '@/documents/lines/line-items';
 
 /** The figures of the invoice aliased `i`, as its own screen and documents show them. */
 export const sqlInvoiceFigures = sqlDocumentFigures('invoice_id', 'i');

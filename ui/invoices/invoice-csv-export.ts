@@ -1,6 +1,6 @@
-import { useState } from 'react';
 import { toast } from 'sonner';
 import { saveFileWithPanel } from '@/data/save-file';
+import { useOneAtATime } from '@/shell/use-one-at-a-time';
 import { invoiceCsvFileName, invoiceCsvText } from './invoice-csv';
 import { exportInvoiceRows, type InvoiceStatusFilter } from './invoice-data';
 
@@ -19,17 +19,13 @@ export async function exportInvoicesCsv(tab: InvoiceStatusFilter, search: string
 
 /** The list's "Export CSV": a cancelled panel stays silent, a failure is logged and told. */
 export function useInvoiceCsvExport() {
-  const [exporting, setExporting] = useState(false);
-  const start = async (tab: InvoiceStatusFilter, search: string | undefined) => {
-    setExporting(true);
+  const { running: exporting, run: start } = useOneAtATime(async (tab: InvoiceStatusFilter, search: string | undefined) => {
     try {
       await exportInvoicesCsv(tab, search);
     } catch (failure) {
       console.error('CSV export failed:', failure);
       toast.error('Failed to export CSV');
-    } finally {
-      setExporting(false);
     }
-  };
+  });
   return { exporting, start };
 }

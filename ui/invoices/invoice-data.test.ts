@@ -1,7 +1,7 @@
 import { beforeAll, describe, expect, test } from 'vitest';
 import { executeSql } from '@/data/database';
 import type { InvoiceStatus } from '@/data/records';
-import { calculateDocumentTotals, lineGrossAmount, toDisplayLineItems } from '@/documents/line-items';
+import { calculateDocumentTotals, lineGrossAmount, toDisplayLineItems } from '@/documents/lines/line-items';
 import { insertCustomer, invoiceHeader, workedLines } from '@/test/invoice-fixtures';
 import { useRealDatabase } from '@/test/sql-bridge';
 import {

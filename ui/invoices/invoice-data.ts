@@ -1,12 +1,13 @@
 import { selectFirstRow, selectRows } from '@/data/database';
+import type { ListQueryParams, PagedResult } from '@/data/list-query';
 import { selectPageFirst } from '@/data/paged-select';
 import type { Invoice, InvoiceStatus, LineItem } from '@/data/records';
-import type { DocumentContactFields } from '@/documents/document-contact';
-import { documentListConditions } from '@/documents/document-list-query';
-import { documentQueries } from '@/documents/document-queries';
-import { proposeNumber, type NumberProposal } from '@/documents/document-number';
-import { readDocumentDetail, readDocumentForEdit } from '@/documents/document-reads';
-import type { ListQueryParams, PagedResult } from '@/shell/paging';
+import type { DocumentContactFields } from '@/documents/data/document-contact';
+import { documentListConditions } from '@/documents/data/document-list-query';
+import { proposeNumber, type NumberProposal } from '@/documents/data/document-number';
+import { documentQueries } from '@/documents/data/document-queries';
+import { readDocumentDetail, readDocumentForEdit } from '@/documents/data/document-reads';
+import type { InvoicePdfData } from '@/documents/pdf/document-template-props';
 import { sqlAmountPaid, sqlInvoiceFigures, sqlOutstanding } from './invoice-amounts';
 
 export type InvoiceStatusFilter = InvoiceStatus | 'all';
@@ -120,21 +121,6 @@ export function exportInvoiceRows(status: InvoiceStatusFilter, search?: string):
       `${sqlOutstanding} as outstanding ${invoiceFromClause}${conditions.sql} ORDER BY i.issue_date DESC`,
     conditions.params,
   );
-}
-
-/** What the invoice document and its preview need of an invoice. */
-export interface InvoicePdfData extends DocumentContactFields {
-  number: string;
-  status: InvoiceStatus;
-  issue_date: string;
-  due_date: string;
-  paid_at: string | null;
-  currency: string;
-  discount_percent: number;
-  notes: string;
-  terms_and_conditions: string;
-  po_number: string;
-  reference: string;
 }
 
 export function toInvoicePdfData(inv: InvoiceWithContact): InvoicePdfData {

@@ -4,7 +4,7 @@ import { toast } from 'sonner';
 import { afterEach, beforeAll, describe, expect, test, vi } from 'vitest';
 import { executeSql, selectFirstRow } from '@/data/database';
 import type { InvoiceStatus } from '@/data/records';
-import { formatShortDate } from '@/documents/format-short-date';
+import { formatShortDate } from '@/documents/lines/format-short-date';
 import { failFirstStatement, injectedFailure, passThrough } from '@/test/injected-failure';
 import { insertCustomer, invoiceHeader, lineValues, workedLines } from '@/test/invoice-fixtures';
 import { renderRoute } from '@/test/render-route';

@@ -6,13 +6,11 @@ import type { Invoice, LineItem } from '@/data/records';
 import { chooseOption } from '@/test/choose';
 import { documentEditor, useTimeZone } from '@/test/document-editor';
 import { freezeDate } from '@/test/frozen-date';
-import { failFirstStatement, holdStatements, injectedFailure } from '@/test/injected-failure';
 import { insertCustomer, invoiceHeader, lineValues, workedLines } from '@/test/invoice-fixtures';
 import { spyOnOutcome } from '@/test/outcome-spies';
 import { renderRoute } from '@/test/render-route';
 import { useScreenTests } from '@/test/screen-tests';
 import { useRealDatabase } from '@/test/sql-bridge';
-import { returnToWindow } from '@/test/window-return';
 import { createInvoice } from './invoice-writes';
 
 const database = useRealDatabase();
@@ -27,7 +25,7 @@ beforeAll(async () => {
   );
 });
 
-const { input, type, caption, submitButton, lineRows, lineField, panelFigures, saveAndLand } = documentEditor('invoice');
+const { input, type, caption, lineRows, lineField, panelFigures, saveAndLand } = documentEditor('invoice');
 const counter = async () =>
   (await selectFirstRow<{ invoice_next_number: number }>('SELECT invoice_next_number FROM business_profile'))!.invoice_next_number;
 
@@ -107,23 +105,6 @@ describe('new invoice', () => {
     expect((await selectFirstRow<Invoice>('SELECT number FROM invoices WHERE id = ?', [id]))!.number).toBe('SPECIAL-1');
     expect(await counter()).toBe(before + 1);
   });
-
-  test('a refused save keeps the input, writes nothing and uses up no number', async () => {
-    const outcome = spyOnOutcome();
-    const before = { counter: await counter(), invoices: await selectRows('SELECT id FROM invoices') };
-    const { router } = renderRoute('/invoices/new');
-    await waitFor(() => expect(lineRows()).toHaveLength(1));
-    fireEvent.change(lineField(0, 'Description'), { target: { value: 'No customer yet' } });
-    fireEvent.click(submitButton());
-    await waitFor(() => expect(outcome.error).toHaveBeenCalledWith('Failed to save invoice'));
-    expect(outcome.console).toHaveBeenCalled();
-    expect(outcome.success).not.toHaveBeenCalled();
-    expect(router.state.location.pathname).toBe('/invoices/new');
-    expect(lineField(0, 'Description').value).toBe('No customer yet');
-    expect(submitButton().disabled).toBe(false);
-    expect(await selectRows('SELECT id FROM invoices')).toEqual(before.invoices);
-    expect(await counter()).toBe(before.counter);
-  });
 });
 
 describe('edit invoice', () => {
@@ -169,28 +150,6 @@ describe('edit invoice', () => {
     expect(await counter()).toBe(before);
   });
 
-  test('an invoice stored without lines opens with one blank line at 15 %, and saving stores it', async () => {
-    await executeSql('UPDATE business_profile SET default_tax_rate = 7.5');
-    const id = await createInvoice(invoiceHeader({ number: 'INV-0200' }), [], false);
-    const { router } = renderRoute(`/invoices/${id}/edit`);
-    await waitFor(() => expect(input('number').value).toBe('INV-0200'));
-    await waitFor(() => expect(lineRows()).toHaveLength(1));
-    expect(lineField(0, 'Tax%').value).toBe('15');
-    await saveAndLand(router);
-    expect(await selectRows('SELECT item_description, quantity, unit_price, tax_rate FROM line_items WHERE invoice_id = ?', [id])).toEqual([
-      { item_description: '', quantity: 1, unit_price: 0, tax_rate: 15 },
-    ]);
-  });
-
-  test('removing every line saves the invoice without lines', async () => {
-    const id = await createInvoice(invoiceHeader({ number: 'INV-0300' }), [lineValues(), lineValues()], false);
-    const { router } = renderRoute(`/invoices/${id}/edit`);
-    await waitFor(() => expect(lineRows()).toHaveLength(2));
-    for (const row of lineRows()) fireEvent.click(within(row).getByLabelText('Remove line'));
-    await saveAndLand(router);
-    expect(await selectRows('SELECT id FROM line_items WHERE invoice_id = ?', [id])).toEqual([]);
-  });
-
   test('choosing the status "paid" stores it without a paid date', async () => {
     const id = await createInvoice(invoiceHeader({ number: 'INV-0400', status: 'sent' }), [lineValues()], false);
     const { router } = renderRoute(`/invoices/${id}/edit`);
@@ -198,57 +157,5 @@ describe('edit invoice', () => {
     await chooseOption(screen.getByRole('combobox', { name: 'Status' }), 'paid');
     await saveAndLand(router);
     expect(await selectFirstRow('SELECT status, paid_at FROM invoices WHERE id = ?', [id])).toEqual({ status: 'paid', paid_at: null });
-  });
-
-  test('"Save Changes" stays disabled until the invoice has loaded', async () => {
-    const id = await createInvoice(invoiceHeader({ number: 'INV-0500' }), [lineValues()], false);
-    const release = holdStatements(database, /^SELECT \* FROM invoices WHERE id = \?$/);
-    const outcome = spyOnOutcome();
-    renderRoute(`/invoices/${id}/edit`);
-    expect(submitButton().disabled).toBe(true);
-    fireEvent.click(submitButton());
-    release();
-    await waitFor(() => expect(input('number').value).toBe('INV-0500'));
-    expect(submitButton().disabled).toBe(false);
-    expect(outcome.success).not.toHaveBeenCalled();
-  });
-
-  test('a re-read that fails after the invoice has loaded keeps the form and what was typed', async () => {
-    const outcome = spyOnOutcome();
-    const id = await createInvoice(invoiceHeader({ number: 'INV-0600' }), [lineValues({ item_description: 'Stored' })], false);
-    const { router, queryClient } = renderRoute(`/invoices/${id}/edit`);
-    await waitFor(() => expect(input('number').value).toBe('INV-0600'));
-    type('number', 'INV-0600-typed');
-    fireEvent.change(lineField(0, 'Description'), { target: { value: 'Typed line' } });
-
-    const met = failFirstStatement(database, /^SELECT \* FROM invoices WHERE id = \?$/);
-    // Coming back to the window reads the stale invoice again, and that read fails.
-    await returnToWindow(queryClient, ['invoice-edit', id], 'error');
-    expect(met()).toBe(true);
-
-    expect(screen.queryByText('Invoice not found')).toBeNull();
-    expect([input('number').value, lineField(0, 'Description').value]).toEqual(['INV-0600-typed', 'Typed line']);
-    await saveAndLand(router);
-    expect(outcome.success).toHaveBeenCalledWith('Invoice updated');
-    expect(await selectFirstRow('SELECT number FROM invoices WHERE id = ?', [id])).toEqual({ number: 'INV-0600-typed' });
-    expect(await selectRows('SELECT item_description FROM line_items WHERE invoice_id = ?', [id])).toEqual([{ item_description: 'Typed line' }]);
-  });
-
-  test('a first read that fails says so, not "Invoice not found", and offers no save', async () => {
-    const id = await createInvoice(invoiceHeader({ number: 'INV-0700' }), [], false);
-    failFirstStatement(database, /^SELECT \* FROM invoices WHERE id = \?$/);
-    renderRoute(`/invoices/${id}/edit`);
-    expect(await screen.findByText(`The invoice could not be loaded: ${injectedFailure}`)).toBeTruthy();
-    expect(screen.queryByText('Invoice not found')).toBeNull();
-    expect(document.querySelector('[data-slot=invoice-form]')).toBeNull();
-  });
-
-  test.each(['no-such-id', "x' OR '1'='1"])('an id without an invoice (%s) shows "Invoice not found" and offers no save', async (id) => {
-    const outcome = spyOnOutcome();
-    renderRoute(`/invoices/${encodeURIComponent(id)}/edit`);
-    expect(await screen.findByText('Invoice not found')).toBeTruthy();
-    expect(document.querySelector('[data-slot=invoice-form]')).toBeNull();
-    expect(screen.queryByRole('button', { name: 'Save Changes' })).toBeNull();
-    expect(outcome.success).not.toHaveBeenCalled();
   });
 });

@@ -1,7 +1,7 @@
 import { FormField } from '@/components/form-field';
 import { Input } from '@/components/input';
-import { dueDateAfterTerms } from '@/documents/dates';
-import { DocumentForm, initialDocumentHeader, type DocumentFormSetup } from '@/documents/document-form';
+import { DocumentForm, initialDocumentHeader, type DocumentFormSetup } from '@/documents/editor/document-form';
+import { dueDateAfterTerms } from '@/documents/lines/dates';
 import { useInvoiceForEdit, useNextInvoiceNumber, type InvoiceEditData, type NextDocumentNumber } from './invoice-data';
 import { invoiceStatuses } from './invoice-status';
 import {
@@ -37,15 +37,8 @@ const invoiceFormSetup: DocumentFormSetup<InvoiceHeaderValues, NextDocumentNumbe
   adoptProposal: (form, proposal) => form.setValue('due_date', dueDateAfterTerms(new Date(), proposal.terms)),
   useEditLoad: useInvoiceForEdit,
   pickStored: (load) => (load.inv ? { row: load.inv, lines: load.items } : null),
-  useCreate() {
-    const create = useCreateInvoice();
-    // Every invoice created here uses up a number, whatever number it was given.
-    return (header, lines) => create.mutateAsync({ header, lines, advanceCounter: true });
-  },
-  useUpdate() {
-    const update = useUpdateInvoice();
-    return (id, header, lines) => update.mutateAsync({ id, header, lines });
-  },
+  useCreate: useCreateInvoice,
+  useUpdate: useUpdateInvoice,
 };
 
 /** Creates an invoice under "invoices/new" and edits one under "invoices/:id/edit". */

@@ -18,12 +18,12 @@ beforeAll(async () => {
 test.each([
   {
     what: 'create',
-    run: () => mutateWith(useCreateInvoice, { header: invoiceHeader({ number: 'INV-0004' }), lines: workedLines, advanceCounter: true }),
+    run: () => mutateWith(useCreateInvoice, { data: invoiceHeader({ number: 'INV-0004' }), lineItems: workedLines, incrementNumber: true }),
     keys: (id: unknown) => [['invoices'], ['invoice-detail', id], ['next-invoice-number'], ['dashboard-stats'], ['recent-invoices']],
   },
   {
     what: 'update',
-    run: () => mutateWith(useUpdateInvoice, { id: ids.draft, header: invoiceHeader({ number: 'INV-0001' }), lines: [] }),
+    run: () => mutateWith(useUpdateInvoice, { id: ids.draft, data: invoiceHeader({ number: 'INV-0001' }), lineItems: [] }),
     keys: () => [
       ['invoices'], ['invoice-detail', ids.draft], ['invoice-edit', ids.draft], ['next-invoice-number'], ['dashboard-stats'], ['recent-invoices'],
     ],
@@ -48,7 +48,7 @@ test.each([
   { what: 'a refused void', run: () => mutateWith(useVoidInvoice, ids.paid) },
   {
     what: 'a create without a customer',
-    run: () => mutateWith(useCreateInvoice, { header: invoiceHeader({ number: 'INV-0009', contact_id: null }), lines: [], advanceCounter: true }),
+    run: () => mutateWith(useCreateInvoice, { data: invoiceHeader({ number: 'INV-0009', contact_id: null }), lineItems: [], incrementNumber: true }),
   },
 ])('$what rejects and invalidates nothing', async ({ run }) => {
   const outcome = await run();

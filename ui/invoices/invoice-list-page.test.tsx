@@ -1,5 +1,5 @@
 // @vitest-environment jsdom
-import { cleanup, fireEvent, screen, waitFor, within } from '@testing-library/react';
+import { act, cleanup, fireEvent, renderHook, screen, waitFor, within } from '@testing-library/react';
 import { toast } from 'sonner';
 import { afterEach, beforeAll, describe, expect, test, vi } from 'vitest';
 import { setInvokeTransport, type InvokeArgs, type InvokeOptions } from '@/data/bridge';
@@ -8,6 +8,7 @@ import { injectedFailure } from '@/test/injected-failure';
 import { insertCustomer, invoiceHeader, lineValues, workedLines } from '@/test/invoice-fixtures';
 import { renderRoute } from '@/test/render-route';
 import { useRealDatabase } from '@/test/sql-bridge';
+import { useInvoiceCsvExport } from './invoice-csv-export';
 import { createInvoice } from './invoice-writes';
 
 const database = useRealDatabase();
@@ -171,5 +172,12 @@ describe('Export CSV', () => {
     expect(error).toHaveBeenCalledWith('Failed to export CSV');
     expect(logged).toHaveBeenCalledWith('CSV export failed:', reason);
     expect(shellCalls.map((call) => call.command)).toEqual(asked);
+  });
+
+  test('a second start while an export runs opens no second panel', async () => {
+    shell = () => Promise.resolve(null);
+    const { result } = renderHook(() => useInvoiceCsvExport());
+    await act(() => Promise.all([result.current.start('all', undefined), result.current.start('all', undefined)]));
+    expect(shellCalls.map((call) => call.command)).toEqual(['plugin:dialog|save']);
   });
 });

@@ -1,7 +1,7 @@
 import { DownloadIcon } from 'lucide-react';
 import { Button } from '@/components/button';
 import { formatCurrency } from '@/data/money';
-import { DocumentList, DocumentListRow } from '@/documents/document-list';
+import { DocumentList, DocumentListRow } from '@/documents/screens/document-list';
 import { useListState } from '@/shell/list-state';
 import { useInvoiceCsvExport } from './invoice-csv-export';
 import { useInvoices, type InvoiceListRow, type InvoiceStatusFilter } from './invoice-data';

@@ -1,41 +1,32 @@
 import { executeSql, selectFirstRow } from '@/data/database';
 import { useInvalidatingMutation } from '@/data/invalidate';
 import { dashboardStatsKey } from '@/data/query-keys';
-import type { InvoiceStatus } from '@/data/records';
+import type { Invoice, InvoiceStatus } from '@/data/records';
 import {
   createDocument,
   documentCreateDefaults,
   updateDocument,
+  type CreateDocumentInput,
   type DocumentKind,
   type NewDocumentHeader,
-} from '@/documents/document-writes';
-import type { LineValues } from '@/documents/line-items';
+  type UpdateDocumentInput,
+} from '@/documents/data/document-writes';
+import type { LineValues } from '@/documents/lines/line-items';
 import { invoiceDetailKey, invoiceEditKey, invoicesQueryKey, nextInvoiceNumberKey } from './invoice-data';
 
-/** The thirteen editable fields of an invoice, in the order the statements write them. */
-export interface InvoiceHeaderValues {
-  number: string;
-  status: InvoiceStatus;
-  issue_date: string;
-  due_date: string;
+/** The thirteen fields the editor saves, in the order the statements write them. */
+export const invoiceHeaderColumns = [
+  'number', 'status', 'issue_date', 'due_date', 'contact_id', 'currency', 'exchange_rate',
+  'discount_percent', 'discount_label', 'notes', 'terms_and_conditions', 'po_number', 'reference',
+] as const satisfies readonly (keyof Invoice)[];
+
+// The editor holds no customer until one is chosen; the database refuses an invoice without one.
+export type InvoiceHeaderValues = Omit<Pick<Invoice, (typeof invoiceHeaderColumns)[number]>, 'contact_id'> & {
   contact_id: string | null;
-  currency: string;
-  exchange_rate: number;
-  discount_percent: number;
-  discount_label: string;
-  notes: string;
-  terms_and_conditions: string;
-  po_number: string;
-  reference: string;
-}
+};
 
 /** On create, a null or absent value takes its default (number, dates and customer have none). */
 export type NewInvoiceHeader = NewDocumentHeader<InvoiceHeaderValues>;
-
-export const invoiceHeaderColumns: readonly (keyof InvoiceHeaderValues)[] = [
-  'number', 'status', 'issue_date', 'due_date', 'contact_id', 'currency', 'exchange_rate',
-  'discount_percent', 'discount_label', 'notes', 'terms_and_conditions', 'po_number', 'reference',
-];
 
 /** What a create writes for a header value that is null or absent; also a new invoice's start values. */
 export const invoiceCreateDefaults = { ...documentCreateDefaults, po_number: '' } as const;
@@ -51,8 +42,8 @@ const invoiceKind: DocumentKind<keyof InvoiceHeaderValues> = {
 export const voidRefusal = 'A paid or partially paid invoice cannot be voided.';
 
 /** Leaves no half-written invoice and no used-up number when a step fails. */
-export function createInvoice(header: NewInvoiceHeader, lines: readonly LineValues[], advanceCounter: boolean): Promise<string> {
-  return createDocument(invoiceKind, header, lines, advanceCounter);
+export function createInvoice(header: NewInvoiceHeader, lines: readonly LineValues[], incrementNumber: boolean): Promise<string> {
+  return createDocument(invoiceKind, header, lines, incrementNumber);
 }
 
 /** Leaves the previous invoice, header and lines, when any step fails. */
@@ -73,28 +64,16 @@ export async function voidInvoice(id: string): Promise<void> {
   await executeSql("UPDATE invoices SET status='void', updated_at=? WHERE id=?", [now, id]);
 }
 
-export interface CreateInvoiceInput {
-  header: NewInvoiceHeader;
-  lines: readonly LineValues[];
-  advanceCounter: boolean;
-}
-
 export function useCreateInvoice() {
   return useInvalidatingMutation(
-    ({ header, lines, advanceCounter }: CreateInvoiceInput) => createInvoice(header, lines, advanceCounter),
+    ({ data, lineItems, incrementNumber }: CreateDocumentInput<InvoiceHeaderValues>) => createInvoice(data, lineItems, incrementNumber),
     (id) => [[invoicesQueryKey], invoiceDetailKey(id), nextInvoiceNumberKey, dashboardStatsKey],
   );
 }
 
-export interface UpdateInvoiceInput {
-  id: string;
-  header: InvoiceHeaderValues;
-  lines: readonly LineValues[];
-}
-
 export function useUpdateInvoice() {
   return useInvalidatingMutation(
-    ({ id, header, lines }: UpdateInvoiceInput) => updateInvoice(id, header, lines),
+    ({ id, data, lineItems }: UpdateDocumentInput<InvoiceHeaderValues>) => updateInvoice(id, data, lineItems),
     (_, { id }) => [[invoicesQueryKey], invoiceDetailKey(id), invoiceEditKey(id), nextInvoiceNumberKey, dashboardStatsKey],
   );
 }

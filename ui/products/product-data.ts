@@ -1,11 +1,12 @@
 import { useQuery } from '@tanstack/react-query';
 import { selectFirstRow, type SqlValue } from '@/data/database';
 import { useInvalidatingMutation } from '@/data/invalidate';
-import { selectPagedList, type ListConditions } from '@/data/paged-select';
+import { filterCondition, listConditions, searchCondition } from '@/data/list-conditions';
+import type { ListQueryParams, PagedResult } from '@/data/list-query';
+import { selectPagedList } from '@/data/paged-select';
 import { insertActiveRow, updateRow } from '@/data/record-writes';
 import type { Product, ProductType } from '@/data/records';
-import { productOptionsQueryKey } from '@/documents/product-options';
-import type { ListQueryParams, PagedResult } from '@/shell/paging';
+import { productOptionsQueryKey } from '@/documents/data/product-options';
 
 export type ProductTypeFilter = ProductType | 'all';
 export type ProductListParams = ListQueryParams<{ type: ProductTypeFilter }>;
@@ -47,21 +48,8 @@ const insertDefaults: Record<EditableColumn, SqlValue> = {
   category_id: null,
 };
 
-function listConditions({ type, search }: ProductListParams): ListConditions {
-  let sql = ' WHERE p.is_archived = 0';
-  const params: SqlValue[] = [];
-  if (type !== 'all') {
-    sql += ' AND p.type = ?';
-    params.push(type);
-  }
-  // Used exactly as typed: "%" and "_" keep their LIKE meaning.
-  if (search) {
-    sql += ' AND (p.name LIKE ? OR p.sku LIKE ?)';
-    const pattern = `%${search}%`;
-    params.push(pattern, pattern);
-  }
-  return { sql, params };
-}
+const productListConditions = ({ type, search }: ProductListParams) =>
+  listConditions({ sql: 'p.is_archived = 0' }, filterCondition('p.type', type), searchCondition(['p.name', 'p.sku'], search));
 
 export function listProducts(params: ProductListParams): Promise<PagedResult<ProductListRow>> {
   return selectPagedList(
@@ -72,7 +60,7 @@ export function listProducts(params: ProductListParams): Promise<PagedResult<Pro
         'FROM products p LEFT JOIN categories c ON c.id = p.category_id',
       countFrom: 'FROM products p',
       orderBy: 'p.name COLLATE NOCASE',
-      conditions: listConditions(params),
+      conditions: productListConditions(params),
     },
     params,
   );

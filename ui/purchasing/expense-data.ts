@@ -1,8 +1,8 @@
 import { useQuery } from '@tanstack/react-query';
-import type { ExpenseStatus } from '@/data/records';
+import { filterCondition, listConditions, searchCondition } from '@/data/list-conditions';
+import type { ListQueryParams, PagedResult } from '@/data/list-query';
 import { selectPagedList } from '@/data/paged-select';
-import type { ListQueryParams, PagedResult } from '@/shell/paging';
-import { listConditions } from './paged-list';
+import type { ExpenseStatus } from '@/data/records';
 import type { ExpenseStatusFilter } from './purchasing-status';
 
 export type ExpenseListParams = ListQueryParams<{ status: ExpenseStatusFilter }>;
@@ -31,7 +31,10 @@ export function listExpenses(params: ExpenseListParams): Promise<PagedResult<Exp
         `${countFrom} LEFT JOIN categories cat ON cat.id = e.category_id`,
       countFrom,
       orderBy: 'e.date DESC',
-      conditions: listConditions('e.status', params.status, ['e.reference', 'c.display_name', 'e.notes'], params.search),
+      conditions: listConditions(
+        filterCondition('e.status', params.status),
+        searchCondition(['e.reference', 'c.display_name', 'e.notes'], params.search),
+      ),
     },
     params,
   );

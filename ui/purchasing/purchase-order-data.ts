@@ -1,9 +1,9 @@
 import { useQuery } from '@tanstack/react-query';
-import type { PurchaseOrderStatus } from '@/data/records';
+import { filterCondition, listConditions, searchCondition } from '@/data/list-conditions';
+import type { ListQueryParams, PagedResult } from '@/data/list-query';
 import { selectPageFirst } from '@/data/paged-select';
-import { sqlDocumentFigures } from '@/documents/line-items';
-import type { ListQueryParams, PagedResult } from '@/shell/paging';
-import { listConditions } from './paged-list';
+import type { PurchaseOrderStatus } from '@/data/records';
+import { sqlDocumentFigures } from '@/documents/lines/line-items';
 import type { PurchaseOrderStatusFilter } from './purchasing-status';
 
 export type PurchaseOrderListParams = ListQueryParams<{ status: PurchaseOrderStatusFilter }>;
@@ -33,7 +33,7 @@ export function listPurchaseOrders(params: PurchaseOrderListParams): Promise<Pag
         'po.id, po.number, c.display_name as vendor_name, po.issue_date, po.expected_delivery_date, po.status, po.currency, ' +
         `${purchaseOrderTotal} as total`,
       orderBy: 'po.issue_date DESC',
-      conditions: listConditions('po.status', params.status, ['po.number', 'c.display_name'], params.search),
+      conditions: listConditions(filterCondition('po.status', params.status), searchCondition(['po.number', 'c.display_name'], params.search)),
     },
     params,
   );

@@ -1,6 +1,6 @@
 import { beforeAll, describe, expect, test } from 'vitest';
 import { executeSql } from '@/data/database';
-import { lineItemsInsert } from '@/documents/line-items';
+import { lineItemsInsert } from '@/documents/lines/line-items';
 import { lineValues } from '@/test/invoice-fixtures';
 import { useRealDatabase } from '@/test/sql-bridge';
 import { listExpenses } from './expense-data';

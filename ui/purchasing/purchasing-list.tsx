@@ -3,8 +3,8 @@ import type { ReactNode } from 'react';
 import { Button } from '@/components/button';
 import type { ListTableColumn } from '@/components/list-table';
 import { capitalised } from '@/data/capitalised';
+import type { PagedResult } from '@/data/list-query';
 import type { ListState } from '@/shell/list-state';
-import type { PagedResult } from '@/shell/paging';
 import { TabbedList } from '@/shell/tabbed-list';
 
 // Rows highlight in the muted colour, and the last one has no rule under it.

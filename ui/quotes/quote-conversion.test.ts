@@ -1,7 +1,7 @@
 import { afterAll, afterEach, beforeAll, describe, expect, test, vi } from 'vitest';
 import { executeSql, selectFirstRow, selectRows } from '@/data/database';
 import type { Invoice, LineItem, Quote } from '@/data/records';
-import { calculateDocumentTotals, toDisplayLineItems } from '@/documents/line-items';
+import { calculateDocumentTotals, toDisplayLineItems } from '@/documents/lines/line-items';
 import { getInvoiceDetail } from '@/invoices/invoice-data';
 import { freezeDate } from '@/test/frozen-date';
 import {

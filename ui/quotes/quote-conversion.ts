@@ -1,12 +1,12 @@
-import { getBusinessProfile } from '@/data/business-profile';
 import { executeAllOrNothing } from '@/data/all-or-nothing';
+import { getBusinessProfile } from '@/data/business-profile';
 import { useInvalidatingMutation } from '@/data/invalidate';
 import { dashboardStatsKey } from '@/data/query-keys';
 import type { Invoice } from '@/data/records';
-import { dueDateAfterTerms, toIsoDate } from '@/documents/dates';
-import { documentNumber } from '@/documents/document-number';
-import { documentCreateStatements, type DocumentKind } from '@/documents/document-writes';
-import { toDisplayLineItems, toLineValues } from '@/documents/line-items';
+import { documentNumber } from '@/documents/data/document-number';
+import { documentCreateStatements, type DocumentKind } from '@/documents/data/document-writes';
+import { dueDateAfterTerms, toIsoDate } from '@/documents/lines/dates';
+import { toDisplayLineItems, toLineValues } from '@/documents/lines/line-items';
 import { invoiceDetailKey, invoicesQueryKey, nextInvoiceNumberKey } from '@/invoices/invoice-data';
 import { getQuoteDetail, quoteDetailKey, quoteEditKey, quotesQueryKey } from './quote-data';
 

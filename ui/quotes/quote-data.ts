@@ -1,12 +1,12 @@
 import { selectFirstRow } from '@/data/database';
+import type { ListQueryParams, PagedResult } from '@/data/list-query';
 import { selectPageFirst } from '@/data/paged-select';
 import type { LineItem, Quote, QuoteStatus } from '@/data/records';
-import { documentListConditions } from '@/documents/document-list-query';
-import { documentQueries } from '@/documents/document-queries';
-import { proposeNumber, type NumberProposal } from '@/documents/document-number';
-import { readDocumentDetail, readDocumentForEdit } from '@/documents/document-reads';
-import { sqlDocumentFigures } from '@/documents/line-items';
-import type { ListQueryParams, PagedResult } from '@/shell/paging';
+import { documentListConditions } from '@/documents/data/document-list-query';
+import { proposeNumber, type NumberProposal } from '@/documents/data/document-number';
+import { documentQueries } from '@/documents/data/document-queries';
+import { readDocumentDetail, readDocumentForEdit } from '@/documents/data/document-reads';
+import { sqlDocumentFigures } from '@/documents/lines/line-items';
 import type { QuoteDetailData } from './quote-pdf-data';
 
 export type QuoteStatusFilter = QuoteStatus | 'all';

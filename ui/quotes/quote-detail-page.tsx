@@ -5,7 +5,7 @@ import { toast } from 'sonner';
 import { Button } from '@/components/button';
 import { QuestionDialog } from '@/components/question-dialog';
 import { capitalised } from '@/data/capitalised';
-import { DocumentDetail, DocumentPageButton } from '@/documents/document-detail';
+import { DocumentDetail, DocumentPageButton } from '@/documents/screens/document-detail';
 import { useConvertQuoteToInvoice } from './quote-conversion';
 import { useQuoteDetail } from './quote-data';
 import type { QuoteWithContact } from './quote-pdf-data';

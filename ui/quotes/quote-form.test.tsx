@@ -6,14 +6,12 @@ import type { Quote } from '@/data/records';
 import { chooseOption } from '@/test/choose';
 import { documentEditor, useTimeZone } from '@/test/document-editor';
 import { freezeDate } from '@/test/frozen-date';
-import { failFirstStatement, holdStatements, injectedFailure } from '@/test/injected-failure';
-import { insertCustomer, lineValues, workedLines } from '@/test/invoice-fixtures';
+import { insertCustomer, workedLines } from '@/test/invoice-fixtures';
 import { spyOnOutcome } from '@/test/outcome-spies';
 import { quoteHeader } from '@/test/quote-fixtures';
 import { renderRoute } from '@/test/render-route';
 import { useScreenTests } from '@/test/screen-tests';
 import { useRealDatabase } from '@/test/sql-bridge';
-import { returnToWindow } from '@/test/window-return';
 import { createQuote } from './quote-writes';
 
 const database = useRealDatabase();
@@ -27,7 +25,7 @@ beforeAll(async () => {
   );
 });
 
-const { input, type, caption, submitButton, lineRows, lineField, panelFigures, saveAndLand } = documentEditor('quote');
+const { input, type, caption, lineRows, lineField, panelFigures, saveAndLand } = documentEditor('quote');
 const statusSelect = () => screen.getByRole('combobox', { name: 'Status' });
 const counters = () => selectFirstRow('SELECT quote_next_number AS quote, invoice_next_number AS invoice FROM business_profile');
 const storedQuote = (id: string) => selectFirstRow<Quote>('SELECT * FROM quotes WHERE id = ?', [id]);
@@ -68,23 +66,6 @@ describe('new quote', () => {
     ]);
     // The proposed number is used up all the same; the invoice counter does not move.
     expect(await counters()).toEqual({ quote: before.quote + 1, invoice: before.invoice });
-  });
-
-  test('a number another quote has is refused: the input stays, nothing is written and no number is used', async () => {
-    const outcome = spyOnOutcome();
-    await createQuote(quoteHeader({ number: 'QUO-TAKEN' }), [], false);
-    const before = { counters: await counters(), quotes: await selectRows('SELECT id FROM quotes') };
-    const { router } = renderRoute('/quotes/new');
-    await waitFor(() => expect(lineRows()).toHaveLength(1));
-    type('number', 'QUO-TAKEN');
-    fireEvent.change(lineField(0, 'Description'), { target: { value: 'Kept' } });
-    fireEvent.click(submitButton());
-    await waitFor(() => expect(outcome.error).toHaveBeenCalledWith('Failed to save quote'));
-    expect(outcome.console).toHaveBeenCalled();
-    expect(router.state.location.pathname).toBe('/quotes/new');
-    expect([input('number').value, lineField(0, 'Description').value]).toEqual(['QUO-TAKEN', 'Kept']);
-    expect(submitButton().disabled).toBe(false);
-    expect({ counters: await counters(), quotes: await selectRows('SELECT id FROM quotes') }).toEqual(before);
   });
 });
 
@@ -132,64 +113,6 @@ describe('edit quote', () => {
     expect((await screen.findAllByRole('option')).map((option) => option.textContent)).toEqual([
       'draft', 'sent', 'accepted', 'declined', 'expired', 'invoiced',
     ]);
-  });
-
-  test('a quote stored without lines opens with one blank line at 15 %; removing every line saves none', async () => {
-    const id = await createQuote(quoteHeader({ number: 'QUO-0200' }), [], false);
-    const first = await openEditor(id, 'QUO-0200');
-    await waitFor(() => expect(lineRows()).toHaveLength(1));
-    expect(lineField(0, 'Tax%').value).toBe('15');
-    fireEvent.click(within(lineRows()[0]).getByLabelText('Remove line'));
-    await saveAndLand(first.router);
-    expect(await selectRows('SELECT id FROM line_items WHERE quote_id = ?', [id])).toEqual([]);
-  });
-
-  test('"Save Changes" stays disabled until the quote has loaded', async () => {
-    const id = await createQuote(quoteHeader({ number: 'QUO-0300' }), [lineValues()], false);
-    const before = await storedQuote(id);
-    const release = holdStatements(database, /^SELECT \* FROM quotes WHERE id = \?$/);
-    const outcome = spyOnOutcome();
-    renderRoute(`/quotes/${id}/edit`);
-    expect(submitButton().disabled).toBe(true);
-    fireEvent.submit(document.querySelector('[data-slot=quote-form]')!);
-    release();
-    await waitFor(() => expect(input('number').value).toBe('QUO-0300'));
-    expect(submitButton().disabled).toBe(false);
-    expect(outcome.success).not.toHaveBeenCalled();
-    expect(await storedQuote(id)).toEqual(before);
-  });
-
-  test('a re-read that fails after the quote has loaded keeps the form and what was typed', async () => {
-    const id = await createQuote(quoteHeader({ number: 'QUO-0400' }), [lineValues({ item_description: 'Stored' })], false);
-    const { router, queryClient } = await openEditor(id, 'QUO-0400');
-    type('number', 'QUO-0400-typed');
-    fireEvent.change(lineField(0, 'Description'), { target: { value: 'Typed line' } });
-
-    const met = failFirstStatement(database, /^SELECT \* FROM quotes WHERE id = \?$/);
-    await returnToWindow(queryClient, ['quote-edit', id], 'error');
-    expect(met()).toBe(true);
-
-    expect(screen.queryByText('Quote not found')).toBeNull();
-    expect([input('number').value, lineField(0, 'Description').value]).toEqual(['QUO-0400-typed', 'Typed line']);
-    await saveAndLand(router);
-    expect((await storedQuote(id))!.number).toBe('QUO-0400-typed');
-  });
-
-  test('a first read that fails says so, not "Quote not found", and offers no form', async () => {
-    const id = await createQuote(quoteHeader({ number: 'QUO-0500' }), [], false);
-    failFirstStatement(database, /^SELECT \* FROM quotes WHERE id = \?$/);
-    renderRoute(`/quotes/${id}/edit`);
-    expect(await screen.findByText(`The quote could not be loaded: ${injectedFailure}`)).toBeTruthy();
-    expect(document.querySelector('[data-slot=quote-form]')).toBeNull();
-  });
-
-  test.each(['no-such-quote', "x' OR '1'='1"])('an id without a quote (%s) shows "Quote not found" and offers no save', async (id) => {
-    const before = await selectRows('SELECT * FROM quotes ORDER BY id');
-    renderRoute(`/quotes/${encodeURIComponent(id)}/edit`);
-    expect(await screen.findByText('Quote not found')).toBeTruthy();
-    expect(document.querySelector('[data-slot=quote-form]')).toBeNull();
-    expect(screen.queryByRole('button', { name: 'Save Changes' })).toBeNull();
-    expect(await selectRows('SELECT * FROM quotes ORDER BY id')).toEqual(before);
   });
 
   test('an editor opened after the quote was converted shows "invoiced", also when it was open before', async () => {

@@ -1,5 +1,5 @@
-import { addDays, toIsoDate } from '@/documents/dates';
-import { DocumentForm, initialDocumentHeader, type DocumentFormSetup } from '@/documents/document-form';
+import { DocumentForm, initialDocumentHeader, type DocumentFormSetup } from '@/documents/editor/document-form';
+import { addDays, toIsoDate } from '@/documents/lines/dates';
 import { useNextQuoteNumber, useQuoteForEdit, type NextQuoteNumber, type QuoteEditData } from './quote-data';
 import { quoteStatuses } from './quote-status';
 import { quoteHeaderColumns, useCreateQuote, useUpdateQuote, type QuoteHeaderValues } from './quote-writes';
@@ -24,15 +24,8 @@ const quoteFormSetup: DocumentFormSetup<QuoteHeaderValues, NextQuoteNumber, Quot
   useProposal: () => useNextQuoteNumber(true).data,
   useEditLoad: useQuoteForEdit,
   pickStored: (load) => (load.quote ? { row: load.quote, lines: load.items } : null),
-  useCreate() {
-    const create = useCreateQuote();
-    // Every quote created here uses up a number, whatever number it was given.
-    return (data, lineItems) => create.mutateAsync({ data, lineItems, incrementNumber: true });
-  },
-  useUpdate() {
-    const update = useUpdateQuote();
-    return (id, data, lineItems) => update.mutateAsync({ id, data, lineItems });
-  },
+  useCreate: useCreateQuote,
+  useUpdate: useUpdateQuote,
 };
 
 /** Creates a quote under "quotes/new" and edits one under "quotes/:id/edit". */

@@ -1,5 +1,5 @@
 import { capitalised } from '@/data/capitalised';
-import { DocumentList, DocumentListRow } from '@/documents/document-list';
+import { DocumentList, DocumentListRow } from '@/documents/screens/document-list';
 import { useListState } from '@/shell/list-state';
 import { useQuotes, type QuoteListRow, type QuoteStatusFilter } from './quote-data';
 import { quoteStatusTabs, quoteStatusVariant } from './quote-status';

@@ -1,5 +1,6 @@
-import type { LineItem, Quote, QuoteStatus } from '@/data/records';
-import type { DocumentContactFields } from '@/documents/document-contact';
+import type { LineItem, Quote } from '@/data/records';
+import type { DocumentContactFields } from '@/documents/data/document-contact';
+import type { QuotePdfData } from '@/documents/pdf/document-template-props';
 
 export type QuoteWithContact = Quote & DocumentContactFields;
 
@@ -7,21 +8,6 @@ export type QuoteWithContact = Quote & DocumentContactFields;
 export interface QuoteDetailData {
   quote?: QuoteWithContact;
   lineItems: LineItem[];
-}
-
-/** What the quote document and its preview need of a quote. */
-export interface QuotePdfData extends DocumentContactFields {
-  number: string;
-  status: QuoteStatus;
-  issue_date: string;
-  expiry_date: string;
-  accepted_at: string | null;
-  declined_at: string | null;
-  currency: string;
-  discount_percent: number;
-  notes: string;
-  terms_and_conditions: string;
-  reference: string;
 }
 
 // Every field once, in the order the documents list them; the type refuses a missing or extra one.

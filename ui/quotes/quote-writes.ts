@@ -1,7 +1,15 @@
 import { useInvalidatingMutation } from '@/data/invalidate';
 import type { Quote } from '@/data/records';
-import { createDocument, documentCreateDefaults, updateDocument, type DocumentKind, type NewDocumentHeader } from '@/documents/document-writes';
-import type { LineValues } from '@/documents/line-items';
+import {
+  createDocument,
+  documentCreateDefaults,
+  updateDocument,
+  type CreateDocumentInput,
+  type DocumentKind,
+  type NewDocumentHeader,
+  type UpdateDocumentInput,
+} from '@/documents/data/document-writes';
+import type { LineValues } from '@/documents/lines/line-items';
 import { nextQuoteNumberKey, quoteDetailKey, quoteEditKey, quotesQueryKey } from './quote-data';
 
 /** The twelve fields the editor saves, in the order the statements write them. */
@@ -11,6 +19,9 @@ export const quoteHeaderColumns = [
 ] as const satisfies readonly (keyof Quote)[];
 
 export type QuoteHeaderValues = Pick<Quote, (typeof quoteHeaderColumns)[number]>;
+
+/** On create, a null or absent value takes its default (number, dates and customer have none). */
+export type NewQuoteHeader = NewDocumentHeader<QuoteHeaderValues>;
 
 // A quote may have no customer: `contact_id` stays null.
 const quoteKind: DocumentKind<keyof QuoteHeaderValues> = {
@@ -22,11 +33,7 @@ const quoteKind: DocumentKind<keyof QuoteHeaderValues> = {
 };
 
 /** Leaves no half-written quote and no used-up number when a step fails. */
-export function createQuote(
-  header: NewDocumentHeader<QuoteHeaderValues>,
-  lines: readonly LineValues[],
-  incrementNumber: boolean,
-): Promise<string> {
+export function createQuote(header: NewQuoteHeader, lines: readonly LineValues[], incrementNumber: boolean): Promise<string> {
   return createDocument(quoteKind, header, lines, incrementNumber);
 }
 
@@ -35,29 +42,17 @@ export function updateQuote(id: string, header: QuoteHeaderValues, lines: readon
   return updateDocument(quoteKind, id, header, lines);
 }
 
-export interface CreateQuoteInput {
-  data: NewDocumentHeader<QuoteHeaderValues>;
-  lineItems: readonly LineValues[];
-  incrementNumber: boolean;
-}
-
 // Quote saves touch no invoice and no dashboard figure.
 export function useCreateQuote() {
   return useInvalidatingMutation(
-    ({ data, lineItems, incrementNumber }: CreateQuoteInput) => createQuote(data, lineItems, incrementNumber),
+    ({ data, lineItems, incrementNumber }: CreateDocumentInput<QuoteHeaderValues>) => createQuote(data, lineItems, incrementNumber),
     (id) => [[quotesQueryKey], quoteDetailKey(id), nextQuoteNumberKey],
   );
 }
 
-export interface UpdateQuoteInput {
-  id: string;
-  data: QuoteHeaderValues;
-  lineItems: readonly LineValues[];
-}
-
 export function useUpdateQuote() {
   return useInvalidatingMutation(
-    ({ id, data, lineItems }: UpdateQuoteInput) => updateQuote(id, data, lineItems),
+    ({ id, data, lineItems }: UpdateDocumentInput<QuoteHeaderValues>) => updateQuote(id, data, lineItems),
     (_, { id }) => [[quotesQueryKey], quoteDetailKey(id), quoteEditKey(id), nextQuoteNumberKey],
   );
 }

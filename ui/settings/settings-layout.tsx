@@ -6,7 +6,7 @@ import { Button } from '@/components/button';
 import { FormField } from '@/components/form-field';
 import { Input } from '@/components/input';
 import { mergeClassNames } from '@/components/merge-class-names';
-import { useOneSaveAtATime } from '@/shell/use-record-save';
+import { useOneAtATime } from '@/shell/use-one-at-a-time';
 
 /** What a settings screen shows while its row loads, and while there is none. */
 export function SettingsLoader() {
@@ -83,7 +83,7 @@ export function SettingsNumberField({ label, id, step, min, max, registration }:
 }
 
 /**
- * Saves the form's values one save at a time (see `useOneSaveAtATime`), with the success toast or the
+ * Saves the form's values one save at a time (see `useOneAtATime`), with the success toast or the
  * screen's own failure report; `saving` is true while a save runs. The form keeps its input either way.
  */
 export function useSettingsSave<Values>(
@@ -91,7 +91,7 @@ export function useSettingsSave<Values>(
   successText: string,
   reportFailure: (error: unknown) => void,
 ) {
-  return useOneSaveAtATime(async (values: Values) => {
+  const { running: saving, run } = useOneAtATime(async (values: Values) => {
     try {
       await save(values);
       toast.success(successText);
@@ -99,4 +99,5 @@ export function useSettingsSave<Values>(
       reportFailure(error);
     }
   });
+  return { saving, run };
 }

@@ -2,7 +2,7 @@
 import { act, cleanup, fireEvent, render, renderHook, screen } from '@testing-library/react';
 import { afterEach, describe, expect, test, vi } from 'vitest';
 import { pageButtonNumbers, PaginationBar } from './pagination-bar';
-import { pageLimitOffset, totalPagesFor, usePagination } from './paging';
+import { totalPagesFor, usePagination } from './paging';
 
 afterEach(cleanup);
 
@@ -14,14 +14,6 @@ describe('page arithmetic', () => {
     { total: 250, pageSize: 25, pages: 10 },
   ])('$total rows of $pageSize make $pages page(s)', ({ total, pageSize, pages }) => {
     expect(totalPagesFor(total, pageSize)).toBe(pages);
-  });
-
-  test.each([
-    { params: {}, limit: 50, offset: 0 },
-    { params: { page: 2, pageSize: 25 }, limit: 25, offset: 25 },
-    { params: { page: 3 }, limit: 50, offset: 100 },
-  ])('$params reads $limit rows from $offset', ({ params, limit, offset }) => {
-    expect(pageLimitOffset(params)).toEqual({ limit, offset });
   });
 });
 

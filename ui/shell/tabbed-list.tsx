@@ -3,9 +3,9 @@ import { ListTable, ListTableBody, ListTableHeader, type ListTableColumn } from 
 import { mergeClassNames } from '@/components/merge-class-names';
 import { SearchField } from '@/components/search-field';
 import { Tabs, TabsList, TabsTrigger } from '@/components/tabs';
+import type { PagedResult } from '@/data/list-query';
 import { useAnsweredTotal, type ListState } from './list-state';
 import { PaginationBar } from './pagination-bar';
-import type { PagedResult } from './paging';
 
 export interface TabbedListProps<Filter extends string, Row> {
   slot: string;

@@ -1,7 +1,6 @@
 // Props for the document templates, built in memory: a business, stored lines and the documents' own fields.
 import type { BusinessProfile, LineItem } from '@/data/records';
-import type { InvoicePdfData } from '@/invoices/invoice-data';
-import type { QuotePdfData } from '@/quotes/quote-pdf-data';
+import type { InvoicePdfData, QuotePdfData } from '@/documents/pdf/document-template-props';
 import { lineValues, workedLines } from './invoice-fixtures';
 
 export function businessProfile(fields: Partial<BusinessProfile> = {}): BusinessProfile {

@@ -1,6 +1,6 @@
 // Documents whose figures end in half a cent before they are rounded, with the figures as they
 // must print: subtotal, discount, taxable amount, VAT and total.
-import type { LineValues } from '@/documents/line-items';
+import type { LineValues } from '@/documents/lines/line-items';
 import { lineValues } from './invoice-fixtures';
 
 export interface HalfCentDocument {

@@ -1,6 +1,6 @@
 // Rows that invoice tests build on, written with plain SQL so they depend on no other data module.
 import { executeSql } from '@/data/database';
-import type { LineValues } from '@/documents/line-items';
+import type { LineValues } from '@/documents/lines/line-items';
 import { invoiceCreateDefaults, type InvoiceHeaderValues } from '@/invoices/invoice-writes';
 
 export async function insertCustomer(id: string, displayName: string): Promise<void> {

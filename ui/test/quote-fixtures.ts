@@ -1,5 +1,5 @@
 // Quote headers for tests, on the same customer and lines as the invoice fixtures.
-import { documentCreateDefaults } from '@/documents/document-writes';
+import { documentCreateDefaults } from '@/documents/data/document-writes';
 import type { QuoteHeaderValues } from '@/quotes/quote-writes';
 
 export function quoteHeader(fields: Partial<QuoteHeaderValues> = {}): QuoteHeaderValues {

@@ -1,0 +1,38 @@
+import { useQuery } from '@tanstack/react-query';
+import type { PagedResult } from '@/data/list-query';
+import { nextNumberKey as proposalKey } from '@/data/query-keys';
+
+export interface DocumentReads<Filter extends string, Row, Detail, EditLoad, Proposal> {
+  list(params: { status: Filter; page: number; pageSize: number; search?: string }): Promise<PagedResult<Row>>;
+  detail(id: string): Promise<Detail>;
+  edit(id: string): Promise<EditLoad>;
+  nextNumber(): Promise<Proposal>;
+}
+
+/**
+ * The cached reads of one kind of document and their keys: the list under its plural name ("quotes",
+ * then status, page, page size and search), "<kind>-detail" and "<kind>-edit" with the id, and
+ * "next-<kind>-number". The id reads run only when an id is given.
+ */
+export function documentQueries<Filter extends string, Row, Detail, EditLoad, Proposal>(
+  names: { plural: 'invoices' | 'quotes'; singular: 'invoice' | 'quote' },
+  reads: DocumentReads<Filter, Row, Detail, EditLoad, Proposal>,
+) {
+  const listKey = (status: Filter, page: number, pageSize: number, search: string | undefined) =>
+    [names.plural, status, page, pageSize, search] as const;
+  const detailKey = (id: string) => [`${names.singular}-detail`, id] as const;
+  const editKey = (id: string) => [`${names.singular}-edit`, id] as const;
+  const nextNumberKey = proposalKey(names.singular);
+  return {
+    detailKey,
+    editKey,
+    nextNumberKey,
+    useList: (status: Filter, page: number, pageSize: number, search: string | undefined) =>
+      useQuery({ queryKey: listKey(status, page, pageSize, search), queryFn: () => reads.list({ status, page, pageSize, search }) }),
+    useDetail: (id: string | undefined) =>
+      useQuery({ queryKey: detailKey(id ?? ''), queryFn: () => reads.detail(id!), enabled: Boolean(id) }),
+    useEdit: (id: string | undefined) =>
+      useQuery({ queryKey: editKey(id ?? ''), queryFn: () => reads.edit(id!), enabled: Boolean(id) }),
+    useNextNumber: (enabled: boolean) => useQuery({ queryKey: nextNumberKey, queryFn: reads.nextNumber, enabled }),
+  };
+}

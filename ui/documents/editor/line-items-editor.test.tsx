@@ -1,0 +1,172 @@
+// @vitest-environment jsdom
+import { notifyManager, QueryClient, QueryClientProvider } from '@tanstack/react-query';
+import { cleanup, fireEvent, render, screen, within } from '@testing-library/react';
+import { useState } from 'react';
+import { afterEach, beforeAll, describe, expect, test } from 'vitest';
+import { businessProfileQueryKey } from '@/data/query-keys';
+import type { BusinessProfile } from '@/data/records';
+import { productOptionsQueryKey, type ProductOption } from '@/documents/data/product-options';
+import { newLineItem, type EditableLineItem } from '@/documents/lines/line-items';
+import { stubMissingDomApis } from '@/test/dom-stubs';
+import { LineItemsEditor } from './line-items-editor';
+
+notifyManager.setScheduler((notify) => notify());
+
+beforeAll(stubMissingDomApis);
+afterEach(cleanup);
+
+const line = (fields: Partial<EditableLineItem> = {}): EditableLineItem => ({ ...newLineItem(), ...fields });
+
+const products: ProductOption[] = [
+  { id: 'p1', name: 'Hosting', sku: 'HOST', unit_price: 115, unit: 'month', tax_rate: 15, is_tax_inclusive: 1, item_description: '' },
+  { id: 'p2', name: 'Logo design', sku: 'LOGO', unit_price: 900, unit: '', tax_rate: 15, is_tax_inclusive: 0, item_description: 'Three concepts' },
+];
+
+/** Holds the lines and discount as the document editors do, and records every list handed back. */
+function renderEditor(initial: EditableLineItem[], { discount = 0, currency = 'ZAR' } = {}) {
+  const queryClient = new QueryClient({ defaultOptions: { queries: { staleTime: Infinity, retry: false } } });
+  queryClient.setQueryData(productOptionsQueryKey, products);
+  queryClient.setQueryData(businessProfileQueryKey, { default_currency: 'ZAR' } as BusinessProfile);
+  const handed: EditableLineItem[][] = [];
+  function Harness() {
+    const [items, setItems] = useState(initial);
+    const [percent, setPercent] = useState(discount);
+    return (
+      <LineItemsEditor
+        items={items}
+        onChange={(next) => {
+          handed.push(next);
+          setItems(next);
+        }}
+        docDiscountPercent={percent}
+        onDocDiscountChange={setPercent}
+        currency={currency}
+      />
+    );
+  }
+  render(
+    <QueryClientProvider client={queryClient}>
+      <Harness />
+    </QueryClientProvider>,
+  );
+  return { latest: () => handed.at(-1)!, handed };
+}
+
+const rows = () => screen.queryAllByRole('combobox').map((picker) => picker.closest('[data-slot=line-item-row]') as HTMLElement);
+const field = (row: number, label: string) => within(rows()[row]).getByLabelText(label) as HTMLInputElement;
+const cell = (row: number, slot: string) => rows()[row].querySelector(`[data-slot=${slot}]`)!.textContent;
+const figures = () =>
+  [...document.querySelectorAll('[data-slot=line-items-figures] [data-slot=figure-row]')].map((row) => row.lastElementChild!.textContent);
+
+function choose(row: number, itemText: string) {
+  fireEvent.click(within(rows()[row]).getByRole('combobox'));
+  fireEvent.click(screen.getByText(itemText));
+}
+
+describe('LineItemsEditor', () => {
+  test.each([
+    {
+      what: 'typing a description',
+      act: () => fireEvent.change(field(0, 'Description'), { target: { value: 'Site visit, "urgent" – Durban' } }),
+      changed: { item_description: 'Site visit, "urgent" – Durban' },
+    },
+    { what: 'typing a quantity', act: () => fireEvent.change(field(0, 'Qty'), { target: { value: '2.5' } }), changed: { quantity: 2.5 } },
+    { what: 'emptying the quantity', act: () => fireEvent.change(field(0, 'Qty'), { target: { value: '' } }), changed: { quantity: 0 } },
+    { what: 'typing a price', act: () => fireEvent.change(field(0, 'Unit Price'), { target: { value: '99.99' } }), changed: { unit_price: 99.99 } },
+    { what: 'typing a line discount', act: () => fireEvent.change(field(0, 'Disc%'), { target: { value: '12.5' } }), changed: { discount_percent: 12.5 } },
+    { what: 'typing a tax rate', act: () => fireEvent.change(field(0, 'Tax%'), { target: { value: '0' } }), changed: { tax_rate: 0 } },
+    {
+      what: 'choosing a product without a description',
+      act: () => choose(0, 'Hosting'),
+      changed: { product_id: 'p1', item_description: 'Hosting', unit_price: 115, unit: 'month', is_tax_inclusive: true },
+    },
+  ])('$what changes that line alone', ({ act, changed }) => {
+    const initial = [line({ item_description: 'first', quantity: 3, unit_price: 10 }), line({ item_description: 'second' })];
+    const { latest } = renderEditor(initial);
+    act();
+    expect(latest()[0]).toEqual({ ...initial[0], ...changed });
+    expect(latest()[1]).toBe(initial[1]);
+  });
+
+  test('the line shows its amount before discount and its gross total; an emptied quantity counts as zero', () => {
+    renderEditor([line({ quantity: 2, unit_price: 100, discount_percent: 10 })]);
+    expect([cell(0, 'line-amount'), cell(0, 'line-total')]).toEqual(['R 200.00', 'R 207.00']);
+    fireEvent.change(field(0, 'Qty'), { target: { value: '' } });
+    expect([cell(0, 'line-amount'), cell(0, 'line-total')]).toEqual(['R 0.00', 'R 0.00']);
+    // The field stays empty for the next number rather than showing a 0 in front of it.
+    expect(field(0, 'Qty').value).toBe('');
+    fireEvent.change(field(0, 'Qty'), { target: { value: '5' } });
+    expect([field(0, 'Qty').value, cell(0, 'line-total')]).toEqual(['5', 'R 517.50']);
+  });
+
+  test('remove and add: lines with equal content stay apart by their keys', () => {
+    const initial = [line({ item_description: 'Same' }), line({ item_description: 'Same' })];
+    const { latest } = renderEditor(initial);
+    fireEvent.click(within(rows()[1]).getByLabelText('Remove line'));
+    expect(latest()).toEqual([initial[0]]);
+    fireEvent.click(screen.getByText('Add Line Item'));
+    expect(latest()).toHaveLength(2);
+    expect(latest()[1]).toMatchObject({ item_description: '', quantity: 1, unit_price: 0, tax_rate: 15, product_id: null });
+    fireEvent.click(within(rows()[0]).getByLabelText('Remove line'));
+    fireEvent.click(within(rows()[0]).getByLabelText('Remove line'));
+    expect(screen.getByText('No line items — add one below')).toBeTruthy();
+    expect(figures()).toEqual(['R 0.00', 'R 0.00', 'R 0.00', 'R 0.00', 'R 0.00']);
+  });
+
+  test('the picker offers "Remove product link" only on a linked line, and it keeps what the product filled in', () => {
+    const { latest } = renderEditor([line({ quantity: 4, discount_percent: 5 })]);
+    fireEvent.click(within(rows()[0]).getByRole('combobox'));
+    expect(screen.queryByText('Remove product link')).toBeNull();
+    fireEvent.click(screen.getByText('Logo design'));
+    expect(within(rows()[0]).getByRole('combobox').textContent).toBe('Logo design');
+    choose(0, 'Remove product link');
+    expect(latest()[0]).toMatchObject({ product_id: null, item_description: 'Three concepts', unit_price: 900, quantity: 4, discount_percent: 5 });
+    expect(within(rows()[0]).getByRole('combobox').textContent).toBe('Select product…');
+  });
+
+  test('the picker searches name and SKU, shows prices with units, and says when nothing matches', () => {
+    renderEditor([line()]);
+    fireEvent.click(within(rows()[0]).getByRole('combobox'));
+    expect(screen.getByText('R 115.00 / month')).toBeTruthy();
+    expect(screen.getByText('R 900.00')).toBeTruthy();
+    const search = screen.getByPlaceholderText('Search products…');
+    fireEvent.change(search, { target: { value: 'logo' } });
+    expect(screen.queryByText('Hosting')).toBeNull();
+    fireEvent.change(search, { target: { value: 'HST' } });
+    expect(screen.getByText('Hosting')).toBeTruthy();
+    fireEvent.change(search, { target: { value: 'zzz' } });
+    expect(screen.getByText('No products found.')).toBeTruthy();
+  });
+
+  test('a product whose id is not among the options shows the placeholder', () => {
+    renderEditor([line({ product_id: 'archived-product' })]);
+    expect(within(rows()[0]).getByRole('combobox').textContent).toBe('Select product…');
+  });
+
+  test.each([
+    { discount: 10, shown: ['R 430.00', '−R 43.00', 'R 387.00', 'R 37.80', 'R 424.80'] },
+    { discount: 0, shown: ['R 430.00', 'R 0.00', 'R 430.00', 'R 42.00', 'R 472.00'] },
+  ])('the figures of the worked example with a document discount of $discount', ({ discount, shown }) => {
+    renderEditor(
+      [
+        line({ quantity: 2, unit_price: 100, discount_percent: 10 }),
+        line({ quantity: 1, unit_price: 115, is_tax_inclusive: true }),
+        line({ quantity: 3, unit_price: 50, tax_rate: 0 }),
+      ],
+      { discount },
+    );
+    expect(figures()).toEqual(shown);
+    const discountAmount = document.querySelectorAll('[data-slot=line-items-figures] [data-slot=figure-row]')[1].lastElementChild!;
+    expect(discountAmount.querySelector('.text-destructive') !== null).toBe(discount > 0);
+  });
+
+  test.each([
+    { typed: '12.5', taxable: 'R 175.00' },
+    { typed: '', taxable: 'R 200.00' },
+  ])('typing $typed as the document discount leaves a taxable amount of $taxable', ({ typed, taxable }) => {
+    renderEditor([line({ quantity: 1, unit_price: 200 })], { discount: 5 });
+    fireEvent.change(screen.getByLabelText('Discount %'), { target: { value: typed } });
+    expect(figures()[0]).toBe('R 200.00');
+    expect(figures()[2]).toBe(taxable);
+  });
+});

@@ -1,0 +1,201 @@
+import { GripVerticalIcon, PlusIcon, Trash2Icon } from 'lucide-react';
+import { useState } from 'react';
+import { Button } from '@/components/button';
+import { Input } from '@/components/input';
+import { mergeClassNames } from '@/components/merge-class-names';
+import { Separator } from '@/components/separator';
+import { ValidationMessage } from '@/components/validation-message';
+import { formatCurrency } from '@/data/money';
+import { DiscountAmount, FigureRow } from '@/documents/lines/document-figures';
+import { calculateDocumentTotals, lineGrossAmount, type EditableLineItem } from '@/documents/lines/line-items';
+import { DecimalInput } from './decimal-input';
+import { appendBlankLine, changeLine, removeLine, withProductChoice, type NumericLineField } from './line-item-changes';
+import { ProductPicker } from './product-picker';
+
+export interface LineItemsEditorProps {
+  items: readonly EditableLineItem[];
+  onChange(items: EditableLineItem[]): void;
+  docDiscountPercent?: number;
+  /** Given, the figures box offers the document discount for editing. */
+  onDocDiscountChange?(percent: number): void;
+  currency?: string;
+}
+
+// Description keeps a usable width; a window too narrow for the columns scrolls them sideways.
+const lineGrid = 'grid grid-cols-[20px_150px_minmax(12rem,1fr)_70px_96px_96px_56px_56px_96px_32px] items-center gap-1.5';
+const headerLabels = ['', 'Product', 'Description', 'Qty', 'Unit Price', 'Amount', 'Disc%', 'Tax%', 'Total', ''];
+const numberLabels: Record<NumericLineField, string> = {
+  quantity: 'Qty', unit_price: 'Unit Price', discount_percent: 'Disc%', tax_rate: 'Tax%',
+};
+
+/** The lines of a document and its figures. The parent owns the lines; every change comes back as a new list. */
+export function LineItemsEditor({
+  items,
+  onChange,
+  docDiscountPercent = 0,
+  onDocDiscountChange,
+  currency = 'ZAR',
+}: LineItemsEditorProps) {
+  const update = (key: string, change: (line: EditableLineItem) => EditableLineItem) =>
+    onChange(changeLine(items, key, change));
+  return (
+    <div data-slot="line-items-editor" className="flex flex-col">
+      {/* The heads and the rows scroll sideways together, so every head stays over its column. */}
+      <div className="overflow-x-auto">
+        <div className="min-w-fit">
+          <div className={mergeClassNames(lineGrid, 'rounded-t-md border bg-muted px-2 py-1.5')}>
+            {headerLabels.map((label, column) => (
+              <span
+                key={column}
+                className={mergeClassNames(
+                  'text-xs font-semibold uppercase text-muted-foreground',
+                  column >= 3 && 'text-right',
+                )}
+              >
+                {label}
+              </span>
+            ))}
+          </div>
+          <div className="divide-y rounded-b-md border border-t-0">
+            {items.length === 0 ? (
+              <p className="px-3 py-6 text-center text-sm text-muted-foreground">No line items — add one below</p>
+            ) : (
+              items.map((line) => (
+                <LineRow
+                  key={line._key}
+                  line={line}
+                  currency={currency}
+                  onChange={(change) => update(line._key, change)}
+                  onRemove={() => onChange(removeLine(items, line._key))}
+                />
+              ))
+            )}
+          </div>
+        </div>
+      </div>
+      <Button type="button" variant="outline" size="sm" className="mt-2 self-start" onClick={() => onChange(appendBlankLine(items))}>
+        <PlusIcon />
+        Add Line Item
+      </Button>
+      <Separator className="mt-4" />
+      <LineItemsFigures
+        items={items}
+        docDiscountPercent={docDiscountPercent}
+        onDocDiscountChange={onDocDiscountChange}
+        currency={currency}
+      />
+    </div>
+  );
+}
+
+interface LineRowProps {
+  line: EditableLineItem;
+  currency: string;
+  onChange(change: (line: EditableLineItem) => EditableLineItem): void;
+  onRemove(): void;
+}
+
+function LineRow({ line, currency, onChange, onRemove }: LineRowProps) {
+  // The cells have no room for a refused field's message: the row shows them under its cells.
+  const [messages, setMessages] = useState<Partial<Record<NumericLineField, string>>>({});
+  const numberCell = (field: NumericLineField, limits: { max?: number; step: number }) => (
+    <DecimalInput
+      aria-label={numberLabels[field]}
+      min={0}
+      max={limits.max}
+      step={limits.step}
+      value={line[field]}
+      onValueChange={(value) => onChange((current) => ({ ...current, [field]: value }))}
+      onValidationMessage={(message) => setMessages((current) => ({ ...current, [field]: message }))}
+      className="h-8 px-2 text-right"
+    />
+  );
+  const shownMessages = (Object.keys(numberLabels) as NumericLineField[]).filter((field) => messages[field]);
+  return (
+    <div data-slot="line-item-row" className="px-2 py-1.5 even:bg-muted/30">
+      <div className={lineGrid}>
+        <GripVerticalIcon aria-hidden className="size-4 text-muted-foreground/40" />
+        <ProductPicker value={line.product_id} onChange={(product) => onChange((current) => withProductChoice(current, product))} />
+        <Input
+          aria-label="Description"
+          placeholder="Description…"
+          value={line.item_description}
+          onChange={(event) => {
+            const text = event.target.value;
+            onChange((current) => ({ ...current, item_description: text }));
+          }}
+          className="h-8"
+        />
+        {numberCell('quantity', { step: 0.01 })}
+        {numberCell('unit_price', { step: 0.01 })}
+        <span data-slot="line-amount" className="whitespace-nowrap text-right text-sm tabular-nums text-muted-foreground">
+          {formatCurrency(line.quantity * line.unit_price, currency)}
+        </span>
+        {numberCell('discount_percent', { max: 100, step: 0.5 })}
+        {numberCell('tax_rate', { max: 100, step: 0.5 })}
+        <span data-slot="line-total" className="whitespace-nowrap text-right text-sm font-medium tabular-nums">
+          {formatCurrency(lineGrossAmount(line), currency)}
+        </span>
+        <Button
+          type="button"
+          variant="ghost"
+          size="icon-sm"
+          aria-label="Remove line"
+          onClick={onRemove}
+          className="text-muted-foreground hover:text-destructive"
+        >
+          <Trash2Icon />
+        </Button>
+      </div>
+      {shownMessages.map((field) => (
+        <ValidationMessage key={field} className="pt-1" message={`${numberLabels[field]}: ${messages[field]}`} />
+      ))}
+    </div>
+  );
+}
+
+type LineItemsFiguresProps = Required<Pick<LineItemsEditorProps, 'items' | 'docDiscountPercent' | 'currency'>> &
+  Pick<LineItemsEditorProps, 'onDocDiscountChange'>;
+
+function LineItemsFigures({ items, docDiscountPercent, onDocDiscountChange, currency }: LineItemsFiguresProps) {
+  const totals = calculateDocumentTotals(items, docDiscountPercent);
+  // The discount's field sits inside its label: a refused value's message goes under the row.
+  const [discountMessage, setDiscountMessage] = useState('');
+  return (
+    <div data-slot="line-items-figures" className="mt-4 w-80 self-end overflow-hidden rounded-md border text-sm">
+      <FigureRow label="Subtotal (excl. VAT)" className="bg-muted/30">
+        {formatCurrency(totals.subtotal, currency)}
+      </FigureRow>
+      {onDocDiscountChange && (
+        <FigureRow
+          label={
+            <span className="flex items-center gap-1">
+              Discount
+              <DecimalInput
+                aria-label="Discount %"
+                min={0}
+                max={100}
+                step={0.5}
+                value={docDiscountPercent}
+                onValueChange={onDocDiscountChange}
+                onValidationMessage={setDiscountMessage}
+                className="h-6 w-14 border-0 px-1 text-right shadow-none"
+              />
+              %
+            </span>
+          }
+        >
+          <DiscountAmount amount={totals.docDiscount} currency={currency} />
+        </FigureRow>
+      )}
+      {discountMessage ? <ValidationMessage className="px-3 pb-1.5" message={discountMessage} /> : null}
+      <FigureRow label="Taxable Amount" className="bg-muted/30">
+        {formatCurrency(totals.taxableAmount, currency)}
+      </FigureRow>
+      <FigureRow label="VAT">{formatCurrency(totals.taxTotal, currency)}</FigureRow>
+      <FigureRow label="Total" className="bg-muted text-base font-bold">
+        {formatCurrency(totals.total, currency)}
+      </FigureRow>
+    </div>
+  );
+}

@@ -1,0 +1,53 @@
+import type { BusinessProfile, InvoiceStatus, LineItem, PdfPageSize, QuoteStatus } from '@/data/records';
+import type { DocumentContactFields } from '@/documents/data/document-contact';
+
+/** What the invoice document and its preview need of an invoice. */
+export interface InvoicePdfData extends DocumentContactFields {
+  number: string;
+  status: InvoiceStatus;
+  issue_date: string;
+  due_date: string;
+  paid_at: string | null;
+  currency: string;
+  discount_percent: number;
+  notes: string;
+  terms_and_conditions: string;
+  po_number: string;
+  reference: string;
+}
+
+/** What the quote document and its preview need of a quote. */
+export interface QuotePdfData extends DocumentContactFields {
+  number: string;
+  status: QuoteStatus;
+  issue_date: string;
+  expiry_date: string;
+  accepted_at: string | null;
+  declined_at: string | null;
+  currency: string;
+  discount_percent: number;
+  notes: string;
+  terms_and_conditions: string;
+  reference: string;
+}
+
+export interface SharedTemplateProps {
+  /** The stored lines in `sort_order`. */
+  items: readonly LineItem[];
+  business: BusinessProfile;
+  /** "A4" when not given. */
+  pageSize?: PdfPageSize;
+  /** The number and the header rule; the default gold when not given. */
+  accentColor?: string;
+}
+
+export interface InvoiceTemplateProps extends SharedTemplateProps {
+  invoice: InvoicePdfData;
+}
+
+export interface QuoteTemplateProps extends SharedTemplateProps {
+  quote: QuotePdfData;
+}
+
+/** The props of the four document templates: the invoice and quote PDFs and their previews. */
+export type DocumentTemplateProps = InvoiceTemplateProps | QuoteTemplateProps;

@@ -1,0 +1,47 @@
+// @vitest-environment jsdom
+import { act, renderHook } from '@testing-library/react';
+import { describe, expect, test, vi } from 'vitest';
+import { useOneAtATime } from './use-one-at-a-time';
+
+function held() {
+  let release!: () => void;
+  let fail!: (reason: unknown) => void;
+  const promise = new Promise<void>((resolve, reject) => {
+    release = resolve;
+    fail = reject;
+  });
+  return { promise, release, fail };
+}
+
+describe('useOneAtATime', () => {
+  test.each([
+    { end: 'finishes', finish: (task: ReturnType<typeof held>) => task.release() },
+    { end: 'fails', finish: (task: ReturnType<typeof held>) => task.fail(new Error('disk full')) },
+  ])('a start while a task runs is ignored; once it $end, the next start runs', async ({ finish }) => {
+    const tasks = [held(), held()];
+    const task = vi.fn((input: string) => tasks[task.mock.calls.length - 1].promise.then(() => void input));
+    const { result } = renderHook(() => useOneAtATime(task));
+
+    let first!: Promise<void>;
+    act(() => {
+      first = result.current.run('first');
+      void result.current.run('second');
+    });
+    expect(task.mock.calls).toEqual([['first']]);
+    expect(result.current.running).toBe(true);
+
+    finish(tasks[0]);
+    await act(() => first.catch(() => {}));
+    expect(result.current.running).toBe(false);
+
+    act(() => void result.current.run('third'));
+    expect(task.mock.calls).toEqual([['first'], ['third']]);
+    tasks[1].release();
+  });
+
+  test("the task's failure reaches the caller", async () => {
+    const { result } = renderHook(() => useOneAtATime(() => Promise.reject(new Error('disk full'))));
+    await act(() => expect(result.current.run()).rejects.toThrow('disk full'));
+    expect(result.current.running).toBe(false);
+  });
+});
