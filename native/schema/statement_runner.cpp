@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <numeric>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -125,11 +126,15 @@ Result<std::uint64_t> runPlanned(sqlite3* db, Plan& plan, const Json& params, co
       return R::Error(databaseError(db));
     }
     used += wanted;
-    const std::vector<std::string> names = sink ? columnNames(statement.get()) : std::vector<std::string>();
+    // The names are read at the first row: a schema changed by another connection makes the
+    // statement again at its first step, with the columns as they now are.
+    std::optional<std::vector<std::string>> names;
     const sqlite3_int64 before = sqlite3_total_changes64(db);
     int rc = SQLITE_OK;
     while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW) {
-      if (sink && !sink->take(statement.get(), names)) return R::Error(sink->failure);
+      if (!sink) continue;
+      if (!names) names = columnNames(statement.get());
+      if (!sink->take(statement.get(), *names)) return R::Error(sink->failure);
     }
     if (rc != SQLITE_DONE) return R::Error(databaseError(db));
     // sqlite3_changes64 keeps the count of the last INSERT, UPDATE or DELETE, so it only counts

@@ -169,5 +169,14 @@ TEST_F(Runner, SelectTextReadsOneSnapshot) {
   EXPECT_EQ(answerOf(selectRows(db_, "SELECT count(*) AS n FROM t", nullptr)).dump(), R"([{"n":2}])");
 }
 
+// A column renamed by another connection since this one last read the schema: the statement is
+// prepared against the old schema and made again at its first step, and the rows carry the new names.
+TEST_F(Runner, RowsCarryTheColumnNamesOfTheSchemaAsItNowIs) {
+  ASSERT_EQ(answerOf(selectRows(db_, "SELECT * FROM t", nullptr)).dump(), R"([{"id":1,"name":"kept"}])");
+  Other other(file());
+  other.exec("ALTER TABLE t RENAME COLUMN name TO label");
+  EXPECT_EQ(answerOf(selectRows(db_, "SELECT * FROM t", nullptr)).dump(), R"([{"id":1,"label":"kept"}])");
+}
+
 }  // namespace
 }  // namespace sql::testing
