@@ -52,6 +52,17 @@ test("a table whose columns are not the schema's shows the failure in place of t
   }
 });
 
+test.each([
+  { kind: 'invoice', path: async () => `/invoices/${await createInvoice(invoiceHeader({ number: 'INV-0040' }), [], false)}/preview`, read: /FROM invoices \w+ LEFT JOIN contacts/ },
+  { kind: 'quote', path: async () => '/quotes/no-such-quote/preview', read: /FROM quotes \w+ LEFT JOIN contacts/ },
+])('the $kind preview, drawn outside the layout, shows the failure when its read finds the file damaged', async ({ path, read }) => {
+  const location = await path();
+  failFirstStatement(database, read, malformed);
+  renderRoute(location);
+  expect(await screen.findByText('The database could not be opened')).toBeTruthy();
+  expect(screen.queryByText('Loading…')).toBeNull();
+});
+
 test('a read that fails for another reason leaves the screen its own way of showing it', async () => {
   failFirstStatement(database, /^SELECT COUNT\(\*\) as total FROM invoices/);
   renderRoute('/invoices');

@@ -6,9 +6,11 @@ import { Button } from '@/components/button';
 import { CentredLine } from '@/components/centred-line';
 import { useBusinessProfile } from '@/data/business-profile';
 import { capitalised } from '@/data/capitalised';
+import { useDatabaseFailure } from '@/data/database-failure';
 import type { LineItem } from '@/data/records';
 import { useDocumentSettings } from '@/documents/pdf/document-settings';
 import type { DocumentTemplateProps, SharedTemplateProps } from '@/documents/pdf/document-template-props';
+import { DatabaseFailureMessage } from '@/shell/database-failure-message';
 import { pdfFileName } from './pdf-file-name';
 import { usePdfDownload } from './use-pdf-download';
 
@@ -43,6 +45,15 @@ export function DocumentPreviewScreen<Data extends { lineItems: LineItem[] }, Ro
   const settings = useDocumentSettings();
   const navigate = useNavigate();
   const { saving, download } = usePdfDownload();
+  // Outside the app's layout, so the failure is told here; "Loading…" would never end.
+  const databaseFailure = useDatabaseFailure();
+  if (databaseFailure) {
+    return (
+      <div className="p-6">
+        <DatabaseFailureMessage failure={databaseFailure} />
+      </div>
+    );
+  }
   // No not-found state: an id without a document, or a failed read, keeps showing "Loading…".
   if (!data || !pdfData) return <CentredLine place="padded" text="Loading…" />;
 
