@@ -74,6 +74,8 @@ const std::string kFromDatabase = "error returned from database: ";
 INSTANTIATE_TEST_SUITE_P(
     Texts, FailureInAText,
     ::testing::Values(
+        FailingText{"ConstraintAtTheFirst", false, "INSERT INTO t VALUES (1, 'again'); INSERT INTO t VALUES (12, 'h')",
+                    kFromDatabase + "(code: 1555) UNIQUE constraint failed: t.id"},
         FailingText{"ConstraintInTheMiddle", false,
                     "INSERT INTO t VALUES (2, 'a'); INSERT INTO t VALUES (3, NULL); INSERT INTO t VALUES (4, 'b')",
                     kFromDatabase + "(code: 1299) NOT NULL constraint failed: t.name"},

@@ -1,10 +1,10 @@
 // Customers as a user keeps them: created in the editor, found in the list, the detail and the
-// invoice editor's picker; a long list paged and searched.
+// invoice editor's picker, edited with the stored display name kept; a long list paged and searched.
 
 import { By } from 'selenium-webdriver';
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 
-import { App, expectTexts, openDisplay, type Display } from './harness';
+import { App, expectTexts, openDisplay, replaceText, type Display } from './harness';
 
 const db = 'sqlite:brellin.db';
 const kWaitMs = 10_000;
@@ -98,6 +98,25 @@ describe('a customer made in the editor', () => {
     await app.openFromSidebar('Invoices');
     await app.click(await app.byRole('button', 'New Invoice'));
     await pickerEntries(['Nkosi Ltd' + 'ap@nkosi.co.za']);
+  });
+
+  test('keeps its stored display name in the editor until the user changes a name', async () => {
+    const stored = await app.invoke('plugin:sql|execute', {
+      db,
+      query: "INSERT INTO contacts (id, display_name, first_name, last_name, created_at, updated_at) VALUES ('c-pieter', 'Pieter', 'Pieter', 'van Wyk', 'now', 'now')",
+      values: [],
+    });
+    expect(stored.ok).toBe(true);
+    await app.driver.get('quorvex://localhost/customers/c-pieter/edit');
+    await app.waitForInterface();
+    await app.driver.wait(async () => (await app.value(await app.byRole('textbox', 'Last Name'))) === 'van Wyk', kWaitMs);
+    expect(await app.value(await app.byRole('textbox', 'Display Name'))).toBe('Pieter');
+
+    await replaceText(await app.byRole('textbox', 'Last Name'), 'van der Merwe');
+    expect(await app.value(await app.byRole('textbox', 'Display Name'))).toBe('Pieter van der Merwe');
+    await app.click(await app.byRole('button', 'Save Changes'));
+    await app.byText('Contact updated');
+    expect(await app.select("SELECT display_name FROM contacts WHERE id = 'c-pieter'")).toEqual([{ display_name: 'Pieter van der Merwe' }]);
   });
 
   test('an edit address without a row offers no save', async () => {

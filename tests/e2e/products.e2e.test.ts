@@ -59,6 +59,12 @@ describe('a product made in the editor', () => {
     await replaceText(await app.byRole('spinbutton', 'Stock On Hand'), '3');
     await replaceText(await app.byRole('spinbutton', 'Reorder Point'), '5');
     await expectTexts(app, '[data-slot=vat-strip] > span', ['Excl. VAT: R 100.00', 'VAT (15%): R 15.00', 'Incl. VAT: R 115.00', 'Margin: 40.0%']);
+    // Without a tax rate there is nothing to compute the figures from: no strip, and never "NaN".
+    await replaceText(await app.byRole('spinbutton', 'Tax Rate (%)'), '');
+    await expectTexts(app, '[data-slot=vat-strip] > span', []);
+    expect(await app.script<string>('return document.body.innerText')).not.toContain('NaN');
+    await replaceText(await app.byRole('spinbutton', 'Tax Rate (%)'), '15');
+    await expectTexts(app, '[data-slot=vat-strip] > span', ['Excl. VAT: R 100.00', 'VAT (15%): R 15.00', 'Incl. VAT: R 115.00', 'Margin: 40.0%']);
 
     await app.click(await app.byRole('button', 'Create Product'));
     await app.byText('Product created');
