@@ -10,46 +10,14 @@ import { spawnSync } from 'node:child_process';
 import path from 'node:path';
 
 import { databaseFile, installFixture } from './invoice-list-fixture.mjs';
+import { measureDashboard } from './screen-measures.mjs';
 import { median, sleep, withHarness } from './support.mjs';
 
 const kRuns = 10;
 const kTargetRatio = 1.25;
-const kActionMs = 20_000;
-
-// Runs in the page: clicks "Dashboard", then answers the time from the click to the animation frame
-// that draws the recent invoices, and to the one that draws the figures with them.
-const measureScript = `
-  const [limitMs, done] = arguments;
-  const recentShown = () => document.querySelectorAll('[data-slot=recent-invoice-row]').length === 8;
-  const figuresShown = () => document.querySelector('[data-slot=dashboard-figures][data-state=loaded]') !== null;
-  const times = {};
-  const started = performance.now();
-  const observer = new MutationObserver(check);
-  const timer = setTimeout(() => finish({ error: 'the dashboard did not show within ' + limitMs + ' ms' }), limitMs);
-  function finish(answer) {
-    observer.disconnect();
-    clearTimeout(timer);
-    done(answer);
-  }
-  function frameAfter(name) {
-    times[name] = 'pending';
-    requestAnimationFrame(() => {
-      times[name] = performance.now() - started;
-      if (typeof times.recent === 'number' && typeof times.both === 'number') finish(times);
-    });
-  }
-  function check() {
-    if (times.recent === undefined && recentShown()) frameAfter('recent');
-    if (times.both === undefined && recentShown() && figuresShown()) frameAfter('both');
-  }
-  observer.observe(document.body, { subtree: true, childList: true, characterData: true, attributes: true });
-  [...document.querySelectorAll('[data-slot=sidebar-item]')].find((a) => a.textContent === 'Dashboard').click();
-  check();
-`;
-
 /** One run of the statements on the bare API (after a warm-up of its own), in milliseconds. */
 function bareRun(buildDir, file, statements) {
-  const helper = path.join(buildDir, 'bench', 'dashboard-bare-sql');
+  const helper = path.join(buildDir, 'bench', 'bare-sql');
   const run = spawnSync(helper, [file, '1'], { input: JSON.stringify(statements), encoding: 'utf8' });
   if (run.status !== 0) throw new Error(`${helper}: ${run.stderr || run.error}`);
   return JSON.parse(run.stdout).runs_ms[0];
@@ -78,8 +46,7 @@ await withHarness(async ({ buildDir, start, load }) => {
     await app.driver.get('quorvex://localhost/expenses');
     await app.waitForInterface();
     await sleep(300); // let the first screen's own queries settle
-    const answer = await app.driver.executeAsyncScript(measureScript, kActionMs);
-    if (answer.error) throw new Error(answer.error);
+    const answer = await measureDashboard(app);
     times.recent.push(answer.recent);
     times.both.push(answer.both);
   }

@@ -146,3 +146,16 @@ export async function withHarness(body) {
     await vite.close();
   }
 }
+
+/** Prints `rows` (arrays of texts) under `headers` in columns, numbers and ratios to the right. */
+export function printTable(headers, rows) {
+  const widths = headers.map((header, column) => Math.max(header.length, ...rows.map((row) => String(row[column]).length)));
+  const right = (text) => /^[\d.,]+(x| ms)?$/.test(text);
+  const line = (cells) => cells.map((cell, column) => {
+    const text = String(cell);
+    return right(text) ? text.padStart(widths[column]) : text.padEnd(widths[column]);
+  }).join('  ').trimEnd();
+  console.log(line(headers));
+  console.log(widths.map((width) => '-'.repeat(width)).join('  '));
+  for (const row of rows) console.log(line(row));
+}

@@ -67,7 +67,7 @@ std::shared_ptr<sql::SqlCommandSet> database() {
   options.configDirectory = [] { return sql::userConfigDirectory(quorvex::kApplicationIdentifier); };
   auto database = std::make_shared<sql::SqlCommandSet>(std::move(options));
   // Nothing is opened here: the interface's first load creates and migrates the file.
-  database->registerMigrations(std::string(kDatabaseUrl), databaseMigrations());
+  registerDatabase(*database);
   return database;
 }
 

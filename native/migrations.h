@@ -14,4 +14,7 @@ inline constexpr std::string_view kDatabaseUrl = "sqlite:brellin.db";
 // Link quorvex_migrations to use it.
 std::vector<sql::SchemaMigration> databaseMigrations();
 
+// Registers for kDatabaseUrl the migrations above and the screens' indexes (screen_indexes.h).
+void registerDatabase(sql::SqlCommandSet& commands);
+
 }  // namespace brellin_lib

@@ -87,7 +87,7 @@ int main() {
   sql::SqlCommandSetOptions options;
   options.configDirectory = [] { return sql::userConfigDirectory(quorvex::kApplicationIdentifier); };
   sql::SqlCommandSet commands(std::move(options));
-  commands.registerMigrations(std::string(brellin_lib::kDatabaseUrl), brellin_lib::databaseMigrations());
+  brellin_lib::registerDatabase(commands);
 
   std::mutex output;
   Outstanding outstanding;

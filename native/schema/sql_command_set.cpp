@@ -8,8 +8,10 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <map>
 #include <mutex>
+#include <set>
 #include <shared_mutex>
 #include <system_error>
 #include <thread>
@@ -85,6 +87,16 @@ Result<std::monostate> createIfMissing(const std::filesystem::path& path,
   return Result<std::monostate>::Ok({});
 }
 
+// Each index is its own transaction, so what was made stays made. The first failure ends the run:
+// the cause (a lock, a read-only or damaged file) would fail the rest too, each after its own wait.
+std::optional<std::string> createMissingIndexes(sqlite3* db, const std::vector<SupportingIndex>& indexes) {
+  for (const SupportingIndex& index : indexes) {
+    const std::string statement = "CREATE INDEX IF NOT EXISTS " + index.name + " ON " + index.definition;
+    if (auto run = executeStatements(db, statement, nullptr); !run.ok()) return index.name + ": " + run.error();
+  }
+  return std::nullopt;
+}
+
 Result<Json> interruptedAnswer() { return Result<Json>::Error(databaseError(SQLITE_INTERRUPT, "interrupted")); }
 
 }  // namespace
@@ -93,6 +105,7 @@ struct SqlCommandSet::State {
   explicit State(SqlCommandSetOptions o) : options(std::move(o)) {}
 
   Result<std::monostate> migrate(std::string_view url, ConnectionPool& pool);
+  void createIndexes(std::string_view url, ConnectionPool& pool);
   void install(std::string_view url, Pool pool);
   template <typename Run>
   Result<Json> onConnection(std::string_view url, Run run);
@@ -111,6 +124,9 @@ struct SqlCommandSet::State {
   std::map<std::string, std::vector<SchemaMigration>, std::less<>> pendingMigrations;
   // A migration that was refused or failed on its own terms answers every later load of its URL.
   std::map<std::string, std::string, std::less<>> failedMigrations;
+  // Indexes still to be made, guarded by migrationLock too; the URLs already warned about.
+  std::map<std::string, std::vector<SupportingIndex>, std::less<>> pendingIndexes;
+  std::set<std::string, std::less<>> indexWarningsGiven;
 };
 
 Result<std::monostate> SqlCommandSet::State::migrate(std::string_view url, ConnectionPool& pool) {
@@ -154,6 +170,28 @@ Result<std::monostate> SqlCommandSet::State::migrate(std::string_view url, Conne
   return R::Error(outcome.error);
 }
 
+void SqlCommandSet::State::createIndexes(std::string_view url, ConnectionPool& pool) {
+  // Held throughout, so that loads arriving meanwhile find the indexes made rather than wait for
+  // the same lock inside SQLite and fail.
+  std::lock_guard guard(migrationLock);
+  auto pending = pendingIndexes.find(url);
+  if (pending == pendingIndexes.end()) return;
+  std::optional<std::string> failure;
+  if (auto lease = pool.acquire(); !lease.ok()) {
+    failure = lease.error();
+  } else {
+    lease.value().connection().run([&](sqlite3* db) {
+      withoutPageGuard(db, [&] { failure = createMissingIndexes(db, pending->second); });
+    });
+  }
+  if (!failure) {
+    pendingIndexes.erase(pending);
+  } else if (indexWarningsGiven.emplace(url).second) {
+    options.warn(std::string(url) + ": could not make the index " + *failure +
+                 "; the database opens all the same, and its screens are slower until a later load makes it");
+  }
+}
+
 void SqlCommandSet::State::install(std::string_view url, Pool pool) {
   Pool replaced;
   {
@@ -181,6 +219,8 @@ Result<Json> SqlCommandSet::State::onConnection(std::string_view url, Run run) {
   return std::move(*answer);
 }
 
+void warnOnStandardError(const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); }
+
 SqlCommandSet::SqlCommandSet(SqlCommandSetOptions options)
     : state_(std::make_unique<State>(std::move(options))) {}
 
@@ -189,6 +229,11 @@ SqlCommandSet::~SqlCommandSet() { closeAll(); }
 void SqlCommandSet::registerMigrations(std::string url, std::vector<SchemaMigration> migrations) {
   std::lock_guard guard(state_->migrationLock);
   state_->pendingMigrations.insert_or_assign(std::move(url), std::move(migrations));
+}
+
+void SqlCommandSet::registerIndexes(std::string url, std::vector<SupportingIndex> indexes) {
+  std::lock_guard guard(state_->migrationLock);
+  state_->pendingIndexes.insert_or_assign(std::move(url), std::move(indexes));
 }
 
 Result<Json> SqlCommandSet::load(std::string_view url) {
@@ -208,6 +253,7 @@ Result<Json> SqlCommandSet::load(std::string_view url) {
     pool.value()->close();
     return R::Error(migrated.error());
   }
+  state_->createIndexes(url, *pool.value());
   state_->install(url, std::move(pool).value());
   return R::Ok(Json(std::string(url)));
 }

@@ -33,6 +33,14 @@ struct SchemaMigration {
   MigrationKind kind;
 };
 
+// An index that the page's statements need beyond the migrations' schema. It is made when a load
+// finds it missing and is recorded nowhere, so the file keeps the schema of its migrations and
+// stays readable by a program that knows only those.
+struct SupportingIndex {
+  std::string name;        // an SQL name of our own, never outside input
+  std::string definition;  // "table(columns)", as CREATE INDEX takes it
+};
+
 // A value, or the command's error text exactly as the page sees it.
 template <typename T>
 class Result {
@@ -76,11 +84,16 @@ struct PoolOptions {
 // request from taking all memory.
 inline constexpr std::size_t kMaxAnswerBytes = std::size_t{256} << 20;
 
+// Writes a line to standard error.
+void warnOnStandardError(const std::string& text);
+
 struct SqlCommandSetOptions {
   // Determines and creates the per-user configuration directory; called by every load.
   std::function<Result<std::filesystem::path>()> configDirectory;
   PoolOptions pool;
   std::size_t maxAnswerBytes = kMaxAnswerBytes;  // tests lower it
+  // Told what went wrong where the command goes on all the same; tests listen.
+  std::function<void(const std::string&)> warn = warnOnStandardError;
 };
 
 // Counts of one URL's installed pool, for diagnostics and tests.
@@ -103,8 +116,15 @@ class SqlCommandSet {
   // Stores the list for `url`, replacing an earlier one. The first load of `url` takes it.
   void registerMigrations(std::string url, std::vector<SchemaMigration> migrations);
 
-  // "plugin:sql|load": creates or opens the file, migrates it once per process and installs a new
-  // pool for `url`. Answers the URL unchanged.
+  // Stores the indexes for `url`, replacing an earlier list. Loads of `url` create the missing ones
+  // after the migration until all exist.
+  void registerIndexes(std::string url, std::vector<SupportingIndex> indexes);
+
+  // "plugin:sql|load": creates or opens the file, migrates it once per process, creates the
+  // registered indexes it lacks and installs a new pool for `url`. Answers the URL unchanged. An
+  // index that cannot be made (a lock held elsewhere for longer than the busy timeout, a read-only
+  // or damaged file) fails no load: the first such failure of `url` is warned about, later loads
+  // try again.
   Result<Json> load(std::string_view url);
 
   // "plugin:sql|select": binds `values` (a JSON array) to the "?" placeholders and answers an

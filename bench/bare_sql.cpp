@@ -1,15 +1,19 @@
-// The dashboard's statements on the bare SQLite C API, for bench/dashboard.bench.mjs: reads a JSON
-// array of {"sql", "values"} from standard input, runs them one after another on one connection
-// (prepare, bind, step through every row reading every value, finalize) `runs` times after one
-// warm-up, and prints {"runs_ms": [...]} with the time of each run.
+// Statements on the bare SQLite C API, for the scripted benchmarks: reads a JSON array of
+// {"sql", "values"} from standard input, runs them one after another on one connection (prepare,
+// bind, step through every row reading every value, finalize) `runs` times after one warm-up, and
+// prints {"runs_ms": [...]} with the time of each run. Given a file of bytes, each run then also
+// writes those bytes, read beforehand, as the whole of the output file (a program's export: the
+// rows read, then the file written).
 //
-//   dashboard-bare-sql <database file> <runs> < statements.json
+//   bare-sql <database file> <runs> [<bytes> <output file>] < statements.json
 #include <sqlite3.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -21,7 +25,7 @@ namespace {
 using Json = nlohmann::json;
 
 [[noreturn]] void fail(const std::string& what, sqlite3* db) {
-  std::fprintf(stderr, "dashboard-bare-sql: %s: %s\n", what.c_str(), db ? sqlite3_errmsg(db) : "");
+  std::fprintf(stderr, "bare-sql: %s: %s\n", what.c_str(), db ? sqlite3_errmsg(db) : "");
   std::exit(1);
 }
 
@@ -54,22 +58,41 @@ std::size_t run(sqlite3* db, const Json& statements) {
   return sink;
 }
 
+std::string readAll(const char* path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) fail(std::string("cannot read ") + path, nullptr);
+  return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+void writeAll(const char* path, const std::string& bytes) {
+  std::FILE* file = std::fopen(path, "wb");
+  if (file == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size() || std::fclose(file) != 0) {
+    fail(std::string("cannot write ") + path, nullptr);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: dashboard-bare-sql <database file> <runs> < statements.json\n");
+  if (argc != 3 && argc != 5) {
+    std::fprintf(stderr, "usage: bare-sql <database file> <runs> [<bytes> <output file>] < statements.json\n");
     return 2;
   }
   const int runs = std::atoi(argv[2]);
+  const std::string bytes = argc == 5 ? readAll(argv[3]) : std::string();
   const Json statements = Json::parse(std::cin);
   sqlite3* db = nullptr;
   if (sqlite3_open_v2(argv[1], &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) fail("open", db);
-  volatile std::size_t sink = run(db, statements);  // warm-up: the file in the page cache
+  const auto runOnce = [&] {
+    const std::size_t sink = run(db, statements);
+    if (argc == 5) writeAll(argv[4], bytes);
+    return sink;
+  };
+  volatile std::size_t sink = runOnce();  // warm-up: the file in the page cache
   Json times = Json::array();
   for (int i = 0; i < runs; ++i) {
     const auto started = std::chrono::steady_clock::now();
-    sink = sink + run(db, statements);
+    sink = sink + runOnce();
     times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
   }
   sqlite3_close(db);
