@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-namespace shell {
+namespace text {
 
 // The byte that a complete escape "%XY" at `at` stands for (hex digits of either case), or
 // nullopt when none starts there. Callers decide what an incomplete escape means. Pure.
@@ -22,4 +22,4 @@ inline std::optional<unsigned char> percentEscapeAt(std::string_view text, std::
   return static_cast<unsigned char>(high * 16 + low);
 }
 
-}  // namespace shell
+}  // namespace text

@@ -12,15 +12,15 @@ namespace shell {
 namespace {
 
 // Lenient: a "%" that starts no valid escape stays as it is.
-std::string percentDecodeBytes(std::string_view text) {
+std::string percentDecodeBytes(std::string_view encoded) {
   std::string bytes;
-  bytes.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (auto byte = percentEscapeAt(text, i)) {
+  bytes.reserve(encoded.size());
+  for (std::size_t i = 0; i < encoded.size(); ++i) {
+    if (auto byte = text::percentEscapeAt(encoded, i)) {
       bytes += static_cast<char>(*byte);
       i += 2;
     } else {
-      bytes += text[i];
+      bytes += encoded[i];
     }
   }
   return bytes;

@@ -56,7 +56,7 @@ context::Result<std::string> percentDecode(std::string_view encoded, bool keepNu
       decoded += encoded[i];
       continue;
     }
-    auto byte = percentEscapeAt(encoded, i);
+    auto byte = text::percentEscapeAt(encoded, i);
     if (!byte || (*byte == 0 && !keepNul))
       return context::Error{"invalid percent-encoding: " + std::string(encoded)};
     decoded += static_cast<char>(*byte);
