@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "embedded_assets.h"
-#include "shell/asset_server.h"
+#include "shell/assets/asset_server.h"
 
 namespace {
 

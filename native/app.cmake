@@ -4,7 +4,7 @@
 
 add_library(quorvex_app STATIC ${CMAKE_CURRENT_LIST_DIR}/app.cpp)
 target_include_directories(quorvex_app PUBLIC ${CMAKE_CURRENT_LIST_DIR})
-target_link_libraries(quorvex_app PUBLIC quorvex_shell quorvex_migrations)
+target_link_libraries(quorvex_app PUBLIC quorvex_window quorvex_commands quorvex_scopes quorvex_migrations)
 quorvex_embed_assets(quorvex_app ${PROJECT_SOURCE_DIR}/dist)
 
 add_executable(quorvex ${CMAKE_CURRENT_LIST_DIR}/main.cpp)

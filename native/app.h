@@ -2,9 +2,9 @@
 
 #include <optional>
 
-#include "shell/dialog_commands.h"
-#include "shell/opener_commands.h"
-#include "shell/shell_hooks.h"
+#include "shell/commands/dialog_commands.h"
+#include "shell/commands/opener_commands.h"
+#include "shell/window/shell_hooks.h"
 
 namespace brellin_lib {
 

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <regex>
 
-#include "shell/asset_server.h"
+#include "shell/assets/asset_server.h"
 
 namespace {
 

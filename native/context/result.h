@@ -16,8 +16,13 @@ struct Error {
 template <class T>
 class Result {
  public:
+  // A value or an Error converts where the return type says which Result it is.
   Result(T value) : state_(std::move(value)) {}
-  Result(Error error) : state_(std::move(error)) {}
+  Result(context::Error error) : state_(std::move(error)) {}
+
+  // Named, for where the type is spelled out: Result<Json>::Error(text).
+  static Result Ok(T value) { return Result(std::move(value)); }
+  static Result Error(std::string text) { return Result(context::Error{std::move(text)}); }
 
   bool ok() const { return state_.index() == 0; }
   explicit operator bool() const { return ok(); }
@@ -31,7 +36,7 @@ class Result {
   const std::string& error() const { return std::get<1>(state_).message; }
 
  private:
-  std::variant<T, Error> state_;
+  std::variant<T, context::Error> state_;
 };
 
 // Success without a value, or a failure.

@@ -12,11 +12,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
-#include <variant>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "context/result.h"
 
 namespace sql {
 
@@ -41,30 +41,8 @@ struct SupportingIndex {
   std::string definition;  // "table(columns)", as CREATE INDEX takes it
 };
 
-// A value, or the command's error text exactly as the page sees it.
-template <typename T>
-class Result {
- public:
-  static Result Ok(T value) { return Result(std::in_place_index<0>, std::move(value)); }
-  static Result Error(std::string text) { return Result(std::in_place_index<1>, std::move(text)); }
-
-  bool ok() const { return state_.index() == 0; }
-  explicit operator bool() const { return ok(); }
-
-  // REQUIRES: ok().
-  T& value() & { return std::get<0>(state_); }
-  const T& value() const& { return std::get<0>(state_); }
-  T&& value() && { return std::get<0>(std::move(state_)); }
-
-  // REQUIRES: !ok().
-  const std::string& error() const { return std::get<1>(state_); }
-
- private:
-  template <std::size_t I, typename V>
-  Result(std::in_place_index_t<I> index, V&& v) : state_(index, std::forward<V>(v)) {}
-
-  std::variant<T, std::string> state_;
-};
+// The command set's answers: a value, or the error text exactly as the page sees it.
+using context::Result;
 
 // Settings of every pool a load opens. Tests shorten the waits and move the clock.
 struct PoolOptions {

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "shell/caller_window.h"
+#include "shell/window/caller_window.h"
 #include "shell/testing/test_hooks.h"
 
 namespace shell::testing {

@@ -5,7 +5,7 @@
 #include <ctime>
 #include <memory>
 
-#include "shell/caller_window.h"
+#include "shell/window/caller_window.h"
 #include "shell/testing/test_hooks.h"
 
 namespace shell::testing {

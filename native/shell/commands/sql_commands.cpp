@@ -1,0 +1,58 @@
+#include "shell/commands/sql_commands.h"
+
+#include "shell/bridge/command_args.h"
+
+namespace shell {
+namespace {
+
+template <typename T>
+CommandResult answer(sql::Result<T> result) {
+  if (!result) return CommandResult::error(result.error());
+  return CommandResult::ok(result.value());
+}
+
+// The binding sends `values` always; a missing one is read as no values.
+context::Result<sql::Json> valuesOf(const CommandCall& call) {
+  auto values = call.args.find("values");
+  if (values == call.args.end() || values->is_null()) return sql::Json::array();
+  if (!values->is_array()) return invalidArgument(call, "`values` must be an array");
+  return *values;
+}
+
+using Statement = sql::Result<sql::Json> (sql::SqlCommandSet::*)(std::string_view, std::string_view, const sql::Json&);
+
+CommandHandler statementHandler(std::shared_ptr<sql::SqlCommandSet> database, Statement run) {
+  return onBlockingWorker([database, run](const CommandCall& call) {
+    auto db = requiredText(call, "db");
+    if (!db) return CommandResult::error(db.error());
+    auto query = requiredText(call, "query");
+    if (!query) return CommandResult::error(query.error());
+    auto values = valuesOf(call);
+    if (!values) return CommandResult::error(values.error());
+    return answer(((*database).*run)(db.value(), query.value(), values.value()));
+  });
+}
+
+}  // namespace
+
+CommandSet sqlCommandSet(std::shared_ptr<sql::SqlCommandSet> database) {
+  CommandSet set{"sql", {}, std::nullopt, nullptr, nullptr};
+  set.handlers["load"] = onBlockingWorker([database](const CommandCall& call) {
+    auto db = requiredText(call, "db");
+    return db ? answer(database->load(db.value())) : CommandResult::error(db.error());
+  });
+  set.handlers["select"] = statementHandler(database, &sql::SqlCommandSet::select);
+  set.handlers["execute"] = statementHandler(database, &sql::SqlCommandSet::execute);
+  set.handlers["close"] = onBlockingWorker([database](const CommandCall& call) {
+    auto db = optionalText(call, "db");
+    return db ? answer(database->close(db.value())) : CommandResult::error(db.error());
+  });
+  set.onEvent = [database](RunEvent event) {
+    // An endless query would otherwise keep the exit waiting for its worker.
+    if (event == RunEvent::kExitRequested) database->interruptAll();
+    if (event == RunEvent::kExit) database->closeAll();
+  };
+  return set;
+}
+
+}  // namespace shell
