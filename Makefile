@@ -8,7 +8,7 @@ CMAKE_ARGS ?=
 # npx and node step below runs it.
 export PATH := $(CURDIR)/.node/bin:$(PATH)
 
-.PHONY: all deps ui native run test test-native test-sanitize test-ui test-e2e bench clean
+.PHONY: all deps ui native run lint format test test-native test-sanitize test-ui test-e2e bench clean
 
 all: native
 
@@ -51,7 +51,22 @@ run: ui
 	cmake --build $(BUILD) -j $(JOBS) --target quorvex
 	$(BUILD)/native/quorvex
 
-test: native
+# The project's own C++, not what a build folder generated.
+CXX_SOURCES = find native bench \( -name '*.cpp' -o -name '*.h' \) -print0
+
+# Formatting (Prettier for the interface, clang-format for the native side) and ESLint's rules,
+# among them the one-way imports between the interface's folders. `make format` rewrites.
+# Both caches live in node_modules/.cache and know the configuration they were made with.
+lint: deps
+	npx prettier --check --cache --log-level warn .
+	npx eslint --max-warnings 0 --cache --cache-location node_modules/.cache/eslint/ .
+	$(CXX_SOURCES) | xargs -0 clang-format --dry-run --Werror
+
+format: deps
+	npx prettier --write --log-level warn .
+	$(CXX_SOURCES) | xargs -0 clang-format -i
+
+test: lint native
 	$(MAKE) --no-print-directory test-native test-sanitize test-ui test-e2e
 
 test-native:
