@@ -17,11 +17,11 @@ deps:
 
 # The interface is built again only when one of its inputs changed: rewriting dist/ would make the
 # native build compress the asset table again and relink. Folders count too, so a removed file is
-# noticed. The type check covers the end-to-end tests as well, and has a stamp of its own, so a
-# changed test is checked without rebuilding dist/.
-UI_INPUTS    := ui/. $(shell find ui -mindepth 1) package.json package-lock.json vite.config.ts tsconfig.json \
-                $(wildcard node_modules/.bootstrap-lock)
-TYPED_INPUTS := $(UI_INPUTS) $(shell find tests/e2e) $(wildcard tools/*.test.ts) vitest.config.ts vitest.e2e.config.ts
+# noticed. The type check covers every TypeScript file of the repository, and has a stamp of its own,
+# so a changed test is checked without rebuilding dist/.
+UI_INPUTS    := ui/. tools/pdf-library/. $(shell find ui tools/pdf-library -mindepth 1) package.json package-lock.json \
+                vite.config.ts tsconfig.json $(wildcard node_modules/.bootstrap-lock)
+TYPED_INPUTS := $(UI_INPUTS) $(shell find tests tools bench -name '*.ts') $(wildcard *.ts)
 TYPECHECKED  := $(BUILD)/typecheck.stamp
 
 ui: $(TYPECHECKED) dist/index.html
@@ -78,10 +78,16 @@ test-sanitize: deps
 	cmake --build $(SAN_BUILD) -j $(JOBS)
 	ctest --test-dir $(SAN_BUILD) --output-on-failure -j $(JOBS)
 
-test-ui:
+# Each layer builds what it runs first: the interface tests read dist/ and drive the SQL command set
+# through sql-bridge; the end-to-end tests start both programs and read a database with sql-bridge.
+test-ui: ui
+	@$(CONFIGURE)
+	cmake --build $(BUILD) -j $(JOBS) --target sql-bridge
 	QUORVEX_BUILD_DIR=$(abspath $(BUILD)) npx vitest run
 
-test-e2e:
+test-e2e: ui
+	@$(CONFIGURE)
+	cmake --build $(BUILD) -j $(JOBS) --target quorvex quorvex-e2e sql-bridge
 	QUORVEX_BUILD_DIR=$(abspath $(BUILD)) npm run test:e2e
 
 bench: native
