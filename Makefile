@@ -8,7 +8,7 @@ CMAKE_ARGS ?=
 # npx and node step below runs it.
 export PATH := $(CURDIR)/.node/bin:$(PATH)
 
-.PHONY: all deps ui native run test test-native test-sanitize test-ui test-e2e bench clean
+.PHONY: all deps ui native run lint format test test-native test-sanitize test-ui test-e2e bench clean
 
 all: native
 
@@ -17,11 +17,11 @@ deps:
 
 # The interface is built again only when one of its inputs changed: rewriting dist/ would make the
 # native build compress the asset table again and relink. Folders count too, so a removed file is
-# noticed. The type check covers the end-to-end tests as well, and has a stamp of its own, so a
-# changed test is checked without rebuilding dist/.
-UI_INPUTS    := ui/. $(shell find ui -mindepth 1) package.json package-lock.json vite.config.ts tsconfig.json \
-                $(wildcard node_modules/.bootstrap-lock)
-TYPED_INPUTS := $(UI_INPUTS) $(shell find tests/e2e) $(wildcard tools/*.test.ts) vitest.config.ts vitest.e2e.config.ts
+# noticed. The type check covers every TypeScript file of the repository, and has a stamp of its own,
+# so a changed test is checked without rebuilding dist/.
+UI_INPUTS    := ui/. tools/pdf-library/. $(shell find ui tools/pdf-library -mindepth 1) package.json package-lock.json \
+                vite.config.ts tsconfig.json $(wildcard node_modules/.bootstrap-lock)
+TYPED_INPUTS := $(UI_INPUTS) $(shell find tests tools bench -name '*.ts') $(wildcard *.ts)
 TYPECHECKED  := $(BUILD)/typecheck.stamp
 
 ui: $(TYPECHECKED) dist/index.html
@@ -51,6 +51,21 @@ run: ui
 	cmake --build $(BUILD) -j $(JOBS) --target quorvex
 	$(BUILD)/native/quorvex
 
+# The project's own C++, not what a build folder generated.
+CXX_SOURCES = find native bench \( -name '*.cpp' -o -name '*.h' \) -print0
+
+# Formatting (Prettier for the interface, clang-format for the native side) and ESLint's rules,
+# among them the one-way imports between the interface's folders. `make format` rewrites.
+# Both caches live in node_modules/.cache and know the configuration they were made with.
+lint: deps
+	npx prettier --check --cache --log-level warn .
+	npx eslint --max-warnings 0 --cache --cache-location node_modules/.cache/eslint/ .
+	$(CXX_SOURCES) | xargs -0 clang-format --dry-run --Werror
+
+format: deps
+	npx prettier --write --log-level warn .
+	$(CXX_SOURCES) | xargs -0 clang-format -i
+
 test: native
 	$(MAKE) --no-print-directory test-native test-sanitize test-ui test-e2e
 
@@ -63,10 +78,16 @@ test-sanitize: deps
 	cmake --build $(SAN_BUILD) -j $(JOBS)
 	ctest --test-dir $(SAN_BUILD) --output-on-failure -j $(JOBS)
 
-test-ui:
+# Each layer builds what it runs first: the interface tests read dist/ and drive the SQL command set
+# through sql-bridge; the end-to-end tests start both programs and read a database with sql-bridge.
+test-ui: ui
+	@$(CONFIGURE)
+	cmake --build $(BUILD) -j $(JOBS) --target sql-bridge
 	QUORVEX_BUILD_DIR=$(abspath $(BUILD)) npx vitest run
 
-test-e2e:
+test-e2e: ui
+	@$(CONFIGURE)
+	cmake --build $(BUILD) -j $(JOBS) --target quorvex quorvex-e2e sql-bridge
 	QUORVEX_BUILD_DIR=$(abspath $(BUILD)) npm run test:e2e
 
 bench: native

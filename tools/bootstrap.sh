@@ -16,6 +16,7 @@ PACKAGES="
   libgtest-dev libgmock-dev libbenchmark-dev
   libgtk-3-dev libwebkit2gtk-4.1-dev
   webkit2gtk-driver xvfb xauth dbus-x11 poppler-utils
+  clang-format
 "
 
 fail() {

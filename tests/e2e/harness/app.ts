@@ -107,7 +107,7 @@ export class App {
     } catch (failure) {
       await stop(driverProcess);
       removeOwnHome();
-      throw new Error(`${String(failure)}\n${driverProcess.output()}`);
+      throw new Error(`${String(failure)}\n${driverProcess.output()}`, { cause: failure });
     }
   }
 
