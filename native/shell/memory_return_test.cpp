@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <deque>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,8 @@ struct Case {
 };
 
 constexpr std::size_t kFire = 0;
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.what; }
 
 class MemoryReturnCases : public testing::TestWithParam<Case> {};
 
