@@ -34,23 +34,31 @@ export interface PageFirstListQuery {
   conditions: ListConditions;
 }
 
+// The matching rows of the listed table alone, with the joins only when the conditions need them.
+function candidatesOf({ table, alias, joins, conditionsUseJoins, conditions }: PageFirstListQuery): string {
+  return `FROM ${table} ${alias}${conditionsUseJoins ? ` ${joins}` : ''}${conditions.sql}`;
+}
+
 /**
- * The page's rows are picked from the table alone (with the joins only when the conditions need
- * them) and only those rows are read in full: sorting every row with its sums costs several times
- * more on a large book. Page and count are independent reads, so they are asked together.
+ * The rows from `offset` on, at most `limit`, picked from the table alone (with the joins only when
+ * the conditions need them); only those rows are read in full: sorting every row with its sums
+ * costs several times more on a large book.
  */
+export function selectPickedFirst<Row>(query: PageFirstListQuery, limit: number, offset = 0): Promise<Row[]> {
+  const { alias, joins, orderBy } = query;
+  return selectRows<Row>(
+    `SELECT ${query.columns} FROM (SELECT ${alias}.* ${candidatesOf(query)} ORDER BY ${orderBy} LIMIT ? OFFSET ?) ${alias} ` +
+      `${joins} ORDER BY ${orderBy}`,
+    [...query.conditions.params, limit, offset],
+  );
+}
+
+/** A page as `selectPickedFirst` reads it, and the count: independent reads, so they are asked together. */
 export async function selectPageFirst<Row>(query: PageFirstListQuery, params: ListQueryParams): Promise<PagedResult<Row>> {
   const { limit, offset } = pageLimitOffset(params);
-  const { table, alias, joins, orderBy } = query;
-  const { sql, params: values } = query.conditions;
-  const candidates = `FROM ${table} ${alias}${query.conditionsUseJoins ? ` ${joins}` : ''}${sql}`;
   const [data, count] = await Promise.all([
-    selectRows<Row>(
-      `SELECT ${query.columns} FROM (SELECT ${alias}.* ${candidates} ORDER BY ${orderBy} LIMIT ? OFFSET ?) ${alias} ` +
-        `${joins} ORDER BY ${orderBy}`,
-      [...values, limit, offset],
-    ),
-    selectFirstRow<{ total: number }>(`SELECT COUNT(*) as total ${candidates}`, values),
+    selectPickedFirst<Row>(query, limit, offset),
+    selectFirstRow<{ total: number }>(`SELECT COUNT(*) as total ${candidatesOf(query)}`, query.conditions.params),
   ]);
   return { data, total: count?.total ?? 0 };
 }

@@ -1,31 +1,49 @@
 import { toast } from 'sonner';
-import { saveFileWithPanel } from '@/data/save-file';
-import { useOneAtATime } from '@/shell/use-one-at-a-time';
-import { invoiceCsvFileName, invoiceCsvText } from './invoice-csv';
-import { exportInvoiceRows, type InvoiceStatusFilter } from './invoice-data';
+import { PartialSaveError, saveFileInPieces } from '@/data/save-file';
+import { createBusyGuard, useOneAtATime } from '@/shell/use-one-at-a-time';
+import { invoiceCsvFileName, invoiceCsvPieces } from './invoice-csv';
+import { exportInvoicePages, exportPageSize, type InvoiceStatusFilter } from './invoice-data';
+
+async function* utf8(pieces: AsyncIterable<string>): AsyncGenerator<Uint8Array, void> {
+  const encoder = new TextEncoder();
+  for await (const piece of pieces) yield encoder.encode(piece);
+}
 
 /**
- * Writes every invoice that the tab and search select to a file the user picks. Answers the path
- * written, or null when the panel was cancelled; rejects when the query, the panel or the write fails.
+ * Writes every invoice that the tab and search select to a file the user picks, a page of rows at a
+ * time, so that neither side ever holds the whole book. Answers the path written, or null when the
+ * panel was cancelled; rejects when a read, the panel or a write fails (see `saveFileInPieces`).
  */
-export async function exportInvoicesCsv(tab: InvoiceStatusFilter, search: string | undefined, now = new Date()) {
-  const rows = await exportInvoiceRows(tab, search);
-  return saveFileWithPanel({
+export function exportInvoicesCsv(tab: InvoiceStatusFilter, search: string | undefined, now = new Date(), pageSize = exportPageSize) {
+  return saveFileInPieces({
     defaultPath: invoiceCsvFileName(tab, now),
     filter: { name: 'CSV', extensions: ['csv'] },
-    contents: () => new TextEncoder().encode(invoiceCsvText(rows)),
+    pieces: utf8(invoiceCsvPieces(exportInvoicePages(tab, search, pageSize))),
   });
 }
 
-/** The list's "Export CSV": a cancelled panel stays silent, a failure is logged and told. */
-export function useInvoiceCsvExport() {
+// One export at a time in the whole page: one left running by a screen that has closed would
+// otherwise append its rows to the file of the next.
+const exportGuard = createBusyGuard();
+
+function stoppedPartWay(failure: PartialSaveError): string {
+  const left = failure.emptied ? 'the file was left empty' : 'the file could not be emptied and may hold only part of the invoices';
+  return `${failure.message} — ${left}`;
+}
+
+/**
+ * The list's "Export CSV": a cancelled panel stays silent, a failure is logged and told, with the
+ * reason when part of the file had been written.
+ */
+export function useInvoiceCsvExport(pageSize = exportPageSize) {
   const { running: exporting, run: start } = useOneAtATime(async (tab: InvoiceStatusFilter, search: string | undefined) => {
     try {
-      await exportInvoicesCsv(tab, search);
+      await exportInvoicesCsv(tab, search, new Date(), pageSize);
     } catch (failure) {
       console.error('CSV export failed:', failure);
-      toast.error('Failed to export CSV');
+      if (failure instanceof PartialSaveError) toast.error('Failed to export CSV', { description: stoppedPartWay(failure) });
+      else toast.error('Failed to export CSV');
     }
-  });
+  }, exportGuard);
   return { exporting, start };
 }

@@ -31,11 +31,27 @@ export function csvField(value: CsvValue): string {
   return /[",\n]/.test(text) ? `"${text.replaceAll('"', '""')}"` : text;
 }
 
+const headerLine = columns.map(([title]) => csvField(title)).join(',');
+const csvLines = (rows: readonly InvoiceExportRow[]) =>
+  rows.map((row) => columns.map(([, value]) => csvField(value(row))).join(',')).join('\r\n');
+
 /** The header line and one line per row, joined by CRLF, with no line end after the last. */
 export function invoiceCsvText(rows: readonly InvoiceExportRow[]): string {
-  const header = columns.map(([title]) => csvField(title)).join(',');
-  const lines = rows.map((row) => columns.map(([, value]) => csvField(value(row))).join(','));
-  return [header, ...lines].join('\r\n');
+  return rows.length ? `${headerLine}\r\n${csvLines(rows)}` : headerLine;
+}
+
+/**
+ * `invoiceCsvText` of all the pages' rows, a piece per page: the header and the first page's lines,
+ * then each later page's lines after the line end that closes the piece before.
+ */
+export async function* invoiceCsvPieces(pages: AsyncIterable<readonly InvoiceExportRow[]>): AsyncGenerator<string, void> {
+  let started = false;
+  for await (const rows of pages) {
+    if (!rows.length) continue;
+    yield started ? `\r\n${csvLines(rows)}` : invoiceCsvText(rows);
+    started = true;
+  }
+  if (!started) yield headerLine;
 }
 
 /** "invoices-<tab>-<UTC date>.csv". */

@@ -1,6 +1,8 @@
 import { selectFirstRow, selectRows } from '@/data/database';
+import { afterKeyCondition, keysetPages, type PageKey } from '@/data/keyset-pages';
+import { withCondition } from '@/data/list-conditions';
 import type { ListQueryParams, PagedResult } from '@/data/list-query';
-import { selectPageFirst } from '@/data/paged-select';
+import { selectPageFirst, selectPickedFirst } from '@/data/paged-select';
 import type { Invoice, InvoiceStatus, LineItem } from '@/data/records';
 import type { DocumentContactFields } from '@/documents/data/document-contact';
 import { documentListConditions } from '@/documents/data/document-list-query';
@@ -110,17 +112,51 @@ export interface InvoiceExportRow {
   outstanding: number;
 }
 
+const exportColumns =
+  "i.number, COALESCE(c.display_name, '—') as display_name, i.issue_date, i.due_date, i.status, " +
+  "i.currency, COALESCE(i.po_number, '') as po_number, COALESCE(i.reference, '') as reference, " +
+  `i.discount_percent as doc_discount_percent, ${sqlInvoiceFigures.taxableAmount} as subtotal_excl_vat, ` +
+  `${sqlInvoiceFigures.taxTotal} as vat_amount, ${sqlInvoiceFigures.total} as total, ${sqlAmountPaid} as amount_paid, ` +
+  `${sqlOutstanding} as outstanding`;
+
+// Newest issue date first; the id orders invoices of the same date, so that the order is the same
+// at every read and a page can start exactly after the row before it.
+const exportOrderColumns = ['i.issue_date', 'i.id'];
+const exportOrder = exportOrderColumns.map((column) => `${column} DESC`).join(', ');
+
 /** Every invoice the list would show for the filter and search, newest issue date first, no paging. */
 export function exportInvoiceRows(status: InvoiceStatusFilter, search?: string): Promise<InvoiceExportRow[]> {
   const conditions = listConditions(status, search);
   return selectRows<InvoiceExportRow>(
-    "SELECT i.number, COALESCE(c.display_name, '—') as display_name, i.issue_date, i.due_date, i.status, " +
-      "i.currency, COALESCE(i.po_number, '') as po_number, COALESCE(i.reference, '') as reference, " +
-      `i.discount_percent as doc_discount_percent, ${sqlInvoiceFigures.taxableAmount} as subtotal_excl_vat, ` +
-      `${sqlInvoiceFigures.taxTotal} as vat_amount, ${sqlInvoiceFigures.total} as total, ${sqlAmountPaid} as amount_paid, ` +
-      `${sqlOutstanding} as outstanding ${invoiceFromClause}${conditions.sql} ORDER BY i.issue_date DESC`,
+    `SELECT ${exportColumns} ${invoiceFromClause}${conditions.sql} ORDER BY ${exportOrder}`,
     conditions.params,
   );
+}
+
+/** Rows a read of the CSV export: a few hundred kilobytes of answer, however large the book. */
+export const exportPageSize = 2000;
+
+/** The rows of `exportInvoiceRows` in the same order, read `pageSize` at a time. */
+export function exportInvoicePages(
+  status: InvoiceStatusFilter,
+  search: string | undefined,
+  pageSize = exportPageSize,
+): AsyncGenerator<InvoiceExportRow[], void> {
+  type KeyedRow = InvoiceExportRow & { id: string };
+  const readPage = (after: PageKey | undefined, limit: number) =>
+    selectPickedFirst<KeyedRow>(
+      {
+        table: 'invoices',
+        alias: 'i',
+        joins: contactJoin,
+        conditionsUseJoins: Boolean(search),
+        columns: `${exportColumns}, i.id`,
+        orderBy: exportOrder,
+        conditions: withCondition(listConditions(status, search), afterKeyCondition(exportOrderColumns, after)),
+      },
+      limit,
+    );
+  return keysetPages(readPage, (row) => [row.issue_date, row.id], pageSize);
 }
 
 export function toInvoicePdfData(inv: InvoiceWithContact): InvoicePdfData {

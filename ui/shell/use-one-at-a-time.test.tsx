@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 import { act, renderHook } from '@testing-library/react';
 import { describe, expect, test, vi } from 'vitest';
-import { useOneAtATime } from './use-one-at-a-time';
+import { createBusyGuard, useOneAtATime } from './use-one-at-a-time';
 
 function held() {
   let release!: () => void;
@@ -43,5 +43,24 @@ describe('useOneAtATime', () => {
     const { result } = renderHook(() => useOneAtATime(() => Promise.reject(new Error('disk full'))));
     await act(() => expect(result.current.run()).rejects.toThrow('disk full'));
     expect(result.current.running).toBe(false);
+  });
+
+  test('a guard made outside outlives the screen: the screen opened again shows the task running and starts no second one', async () => {
+    const guard = createBusyGuard();
+    const running = held();
+    const task = vi.fn(() => running.promise);
+    const closed = renderHook(() => useOneAtATime(task, guard));
+    let first!: Promise<void>;
+    act(() => void (first = closed.result.current.run()));
+    closed.unmount();
+
+    const reopened = renderHook(() => useOneAtATime(task, guard));
+    expect(reopened.result.current.running).toBe(true);
+    act(() => void reopened.result.current.run());
+    expect(task).toHaveBeenCalledTimes(1);
+
+    running.release();
+    await act(() => first);
+    expect(reopened.result.current.running).toBe(false);
   });
 });

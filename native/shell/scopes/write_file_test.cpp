@@ -123,6 +123,19 @@ TEST_F(WriteFileTest, HonoursAppendCreateNewCreateAndMode) {
   EXPECT_FALSE(write(dir_ + "/missing.csv", "x", parseWriteOptions("{\"create\":false}")).ok());
 }
 
+// What an export that stopped part way does with the part it wrote: empties that very file, and
+// makes none where it has gone.
+TEST_F(WriteFileTest, EmptiesInPlaceButNeverCreatesWithoutCreate) {
+  std::string path = dir_ + "/export.csv";
+  ASSERT_TRUE(write(path, "header\r\nrow").ok());
+  ASSERT_TRUE(write(path, "", parseWriteOptions("{\"append\":false,\"create\":false}")).ok());
+  EXPECT_EQ(read(path), "");
+  fs::remove(path);
+  for (const char* options : {"{\"append\":true,\"create\":false}", "{\"append\":false,\"create\":false}"})
+    EXPECT_FALSE(write(path, "row", parseWriteOptions(options)).ok()) << options;
+  EXPECT_FALSE(fs::exists(path));
+}
+
 TEST_F(WriteFileTest, AFailedReplaceLeavesTheOldFileWhole) {
   std::string path = dir_ + "/invoice.pdf";
   ASSERT_TRUE(write(path, "saved earlier").ok());

@@ -1,6 +1,7 @@
 #include "shell/window/app_builder.h"
 
 #include <gtk/gtk.h>
+#include <malloc.h>
 #include <webkit2/webkit2.h>
 
 #include <chrono>
@@ -17,6 +18,7 @@
 #include "shell/window/ipc_bridge.h"
 #include "shell/window/main_thread.h"
 #include "shell/window/main_window.h"
+#include "shell/bridge/memory_return.h"
 #include "shell/bridge/page_scripts.h"
 #include "shell/window/scheme_handler.h"
 #include "shell/bridge/worker_pool.h"
@@ -37,7 +39,8 @@ struct Runtime {
         dispatcher(application.authority, {[this](Task task) { workers.post(std::move(task)); },
                                            [this](Task task) { blockingWorkers.post(std::move(task)); },
                                            postToMainThread}),
-        bridge(dispatcher) {}
+        memory({postToMainThreadAfter, [this] { workers.post([] { malloc_trim(0); }); }}),
+        bridge(dispatcher, memory) {}
 
   context::ApplicationContext application;
   std::vector<CommandSet> sets;
@@ -45,6 +48,7 @@ struct Runtime {
   WorkerPool workers;          // assets and the commands that answer soon
   WorkerPool blockingWorkers;  // the database's commands, which may wait seconds each
   CommandDispatcher dispatcher;
+  MemoryReturn memory;  // after large answers and bodies, so the peak of an export does not stay
   IpcBridge bridge;
   WebKitWebContext* webContext = nullptr;
   WebKitUserContentManager* contentManager = nullptr;

@@ -64,8 +64,10 @@ std::optional<std::string> exactStringProperty(JSCValue* object, const char* nam
   return parsed.get<std::string>();
 }
 
-// The page's reply slot, released on the main thread whatever thread answered.
-Responder::Sink replySink(WebKitScriptMessageReply* reply, JSCContext* context) {
+// The page's reply slot, released on the main thread whatever thread answered. `memory` hears of
+// the call once its answer has been handed over.
+Responder::Sink replySink(WebKitScriptMessageReply* reply, JSCContext* context, MemoryReturn& memory,
+                          std::size_t requestBytes) {
   struct Slot {
     WebKitScriptMessageReply* reply;
     JSCContext* context;
@@ -78,10 +80,11 @@ Responder::Sink replySink(WebKitScriptMessageReply* reply, JSCContext* context) 
     }
   };
   auto slot = std::make_shared<Slot>(reply, context);
-  return [slot](CommandResult result) mutable {
-    postToMainThread([slot = std::move(slot), envelope = result.envelope()] {
+  return [slot, &memory, requestBytes](CommandResult result) mutable {
+    postToMainThread([slot = std::move(slot), envelope = result.envelope(), &memory, requestBytes] {
       auto value = adopt(jsc_value_new_string(slot->context, envelope.c_str()));
       webkit_script_message_reply_return_value(slot->reply, value.get());
+      memory.crossed(requestBytes + envelope.size());
     });
   };
 }
@@ -96,10 +99,13 @@ void finishPost(WebKitURISchemeRequest* request, const std::string& envelope) {
   webkit_uri_scheme_request_finish_with_response(request, response.get());
 }
 
-Responder::Sink postSink(WebKitURISchemeRequest* request) {
+Responder::Sink postSink(WebKitURISchemeRequest* request, MemoryReturn& memory, std::size_t requestBytes) {
   auto held = std::shared_ptr<WebKitURISchemeRequest>(WEBKIT_URI_SCHEME_REQUEST(g_object_ref(request)), g_object_unref);
-  return [held](CommandResult result) mutable {
-    postToMainThread([held = std::move(held), envelope = result.envelope()] { finishPost(held.get(), envelope); });
+  return [held, &memory, requestBytes](CommandResult result) mutable {
+    postToMainThread([held = std::move(held), envelope = result.envelope(), &memory, requestBytes] {
+      finishPost(held.get(), envelope);
+      memory.crossed(requestBytes + envelope.size());
+    });
   };
 }
 
@@ -118,7 +124,8 @@ std::map<std::string, std::string> requestHeaders(WebKitURISchemeRequest* reques
 
 }  // namespace
 
-IpcBridge::IpcBridge(const CommandDispatcher& dispatcher) : dispatcher_(dispatcher), pageKey_(newPageKey()) {}
+IpcBridge::IpcBridge(const CommandDispatcher& dispatcher, MemoryReturn& memory)
+    : dispatcher_(dispatcher), memory_(memory), pageKey_(newPageKey()) {}
 
 const std::string& IpcBridge::renewPageKey() {
   pageKey_ = newPageKey();
@@ -139,13 +146,13 @@ Caller IpcBridge::caller() const {
 gboolean IpcBridge::onMessage(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
                               gpointer self) {
   auto& bridge = *static_cast<IpcBridge*>(self);
-  Responder::Sink sink = replySink(reply, jsc_value_get_context(message));
   std::optional<std::string> command, payload, key;
   if (jsc_value_is_object(message)) {
     command = exactStringProperty(message, "command");
     payload = stringProperty(message, "payload");
     key = stringProperty(message, "key");
   }
+  Responder::Sink sink = replySink(reply, jsc_value_get_context(message), bridge.memory_, payload ? payload->size() : 0);
   if (!command || !payload) {
     Responder("(unnamed)", std::move(sink)).answer(CommandResult::error("malformed command message"));
     return TRUE;
@@ -174,7 +181,7 @@ void IpcBridge::handlePost(WebKitURISchemeRequest* request) {
   std::shared_ptr<WebKitURISchemeRequest> held(WEBKIT_URI_SCHEME_REQUEST(g_object_ref(request)), g_object_unref);
   readRequestBody(body, declared, kMaxRequestBytes, [this, held](context::Result<std::vector<std::uint8_t>> bytes) {
     if (bytes) return dispatchPost(held.get(), std::move(bytes).value());
-    Responder("(binary)", postSink(held.get())).answer(CommandResult::error(bytes.error()));
+    Responder("(binary)", postSink(held.get(), memory_, 0)).answer(CommandResult::error(bytes.error()));
   });
   g_object_unref(body);
 }
@@ -186,7 +193,7 @@ void IpcBridge::dispatchPost(WebKitURISchemeRequest* request, std::vector<std::u
   // A name that does not decode is no command: the table refuses it, as it refuses one with a NUL.
   auto decoded = percentDecode(encoded, true);
   std::string identifier = decoded ? decoded.value() : encoded;
-  Responder responder(identifier, postSink(request));
+  Responder responder(identifier, postSink(request, memory_, body.size()));
 
   Caller from = caller();
   if (!window_ || webkit_uri_scheme_request_get_web_view(request) != window_->view)

@@ -4,6 +4,7 @@
 
 #include "shell/window/caller_window.h"
 #include "shell/bridge/command_dispatcher.h"
+#include "shell/bridge/memory_return.h"
 
 namespace shell {
 
@@ -14,8 +15,8 @@ namespace shell {
 // as one from another origin, which the permission table refuses. Main thread only.
 class IpcBridge {
  public:
-  // `dispatcher` must outlive the bridge.
-  explicit IpcBridge(const CommandDispatcher& dispatcher);
+  // `dispatcher` and `memory` must outlive the bridge; `memory` hears of every answered call.
+  IpcBridge(const CommandDispatcher& dispatcher, MemoryReturn& memory);
 
   // Registers the page's message handler on `manager`. The manager must not outlive the bridge.
   void attach(WebKitUserContentManager* manager);
@@ -37,6 +38,7 @@ class IpcBridge {
   Caller caller() const;
 
   const CommandDispatcher& dispatcher_;
+  MemoryReturn& memory_;
   std::string pageKey_;
   CallerWindow* window_ = nullptr;
 };

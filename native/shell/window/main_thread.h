@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+
 #include "shell/bridge/task.h"
 
 namespace shell {
@@ -8,5 +10,8 @@ namespace shell {
 // inline, in the order queued. Any thread. A task still queued when the loop has ended is
 // never run.
 void postToMainThread(Task task);
+
+// The same, once `delay` has passed.
+void postToMainThreadAfter(std::chrono::milliseconds delay, Task task);
 
 }  // namespace shell
