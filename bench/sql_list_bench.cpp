@@ -190,10 +190,15 @@ void BM_CommandSet(benchmark::State& state) {
   const bool search = state.range(0) != 0;
   sql::SqlCommandSet& commands = commandSet();
   const std::string page = pageQuery(search), count = countQuery(search);
+  // The answers are text: their rows are counted once, outside the measured loop.
+  if (auto first = commands.select(kUrl, page, listValues(search, true));
+      !first.ok() || sql::Json::parse(first.value().json).size() != 25) {
+    state.SkipWithError("query failed");
+  }
   for (auto _ : state) {
     auto rows = commands.select(kUrl, page, listValues(search, true));
     auto total = commands.select(kUrl, count, listValues(search, false));
-    if (!rows.ok() || !total.ok() || rows.value().size() != 25) state.SkipWithError("query failed");
+    if (!rows.ok() || !total.ok()) state.SkipWithError("query failed");
     benchmark::DoNotOptimize(rows);
     benchmark::DoNotOptimize(total);
   }

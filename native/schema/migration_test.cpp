@@ -200,7 +200,7 @@ TEST_F(Migration, FiveConcurrentLoadsMigrateOnceAndFindTheSchema) {
   for (int i = 0; i < 5; ++i) {
     threads.emplace_back([&, i] {
       loads[i] = commands->load(kUrl);
-      counts[i] = commands->select(kUrl, "SELECT COUNT(*) AS n FROM categories", Json::array());
+      counts[i] = rowsOf(commands->select(kUrl, "SELECT COUNT(*) AS n FROM categories", Json::array()));
     });
   }
   for (auto& thread : threads) thread.join();

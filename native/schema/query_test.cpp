@@ -22,7 +22,7 @@ class Query : public ::testing::Test {
   void SetUp() override { ASSERT_TRUE(commands_.load(kScratch).ok()); }
 
   Result<Json> select(const std::string& query, const Json& values = Json::array()) {
-    return commands_.select(kScratch, query, values);
+    return rowsOf(commands_.select(kScratch, query, values));
   }
   Result<Json> execute(const std::string& query, const Json& values = Json::array()) {
     return commands_.execute(kScratch, query, values);
@@ -78,10 +78,28 @@ struct DecodingCase {
 };
 void PrintTo(const DecodingCase& c, std::ostream* os) { *os << c.expression; }
 
+// A value as nlohmann::json writes it, which is what the page has always read.
+DecodingCase asBefore(std::string expression, const Json& value) {
+  return {std::move(expression), Json{{"v", value}}.dump()};
+}
+
+// Every byte value once, as an SQL literal and as the array that it has always been.
+DecodingCase everyByte() {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string literal;
+  Json bytes = Json::array();
+  for (int value = 0; value < 256; ++value) {
+    literal += {kHex[value >> 4], kHex[value & 15]};
+    bytes.push_back(value);
+  }
+  return asBefore("X'" + literal + "' AS v", bytes);
+}
+
 class Decoding : public Query, public ::testing::WithParamInterface<DecodingCase> {};
 
 TEST_P(Decoding, FollowsTheStorageClass) {
-  EXPECT_EQ(answerOf(select("SELECT " + GetParam().expression)).dump(), "[" + GetParam().json + "]");
+  EXPECT_EQ(textOf(commands_.select(kScratch, "SELECT " + GetParam().expression, Json::array())),
+            "[" + GetParam().json + "]");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -100,6 +118,8 @@ INSTANTIATE_TEST_SUITE_P(
                       DecodingCase{"CAST(X'F0908080' AS TEXT) AS v", R"({"v":"𐀀"})"},
                       DecodingCase{"X'00FF10' AS v", R"({"v":[0,255,16]})"},
                       DecodingCase{"X'' AS v", R"({"v":[]})"},
+                      everyByte(),
+                      asBefore("'q\"b\\' || char(8, 9, 10, 12, 13, 1, 31, 127) || 'é' AS v", "q\"b\\\b\t\n\f\r\x01\x1f\x7fé"),
                       DecodingCase{"1 AS a, 2 AS b, 3 AS a", R"({"a":3,"b":2})"},
                       DecodingCase{"'x' AS \"Zoë's col\"", R"({"Zoë's col":"x"})"}));
 
@@ -135,6 +155,68 @@ TEST_F(Query, AnswersAndValuesPastTheirBoundsAreRefused) {
   EXPECT_EQ(answerOf(bounded.select(kScratch, longest, {kMaxPageValueBytes})), Json::parse(R"([{"n":268435456}])"));
   EXPECT_EQ(errorOf(bounded.select(kScratch, longest, {kMaxPageValueBytes + 1})),
             "error returned from database: (code: 18) string or blob too big");
+}
+
+// An answer of 3 MB of text ("0," a byte), which holds 4.7 MB while its value is written: of a
+// budget of 7 MiB it leaves too little for a second one.
+const std::string kLarge = "SELECT zeroblob(1500000) AS v";
+constexpr std::size_t kMiB = std::size_t{1} << 20;
+
+SqlCommandSetOptions withBudget(const std::filesystem::path& directory, const AnswerBudget& budget) {
+  SqlCommandSetOptions options = optionsFor(directory);
+  options.answerBudget = budget;
+  return options;
+}
+
+// An answer holds its share from its first row until it is dropped (the page has it); the answers
+// held at the same time cannot pass the budget together, whatever they end in.
+TEST_F(Query, AnswersHeldAtOnceShareOneBudget) {
+  const AnswerBudget budget(7 * kMiB);
+  SqlCommandSet commands(withBudget(directory_.path(), budget));
+  ASSERT_TRUE(commands.load(kScratch).ok());
+  const std::string spent = "the answers being built are larger than 7 MiB together; try again when other reads have finished";
+  {
+    const Result<Answer> held = commands.select(kScratch, kLarge, Json::array());
+    ASSERT_TRUE(held.ok()) << held.error();
+    EXPECT_GT(budget.held(), 3 * kMiB);
+    EXPECT_EQ(errorOf(commands.select(kScratch, kLarge, Json::array())), spent);
+    EXPECT_EQ(textOf(commands.select(kScratch, "SELECT 1 AS one", Json::array())), R"([{"one":1}])");
+  }
+  EXPECT_EQ(budget.held(), 0u);
+  for (const char* failing : {
+           "SELECT zeroblob(300000000) AS v",                      // too long by itself
+           "SELECT zeroblob(1500000) AS v UNION ALL SELECT zeroblob(1500000) UNION ALL SELECT zeroblob(1500000)",
+           "SELECT zeroblob(1500000) AS v UNION ALL SELECT abs(-9223372036854775808)",  // fails at its second row
+           "SELECT zeroblob(1500000) AS v; SELEC 1",
+       }) {
+    EXPECT_FALSE(commands.select(kScratch, failing, Json::array()).ok()) << failing;
+    EXPECT_EQ(budget.held(), 0u) << failing;
+  }
+  EXPECT_EQ(answerOf(commands.select(kScratch, kLarge, Json::array()))[0]["v"].size(), 1500000u);
+  EXPECT_EQ(budget.held(), 0u);
+}
+
+TEST_F(Query, LargeReadsAtOnceAnswerOrAreRefusedWithinTheBudget) {
+  const AnswerBudget budget(7 * kMiB);
+  SqlCommandSet commands(withBudget(directory_.path(), budget));
+  ASSERT_TRUE(commands.load(kScratch).ok());
+  std::vector<Result<Json>> answers(6, Result<Json>::Error("not run"));
+  std::vector<std::thread> threads;
+  for (std::size_t i = 0; i < answers.size(); ++i) {
+    threads.emplace_back([&, i] { answers[i] = rowsOf(commands.select(kScratch, kLarge, Json::array())); });
+  }
+  for (auto& thread : threads) thread.join();
+  std::size_t answered = 0;
+  for (const auto& answer : answers) {
+    if (!answer.ok()) {
+      EXPECT_EQ(answer.error(), "the answers being built are larger than 7 MiB together; try again when other reads have finished");
+      continue;
+    }
+    EXPECT_EQ(answer.value()[0]["v"].size(), 1500000u);
+    ++answered;
+  }
+  EXPECT_GE(answered, 1u);  // the first to ask finds the budget free
+  EXPECT_EQ(budget.held(), 0u);
 }
 
 TEST_F(Query, SelectAnswersRowsInOrderAndNothingWhenNoneMatch) {

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -12,10 +14,7 @@
 namespace sql {
 namespace {
 
-// The longest text of a double in the answer, as in "-2.2250738585072014e-308".
-constexpr std::size_t kLongestReal = 24;
-
-// The length of `text` as a JSON string, quotes included.
+// The length of `text` as a JSON string, quotes included, escaped as nlohmann::json escapes it.
 std::size_t quotedLength(std::string_view text) {
   std::size_t length = 2;
   for (unsigned char c : text) {
@@ -26,90 +25,125 @@ std::size_t quotedLength(std::string_view text) {
   return length;
 }
 
-std::size_t digitCount(std::int64_t value) {
-  char digits[24];
-  return static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, value).ptr - digits);
+// Writes `text` as quotedLength() characters at `out`.
+void writeQuoted(std::string_view text, char* out) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  *out++ = '"';
+  for (unsigned char c : text) {
+    char escaped = 0;
+    switch (c) {
+      case '"': escaped = '"'; break;
+      case '\\': escaped = '\\'; break;
+      case '\b': escaped = 'b'; break;
+      case '\f': escaped = 'f'; break;
+      case '\n': escaped = 'n'; break;
+      case '\r': escaped = 'r'; break;
+      case '\t': escaped = 't'; break;
+      default:
+        if (c >= 0x20) {
+          *out++ = static_cast<char>(c);
+          continue;
+        }
+        out = std::copy_n("\\u00", 4, out);
+        *out++ = kHex[c >> 4];
+        *out++ = kHex[c & 15];
+        continue;
+    }
+    *out++ = '\\';
+    *out++ = escaped;
+  }
+  *out = '"';
 }
 
-std::optional<Json> decodeText(sqlite3_stmt* statement, int column, AnswerSize& size) {
+// Each byte value's decimal digits, and how many there are.
+struct ByteText {
+  char digits[3];
+  std::uint8_t length;
+};
+constexpr std::array<ByteText, 256> kByteTexts = [] {
+  std::array<ByteText, 256> texts{};
+  for (int value = 0; value < 256; ++value) {
+    auto& text = texts[static_cast<std::size_t>(value)];
+    text.length = value >= 100 ? 3 : value >= 10 ? 2 : 1;
+    for (int at = text.length - 1, rest = value; at >= 0; --at, rest /= 10) text.digits[at] = static_cast<char>('0' + rest % 10);
+  }
+  return texts;
+}();
+
+bool writeText(sqlite3_stmt* statement, int column, AnswerWriter& out) {
   const auto length = static_cast<std::size_t>(sqlite3_column_bytes(statement, column));
-  if (!size.fits(length + 2)) return std::nullopt;
+  if (!out.admits(length + 2)) return false;
   const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
   const std::string_view text(bytes == nullptr ? "" : bytes, length);
-  if (!text::isValidUtf8(text)) return size.add(4) ? std::optional<Json>(nullptr) : std::nullopt;
-  if (!size.add(quotedLength(text))) return std::nullopt;
-  return Json(std::string(text));
+  if (!text::isValidUtf8(text)) return out.append("null");
+  const std::size_t quoted = quotedLength(text);
+  if (!out.reserve(quoted, length)) return false;
+  writeQuoted(text, out.extend(quoted));
+  return true;
 }
 
-std::optional<Json> decodeBlob(sqlite3_stmt* statement, int column, AnswerSize& size) {
+bool writeBlob(sqlite3_stmt* statement, int column, AnswerWriter& out) {
   // The length is known before the bytes are read, so a huge zeroblob is never made.
   const auto count = static_cast<std::size_t>(sqlite3_column_bytes(statement, column));
-  if (!size.fits(count == 0 ? 2 : 2 * count + 1)) return std::nullopt;
+  if (!out.admits(count == 0 ? 2 : 2 * count + 1)) return false;
   const auto* bytes = static_cast<const unsigned char*>(sqlite3_column_blob(statement, column));
   std::size_t length = count == 0 ? 2 : count + 1;  // brackets and commas
-  Json array = Json::array();
-  array.get_ref<Json::array_t&>().reserve(count);
+  for (std::size_t i = 0; i < count; ++i) length += kByteTexts[bytes[i]].length;
+  if (!out.reserve(length, count)) return false;
+  char* next = out.extend(length);
+  *next++ = '[';
   for (std::size_t i = 0; i < count; ++i) {
-    length += bytes[i] >= 100 ? 3 : bytes[i] >= 10 ? 2 : 1;
-    array.push_back(bytes[i]);
+    if (i > 0) *next++ = ',';
+    const ByteText& text = kByteTexts[bytes[i]];
+    next = std::copy_n(text.digits, text.length, next);
   }
-  if (!size.add(length)) return std::nullopt;
-  return array;
+  *next = ']';
+  return true;
 }
 
-std::optional<Json> decodeValue(sqlite3_stmt* statement, int column, AnswerSize& size) {
+bool writeValue(sqlite3_stmt* statement, int column, AnswerWriter& out) {
   switch (sqlite3_column_type(statement, column)) {
     case SQLITE_INTEGER: {
+      char digits[24];
       const auto value = static_cast<std::int64_t>(sqlite3_column_int64(statement, column));
-      return size.add(digitCount(value)) ? std::optional<Json>(value) : std::nullopt;
+      const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+      return out.append(std::string_view(digits, static_cast<std::size_t>(end - digits)));
     }
     case SQLITE_FLOAT: {
       const double value = sqlite3_column_double(statement, column);
-      if (!size.add(kLongestReal)) return std::nullopt;
-      return std::isfinite(value) ? Json(value) : Json(nullptr);
+      // nlohmann's form of a double, as the page has always read it (15.0, 1e+300).
+      return out.append(std::isfinite(value) ? Json(value).dump() : "null");
     }
     case SQLITE_TEXT:
-      return decodeText(statement, column, size);
+      return writeText(statement, column, out);
     case SQLITE_BLOB:
-      return decodeBlob(statement, column, size);
+      return writeBlob(statement, column, out);
     default:
-      return size.add(4) ? std::optional<Json>(nullptr) : std::nullopt;
+      return out.append("null");
   }
 }
 
 }  // namespace
 
-bool AnswerSize::add(std::size_t bytes) {
-  if (!fits(bytes)) {
-    used_ = limit_ + 1;
-    return false;
-  }
-  used_ += bytes;
-  return true;
-}
-
-std::vector<std::string> columnNames(sqlite3_stmt* statement) {
+RowLayout::RowLayout(sqlite3_stmt* statement) {
   const int count = sqlite3_column_count(statement);
-  std::vector<std::string> names;
-  names.reserve(static_cast<std::size_t>(count));
-  for (int i = 0; i < count; ++i) {
-    const char* name = sqlite3_column_name(statement, i);
-    names.emplace_back(name == nullptr ? "" : name);
+  for (int column = 0; column < count; ++column) {
+    const char* name = sqlite3_column_name(statement, column);
+    // Invalid UTF-8 in a name (a schema another program wrote) becomes U+FFFD.
+    std::string key = Json(name == nullptr ? "" : name).dump(-1, ' ', false, Json::error_handler_t::replace) + ":";
+    auto same = std::find_if(members_.begin(), members_.end(), [&](const Member& m) { return m.key == key; });
+    if (same != members_.end()) same->column = column;
+    else members_.push_back({std::move(key), column});
   }
-  return names;
 }
 
-std::optional<Json> decodeRow(sqlite3_stmt* statement, const std::vector<std::string>& names, AnswerSize& size) {
-  // Braces and commas; a key repeated is counted twice, which errs on the safe side.
-  if (!size.add(names.empty() ? 2 : names.size() + 1)) return std::nullopt;
-  Json row = Json::object();
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    if (!size.add(quotedLength(names[i]) + 1)) return std::nullopt;
-    auto value = decodeValue(statement, static_cast<int>(i), size);
-    if (!value) return std::nullopt;
-    row[names[i]] = std::move(*value);
+bool RowLayout::write(sqlite3_stmt* statement, AnswerWriter& out) const {
+  if (!out.append("{")) return false;
+  for (std::size_t i = 0; i < members_.size(); ++i) {
+    if (i > 0 && !out.append(",")) return false;
+    if (!out.append(members_[i].key) || !writeValue(statement, members_[i].column, out)) return false;
   }
-  return row;
+  return out.append("}");
 }
 
 }  // namespace sql

@@ -22,42 +22,45 @@ namespace {
 
 using sql::Json;
 
-sql::Result<Json> run(sql::SqlCommandSet& commands, const Json& request) {
+using Text = sql::Result<std::string>;
+
+// Texts from SQLite may carry bytes that are not UTF-8; they must not end the bridge.
+std::string jsonText(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
+
+Text asText(sql::Result<Json> result) { return result ? Text::Ok(jsonText(result.value())) : Text::Error(result.error()); }
+
+// The answer's value as JSON text, or the command's error text.
+Text run(sql::SqlCommandSet& commands, const Json& request) {
   const std::string command = request.value("command", "");
   const Json args = request.value("args", Json::object());
-  if (!args.is_object()) return sql::Result<Json>::Error("args must be an object");
+  if (!args.is_object()) return Text::Error("args must be an object");
   const std::string db = args.value("db", "");
-  if (command == "plugin:sql|load") return commands.load(db);
+  if (command == "plugin:sql|load") return asText(commands.load(db));
   const bool select = command == "plugin:sql|select";
-  if (!select && command != "plugin:sql|execute") {
-    return sql::Result<Json>::Error("unknown command: " + command);
-  }
+  if (!select && command != "plugin:sql|execute") return Text::Error("unknown command: " + command);
   const Json& query = args.contains("query") ? args["query"] : Json();
-  if (!query.is_string()) return sql::Result<Json>::Error("query must be a string");
+  if (!query.is_string()) return Text::Error("query must be a string");
   const Json values = args.value("values", Json::array());
   const auto& text = query.get_ref<const std::string&>();
-  return select ? commands.select(db, text, values) : commands.execute(db, text, values);
+  if (!select) return asText(commands.execute(db, text, values));
+  auto rows = commands.select(db, text, values);
+  return rows ? Text::Ok(std::move(rows).value().json) : Text::Error(rows.error());
 }
 
-Json answer(sql::SqlCommandSet& commands, const std::string& line) {
+// One output line.
+std::string answer(sql::SqlCommandSet& commands, const std::string& line) {
   Json request = Json::parse(line, nullptr, false);
   if (request.is_discarded() || !request.is_object()) {
-    return {{"id", nullptr}, {"ok", false}, {"error", "malformed request line"}};
+    return jsonText({{"id", nullptr}, {"ok", false}, {"error", "malformed request line"}});
   }
-  Json reply = {{"id", request.contains("id") ? request["id"] : Json()}};
+  const Json id = request.contains("id") ? request["id"] : Json();
   try {
     auto result = run(commands, request);
-    reply["ok"] = result.ok();
-    if (result.ok()) {
-      reply["value"] = std::move(result).value();
-    } else {
-      reply["error"] = result.error();
-    }
+    if (result.ok()) return R"({"id":)" + jsonText(id) + R"(,"ok":true,"value":)" + result.value() + "}";
+    return jsonText({{"id", id}, {"ok", false}, {"error", result.error()}});
   } catch (const std::exception& error) {  // a wrongly typed argument
-    reply["ok"] = false;
-    reply["error"] = std::string("invalid arguments: ") + error.what();
+    return jsonText({{"id", id}, {"ok", false}, {"error", std::string("invalid arguments: ") + error.what()}});
   }
-  return reply;
 }
 
 class Outstanding {
@@ -96,8 +99,7 @@ int main() {
     if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
     outstanding.begin();
     std::thread([&, line] {
-      // Texts from SQLite may carry bytes that are not UTF-8; they must not end the bridge.
-      const std::string text = answer(commands, line).dump(-1, ' ', false, Json::error_handler_t::replace);
+      const std::string text = answer(commands, line);
       {
         std::lock_guard guard(output);
         std::fwrite(text.data(), 1, text.size(), stdout);

@@ -32,7 +32,7 @@ using Pool = std::shared_ptr<ConnectionPool>;
 
 bool isInWalMode(sqlite3* db) {
   auto mode = selectRows(db, "PRAGMA journal_mode", nullptr);
-  return mode.ok() && mode.value().size() == 1 && mode.value()[0]["journal_mode"] == "wal";
+  return mode.ok() && Json::parse(mode.value().json) == Json::parse(R"([{"journal_mode":"wal"}])");
 }
 
 // Creates a missing file for the user alone: SQLite would make it readable by all, and its WAL
@@ -97,7 +97,10 @@ std::optional<std::string> createMissingIndexes(sqlite3* db, const std::vector<S
   return std::nullopt;
 }
 
-Result<Json> interruptedAnswer() { return Result<Json>::Error(databaseError(SQLITE_INTERRUPT, "interrupted")); }
+template <typename T>
+Result<T> interruptedAnswer() {
+  return Result<T>::Error(databaseError(SQLITE_INTERRUPT, "interrupted"));
+}
 
 }  // namespace
 
@@ -107,8 +110,8 @@ struct SqlCommandSet::State {
   Result<std::monostate> migrate(std::string_view url, ConnectionPool& pool);
   void createIndexes(std::string_view url, ConnectionPool& pool);
   void install(std::string_view url, Pool pool);
-  template <typename Run>
-  Result<Json> onConnection(std::string_view url, Run run);
+  template <typename T = Json, typename Run>
+  Result<T> onConnection(std::string_view url, Run run);
 
   const SqlCommandSetOptions options;
   // Raised once at exit: every statement of every pool stops.
@@ -203,18 +206,18 @@ void SqlCommandSet::State::install(std::string_view url, Pool pool) {
   if (replaced) replaced->close();
 }
 
-template <typename Run>
-Result<Json> SqlCommandSet::State::onConnection(std::string_view url, Run run) {
+template <typename T, typename Run>
+Result<T> SqlCommandSet::State::onConnection(std::string_view url, Run run) {
   std::shared_lock guard(tableLock);
   auto pool = pools.find(url);
-  if (pool == pools.end()) return Result<Json>::Error("database " + std::string(url) + " not loaded");
+  if (pool == pools.end()) return Result<T>::Error("database " + std::string(url) + " not loaded");
   // The progress handler stops long statements only; short ones are turned away here, also one
   // that waited for a connection while the flag was raised.
-  if (interrupted->load()) return interruptedAnswer();
+  if (interrupted->load()) return interruptedAnswer<T>();
   auto lease = pool->second->acquire();
-  if (!lease.ok()) return Result<Json>::Error(lease.error());
-  if (interrupted->load()) return interruptedAnswer();
-  std::optional<Result<Json>> answer;
+  if (!lease.ok()) return Result<T>::Error(lease.error());
+  if (interrupted->load()) return interruptedAnswer<T>();
+  std::optional<Result<T>> answer;
   lease.value().connection().run([&](sqlite3* db) { answer.emplace(run(db)); });
   return std::move(*answer);
 }
@@ -258,9 +261,9 @@ Result<Json> SqlCommandSet::load(std::string_view url) {
   return R::Ok(Json(std::string(url)));
 }
 
-Result<Json> SqlCommandSet::select(std::string_view url, std::string_view query, const Json& values) {
-  return state_->onConnection(
-      url, [&](sqlite3* db) { return selectRows(db, query, values, state_->options.maxAnswerBytes); });
+Result<Answer> SqlCommandSet::select(std::string_view url, std::string_view query, const Json& values) {
+  const AnswerBounds bounds{state_->options.maxAnswerBytes, state_->options.answerBudget};
+  return state_->onConnection<Answer>(url, [&](sqlite3* db) { return selectRows(db, query, values, bounds); });
 }
 
 Result<Json> SqlCommandSet::execute(std::string_view url, std::string_view query, const Json& values) {

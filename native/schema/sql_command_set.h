@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "context/result.h"
+#include "schema/answer_budget.h"
 
 namespace sql {
 
@@ -57,19 +58,31 @@ struct PoolOptions {
   std::function<std::chrono::steady_clock::time_point()> clock = std::chrono::steady_clock::now;
 };
 
-// The longest JSON text a select may answer (whole MiB). Every byte of a BLOB becomes a number of
-// the answer, and the answer is copied a few times on its way to the page: a bound keeps one
-// request from taking all memory.
+// The longest JSON text a select may answer (whole MiB). Every byte of a BLOB becomes up to four
+// characters of the answer: a bound keeps one request from taking all memory.
 inline constexpr std::size_t kMaxAnswerBytes = std::size_t{256} << 20;
 
 // Writes a line to standard error.
 void warnOnStandardError(const std::string& text);
 
+// What the answers being built at the same time may hold together (whole MiB), from their first
+// row until the page has them: many large reads at once must not take all memory either.
+inline constexpr std::size_t kAnswerBudgetBytes = std::size_t{512} << 20;
+
+// A select's answer: the JSON text of its rows, and the share of the answer budget that the text
+// holds until the answer is dropped.
+struct Answer {
+  std::string json;
+  AnswerBudget::Share held;
+};
+
 struct SqlCommandSetOptions {
   // Determines and creates the per-user configuration directory; called by every load.
   std::function<Result<std::filesystem::path>()> configDirectory;
   PoolOptions pool;
-  std::size_t maxAnswerBytes = kMaxAnswerBytes;  // tests lower it
+  // Tests lower both.
+  std::size_t maxAnswerBytes = kMaxAnswerBytes;
+  AnswerBudget answerBudget{kAnswerBudgetBytes};  // shared by every answer of the command set
   // Told what went wrong where the command goes on all the same; tests listen.
   std::function<void(const std::string&)> warn = warnOnStandardError;
 };
@@ -106,8 +119,9 @@ class SqlCommandSet {
   Result<Json> load(std::string_view url);
 
   // "plugin:sql|select": binds `values` (a JSON array) to the "?" placeholders and answers an
-  // array of row objects, or "the answer is larger than <n> MiB" past maxAnswerBytes.
-  Result<Json> select(std::string_view url, std::string_view query, const Json& values);
+  // array of row objects as JSON text, or "the answer is larger than <n> MiB" past maxAnswerBytes,
+  // or refuses once the answers being built at the same time would pass answerBudget.
+  Result<Answer> select(std::string_view url, std::string_view query, const Json& values);
 
   // "plugin:sql|execute": as select, answering [rows affected, last inserted row id].
   Result<Json> execute(std::string_view url, std::string_view query, const Json& values);

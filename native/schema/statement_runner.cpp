@@ -19,11 +19,8 @@
 namespace sql {
 namespace {
 
-// Takes each row; false stops the run with `failure`.
-struct RowSink {
-  std::function<bool(sqlite3_stmt*, const std::vector<std::string>&)> take;
-  std::string failure;
-};
+// Takes each row; an error text stops the run with it.
+using RowSink = std::function<std::optional<std::string>(sqlite3_stmt*, const RowLayout&)>;
 
 struct Finalize {
   void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
@@ -126,15 +123,15 @@ Result<std::uint64_t> runPlanned(sqlite3* db, Plan& plan, const Json& params, co
       return R::Error(databaseError(db));
     }
     used += wanted;
-    // The names are read at the first row: a schema changed by another connection makes the
+    // The layout is read at the first row: a schema changed by another connection makes the
     // statement again at its first step, with the columns as they now are.
-    std::optional<std::vector<std::string>> names;
+    std::optional<RowLayout> layout;
     const sqlite3_int64 before = sqlite3_total_changes64(db);
     int rc = SQLITE_OK;
     while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW) {
       if (!sink) continue;
-      if (!names) names = columnNames(statement.get());
-      if (!sink->take(statement.get(), *names)) return R::Error(sink->failure);
+      if (!layout) layout.emplace(statement.get());
+      if (auto failure = (*sink)(statement.get(), *layout)) return R::Error(std::move(*failure));
     }
     if (rc != SQLITE_DONE) return R::Error(databaseError(db));
     // sqlite3_changes64 keeps the count of the last INSERT, UPDATE or DELETE, so it only counts
@@ -182,19 +179,30 @@ Result<std::uint64_t> runStatements(sqlite3* db, std::string_view query, const J
 
 }  // namespace
 
-Result<Json> selectRows(sqlite3* db, std::string_view query, const Json& values, std::size_t maxAnswerBytes) {
-  Json rows = Json::array();
-  AnswerSize size(maxAnswerBytes);
-  const RowSink sink{[&](sqlite3_stmt* statement, const std::vector<std::string>& names) {
-                       if (!rows.empty() && !size.add(1)) return false;  // the comma before the row
-                       auto row = decodeRow(statement, names, size);
-                       if (row) rows.push_back(std::move(*row));
-                       return row.has_value();
-                     },
-                     "the answer is larger than " + std::to_string(maxAnswerBytes >> 20) + " MiB"};
+namespace {
+
+std::string refusalText(AnswerWriter::Refusal refusal, const AnswerBounds& bounds) {
+  if (refusal == AnswerWriter::Refusal::kTooLong) {
+    return "the answer is larger than " + std::to_string(bounds.maxBytes >> 20) + " MiB";
+  }
+  return "the answers being built are larger than " + std::to_string(bounds.budget.limit() >> 20) +
+         " MiB together; try again when other reads have finished";
+}
+
+}  // namespace
+
+Result<Answer> selectRows(sqlite3* db, std::string_view query, const Json& values, const AnswerBounds& bounds) {
+  // The closing bracket is kept out of the bound, so that it never fails once the text has run.
+  AnswerWriter out(bounds.maxBytes - 1, bounds.budget.share());
+  if (!out.append("[")) return Result<Answer>::Error(refusalText(out.refusal(), bounds));
+  bool first = true;
+  const RowSink sink = [&](sqlite3_stmt* statement, const RowLayout& layout) -> std::optional<std::string> {
+    if ((std::exchange(first, false) || out.append(",")) && layout.write(statement, out)) return std::nullopt;
+    return refusalText(out.refusal(), bounds);
+  };
   auto run = runStatements(db, query, values, &sink);
-  if (!run.ok()) return Result<Json>::Error(run.error());
-  return Result<Json>::Ok(std::move(rows));
+  if (!run.ok()) return Result<Answer>::Error(run.error());
+  return Result<Answer>::Ok(std::move(out).finish("]"));
 }
 
 Result<Json> executeStatements(sqlite3* db, std::string_view query, const Json& values) {

@@ -21,10 +21,18 @@ namespace sql {
 // When `db` is already inside a transaction, the text runs as part of it and the caller decides
 // what a failure undoes. Call them on the thread that owns `db`.
 
-// Answers the rows that the statements yield, as an array of row objects. Stops, failing with
-// "the answer is larger than <n> MiB", once the answer's JSON text would pass `maxAnswerBytes`.
-Result<Json> selectRows(sqlite3* db, std::string_view query, const Json& values,
-                        std::size_t maxAnswerBytes = kMaxAnswerBytes);
+// What a select's answer may take: the length of its JSON text, and the budget that the answers
+// being built at the same time share.
+struct AnswerBounds {
+  std::size_t maxBytes = kMaxAnswerBytes;
+  AnswerBudget budget{kAnswerBudgetBytes};  // one of its own unless given
+};
+
+// Answers the rows that the statements yield, as the JSON text of an array of row objects. Stops,
+// failing with "the answer is larger than <n> MiB", once that text would pass `bounds.maxBytes`,
+// and with "the answers being built are larger than <n> MiB together; try again when other reads
+// have finished" once it would pass what is left of the budget.
+Result<Answer> selectRows(sqlite3* db, std::string_view query, const Json& values, const AnswerBounds& bounds = {});
 
 // Answers [rows changed by the statements, the connection's last inserted row id].
 Result<Json> executeStatements(sqlite3* db, std::string_view query, const Json& values);

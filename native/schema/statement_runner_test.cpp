@@ -63,7 +63,8 @@ TEST_P(FailureInAText, LeavesNothingOfIt) {
             SQLITE_OK);
   const std::string before = everything();
   const auto& c = GetParam();
-  auto result = c.select ? selectRows(db_, c.text, nullptr, std::size_t{1} << 20) : executeStatements(db_, c.text, nullptr);
+  auto result = c.select ? rowsOf(selectRows(db_, c.text, nullptr, {.maxBytes = std::size_t{1} << 20}))
+                         : executeStatements(db_, c.text, nullptr);
   EXPECT_EQ(errorOf(result), c.error);
   EXPECT_NE(sqlite3_get_autocommit(db_), 0);
   EXPECT_EQ(everything(), before);
@@ -136,8 +137,8 @@ TEST_F(Runner, TextThatReadsThenWritesWaitsForALockHeldAMoment) {
   other.exec("BEGIN IMMEDIATE; INSERT INTO t VALUES (2, 'elsewhere')");
   Result<Json> answer = Result<Json>::Error("not run");
   std::thread text([&] {
-    answer = selectRows(db_, "SELECT count(*) AS n FROM t; INSERT INTO t SELECT 3, 'counted ' || count(*) FROM t RETURNING name",
-                        nullptr);
+    answer = rowsOf(selectRows(
+        db_, "SELECT count(*) AS n FROM t; INSERT INTO t SELECT 3, 'counted ' || count(*) FROM t RETURNING name", nullptr));
     {
       std::lock_guard guard(waiting.mutex);
       waiting.ended = true;

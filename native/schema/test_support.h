@@ -59,6 +59,24 @@ T answerOf(const Result<T>& result) {
   return result.ok() ? result.value() : T();
 }
 
+// The rows of a select, read back from their JSON text.
+inline Result<Json> rowsOf(Result<Answer> answer) {
+  if (!answer.ok()) return Result<Json>::Error(answer.error());
+  return Result<Json>::Ok(Json::parse(answer.value().json));
+}
+
+// The rows of a select that must succeed.
+inline Json answerOf(const Result<Answer>& answer) {
+  EXPECT_TRUE(answer.ok()) << answer.error();
+  return answer.ok() ? Json::parse(answer.value().json) : Json();
+}
+
+// The JSON text of a select that must succeed, as the page receives it.
+inline std::string textOf(const Result<Answer>& answer) {
+  EXPECT_TRUE(answer.ok()) << answer.error();
+  return answer.ok() ? answer.value().json : std::string();
+}
+
 // The error text of a command that must fail.
 template <typename T>
 std::string errorOf(const Result<T>& result) {

@@ -127,7 +127,7 @@ TEST_F(DispatcherTest, DecodingFailuresAndThrowingHandlersAnswerWithText) {
 TEST_F(DispatcherTest, NeverRunsAHandlerInsideDispatch) {
   std::string answer = "(no answer)";
   dispatcher_.dispatch({"plugin:sql|select", "{}", std::nullopt, {}}, {},
-                       Responder("plugin:sql|select", [&answer](CommandResult result) { answer = result.text(); }));
+                       Responder("plugin:sql|select", [&answer](CommandResult result) { answer = result.envelope(); }));
   EXPECT_EQ(answer, "(no answer)");
   EXPECT_EQ(queues_.blocking.size(), 1u);
   queues_.drain();

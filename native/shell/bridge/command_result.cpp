@@ -2,10 +2,16 @@
 
 namespace shell {
 
-std::string CommandResult::envelope() const {
-  if (ok_) return R"({"ok":true,"value":)" + text_ + "}";
-  nlohmann::ordered_json answer = {{"ok", false}, {"error", text_}};
-  return answer.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+CommandResult CommandResult::okJson(std::string json, sql::AnswerBudget::Share held) {
+  // In place: a buffer with room for these few bytes moves its text up instead of copying it.
+  json.insert(0, R"({"ok":true,"value":)");
+  json += '}';
+  return CommandResult(true, std::move(json), std::move(held));
+}
+
+CommandResult CommandResult::error(const std::string& text) {
+  nlohmann::ordered_json answer = {{"ok", false}, {"error", text}};
+  return CommandResult(false, answer.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace), {});
 }
 
 }  // namespace shell

@@ -4,34 +4,46 @@
 #include <string>
 #include <utility>
 
+#include "schema/answer_budget.h"
+
 namespace shell {
 
-// What a command answers: a JSON value, or the error text the page's promise rejects with.
-// The value is kept as JSON text, so row objects keep their column order whatever JSON type
-// built them.
+// What a command answers: a JSON value, or the error text the page's promise rejects with. It is
+// kept as the envelope it travels in, so row objects keep their column order whatever JSON type
+// built them, and a long answer is wrapped where it lies instead of being copied. Move-only.
 class CommandResult {
  public:
   template <typename Json>
   static CommandResult ok(const Json& value) {
     // Invalid UTF-8 in a text becomes U+FFFD instead of failing the whole answer.
-    return CommandResult(true, value.dump(-1, ' ', false, Json::error_handler_t::replace));
+    return okJson(value.dump(-1, ' ', false, Json::error_handler_t::replace));
   }
-  static CommandResult ok() { return CommandResult(true, "null"); }
-  static CommandResult error(std::string text) { return CommandResult(false, std::move(text)); }
+  static CommandResult ok() { return okJson("null"); }
+  // A value already in JSON text. `held` is what the text counts against the answer budget; it
+  // goes back when the result is dropped, i.e. once the page has the answer.
+  static CommandResult okJson(std::string json, sql::AnswerBudget::Share held = {});
+  static CommandResult error(const std::string& text);
+
+  CommandResult(CommandResult&&) noexcept = default;
+  CommandResult& operator=(CommandResult&&) noexcept = default;
 
   bool isOk() const { return ok_; }
-  // The value's JSON text when isOk(), else the error text.
-  const std::string& text() const { return text_; }
+
+  // Counts `bytes` more against the budget the answer holds, past its limit if need be: copies
+  // made while the page takes an answer that is already built. Nothing for an answer of no budget.
+  void countCopies(std::size_t bytes) { held_.growPastLimit(bytes); }
 
   // The one form in which answers travel to the page: {"ok":true,"value":V} or
   // {"ok":false,"error":"text"}. The bridge script turns it into a resolved or rejected promise.
-  std::string envelope() const;
+  const std::string& envelope() const { return envelope_; }
 
  private:
-  CommandResult(bool ok, std::string text) : ok_(ok), text_(std::move(text)) {}
+  CommandResult(bool ok, std::string envelope, sql::AnswerBudget::Share held)
+      : ok_(ok), envelope_(std::move(envelope)), held_(std::move(held)) {}
 
   bool ok_;
-  std::string text_;
+  std::string envelope_;
+  sql::AnswerBudget::Share held_;
 };
 
 }  // namespace shell

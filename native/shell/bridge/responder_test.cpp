@@ -10,22 +10,23 @@ namespace {
 
 struct EnvelopeCase {
   const char* name;
-  CommandResult result;
-  const char* envelope;
+  std::string envelope;  // of the result
+  const char* expected;
 };
 
 TEST(CommandResult, EnvelopeCarriesValueOrErrorText) {
   const std::vector<EnvelopeCase> cases = {
-      {"null", CommandResult::ok(), R"({"ok":true,"value":null})"},
-      {"rows keep column order", CommandResult::ok(nlohmann::ordered_json::parse(R"([{"b":1,"a":"x"}])")),
+      {"null", CommandResult::ok().envelope(), R"({"ok":true,"value":null})"},
+      {"rows keep column order", CommandResult::ok(nlohmann::ordered_json::parse(R"([{"b":1,"a":"x"}])")).envelope(),
        R"({"ok":true,"value":[{"b":1,"a":"x"}]})"},
-      {"whole double", CommandResult::ok(nlohmann::json(15.0)), R"({"ok":true,"value":15.0})"},
-      {"error with quotes and unicode", CommandResult::error("forbidden path: /tmp/\"ä\".pdf"),
+      {"whole double", CommandResult::ok(nlohmann::json(15.0)).envelope(), R"({"ok":true,"value":15.0})"},
+      {"text already JSON", CommandResult::okJson(R"([{"b":[0,255]}])").envelope(), R"({"ok":true,"value":[{"b":[0,255]}]})"},
+      {"error with quotes and unicode", CommandResult::error("forbidden path: /tmp/\"ä\".pdf").envelope(),
        R"({"ok":false,"error":"forbidden path: /tmp/\"ä\".pdf"})"},
-      {"invalid UTF-8 is replaced, not fatal", CommandResult::error("bad \xff byte"),
+      {"invalid UTF-8 is replaced, not fatal", CommandResult::error("bad \xff byte").envelope(),
        "{\"ok\":false,\"error\":\"bad \xef\xbf\xbd byte\"}"},
   };
-  for (const auto& c : cases) EXPECT_EQ(c.result.envelope(), c.envelope) << c.name;
+  for (const auto& c : cases) EXPECT_EQ(c.envelope, c.expected) << c.name;
 }
 
 std::vector<std::string> answers;

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "context/app_configuration.h"
 #include "context/app_identity.h"
@@ -192,6 +193,30 @@ TEST(SqlCommands, AdaptsThePageArgumentsAndStopsOnExit) {
   EXPECT_EQ(run(set, "select", one), refused("error returned from database: (code: 9) interrupted"));
   set.onEvent(RunEvent::kExit);
   EXPECT_EQ(run(set, "select", one), refused("database sqlite:brellin.db not loaded"));
+}
+
+// The answer's text goes on as the result's envelope, and its share of the budget with it: given
+// back only when the result is dropped, once the page has the answer.
+TEST(SqlCommands, AnAnswerHoldsItsShareOfTheBudgetUntilItIsDropped) {
+  TempDir config;
+  const sql::AnswerBudget budget(16 << 20);
+  sql::SqlCommandSetOptions options;
+  options.configDirectory = [&] { return sql::Result<fs::path>::Ok(config.path); };
+  options.answerBudget = budget;
+  CommandSet set = sqlCommandSet(std::make_shared<sql::SqlCommandSet>(std::move(options)));
+  ASSERT_EQ(run(set, "load", json{{"db", "sqlite:brellin.db"}}), ok("sqlite:brellin.db"));
+
+  CommandCall call;
+  call.identifier = "plugin:sql|select";
+  call.args = {{"db", "sqlite:brellin.db"}, {"query", "SELECT zeroblob(2000000) AS v, X'00ff' AS w"}};
+  std::optional<CommandResult> answer;
+  set.handlers.at("select").run(std::move(call), Responder("select", [&](CommandResult r) { answer.emplace(std::move(r)); }));
+  ASSERT_TRUE(answer);
+  const json expected = {{{"v", std::vector<int>(2000000, 0)}, {"w", {0, 255}}}};
+  EXPECT_EQ(answer->envelope(), ok(expected));
+  EXPECT_GE(budget.held(), answer->envelope().size());
+  answer.reset();
+  EXPECT_EQ(budget.held(), 0u);
 }
 
 struct ConfigHomeCase {

@@ -5,10 +5,16 @@
 namespace shell {
 namespace {
 
-template <typename T>
-CommandResult answer(sql::Result<T> result) {
+CommandResult answer(sql::Result<sql::Json> result) {
   if (!result) return CommandResult::error(result.error());
   return CommandResult::ok(result.value());
+}
+
+// The rows' text travels on as it is, holding its share of the budget until the page has it.
+CommandResult answer(sql::Result<sql::Answer> result) {
+  if (!result) return CommandResult::error(result.error());
+  sql::Answer rows = std::move(result).value();
+  return CommandResult::okJson(std::move(rows.json), std::move(rows.held));
 }
 
 // The binding sends `values` always; a missing one is read as no values.
@@ -19,9 +25,11 @@ context::Result<sql::Json> valuesOf(const CommandCall& call) {
   return *values;
 }
 
-using Statement = sql::Result<sql::Json> (sql::SqlCommandSet::*)(std::string_view, std::string_view, const sql::Json&);
+template <typename T>
+using Statement = sql::Result<T> (sql::SqlCommandSet::*)(std::string_view, std::string_view, const sql::Json&);
 
-CommandHandler statementHandler(std::shared_ptr<sql::SqlCommandSet> database, Statement run) {
+template <typename T>
+CommandHandler statementHandler(std::shared_ptr<sql::SqlCommandSet> database, Statement<T> run) {
   return onBlockingWorker([database, run](const CommandCall& call) {
     auto db = requiredText(call, "db");
     if (!db) return CommandResult::error(db.error());

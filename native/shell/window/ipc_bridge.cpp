@@ -3,6 +3,7 @@
 #include <gio/gio.h>
 #include <sys/random.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <memory>
@@ -64,6 +65,14 @@ std::optional<std::string> exactStringProperty(JSCValue* object, const char* nam
   return parsed.get<std::string>();
 }
 
+// What WebKit holds at once while it takes `envelope` for the page: the script's string, its
+// serialised form and the message. A text with a byte past ASCII becomes UTF-16 there, at most two
+// bytes for each of its own.
+std::size_t bytesCopiedByWebKit(const std::string& envelope) {
+  const bool ascii = std::all_of(envelope.begin(), envelope.end(), [](unsigned char c) { return c < 0x80; });
+  return 3 * envelope.size() * (ascii ? 1 : 2);
+}
+
 // The page's reply slot, released on the main thread whatever thread answered. `memory` hears of
 // the call once its answer has been handed over.
 Responder::Sink replySink(WebKitScriptMessageReply* reply, JSCContext* context, MemoryReturn& memory,
@@ -81,19 +90,26 @@ Responder::Sink replySink(WebKitScriptMessageReply* reply, JSCContext* context, 
   };
   auto slot = std::make_shared<Slot>(reply, context);
   return [slot, &memory, requestBytes](CommandResult result) mutable {
-    postToMainThread([slot = std::move(slot), envelope = result.envelope(), &memory, requestBytes] {
-      auto value = adopt(jsc_value_new_string(slot->context, envelope.c_str()));
+    result.countCopies(bytesCopiedByWebKit(result.envelope()));
+    // The answer goes, with its share of the budget, once WebKit has taken it: when this task ends.
+    postToMainThread([slot = std::move(slot), result = std::move(result), &memory, requestBytes] {
+      auto value = adopt(jsc_value_new_string(slot->context, result.envelope().c_str()));
       webkit_script_message_reply_return_value(slot->reply, value.get());
-      memory.crossed(requestBytes + envelope.size());
+      memory.crossed(requestBytes + result.envelope().size());
     });
   };
 }
 
-void finishPost(WebKitURISchemeRequest* request, const std::string& envelope) {
-  auto bytes = g_bytes_new(envelope.data(), envelope.size());
+// The response streams the answer's own buffer, which goes with its share once the page has read it.
+void finishPost(WebKitURISchemeRequest* request, CommandResult result) {
+  auto* kept = new CommandResult(std::move(result));
+  const std::string& envelope = kept->envelope();
+  auto bytes = g_bytes_new_with_free_func(envelope.data(), envelope.size(),
+                                          [](gpointer answer) { delete static_cast<CommandResult*>(answer); }, kept);
   auto stream = adopt(g_memory_input_stream_new_from_bytes(bytes));
+  const auto size = static_cast<gint64>(g_bytes_get_size(bytes));
   g_bytes_unref(bytes);
-  auto response = adopt(webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(envelope.size())));
+  auto response = adopt(webkit_uri_scheme_response_new(stream.get(), size));
   webkit_uri_scheme_response_set_status(response.get(), 200, nullptr);
   webkit_uri_scheme_response_set_content_type(response.get(), "application/json");
   webkit_uri_scheme_request_finish_with_response(request, response.get());
@@ -102,9 +118,10 @@ void finishPost(WebKitURISchemeRequest* request, const std::string& envelope) {
 Responder::Sink postSink(WebKitURISchemeRequest* request, MemoryReturn& memory, std::size_t requestBytes) {
   auto held = std::shared_ptr<WebKitURISchemeRequest>(WEBKIT_URI_SCHEME_REQUEST(g_object_ref(request)), g_object_unref);
   return [held, &memory, requestBytes](CommandResult result) mutable {
-    postToMainThread([held = std::move(held), envelope = result.envelope(), &memory, requestBytes] {
-      finishPost(held.get(), envelope);
-      memory.crossed(requestBytes + envelope.size());
+    postToMainThread([held = std::move(held), result = std::move(result), &memory, requestBytes]() mutable {
+      const std::size_t answerBytes = result.envelope().size();
+      finishPost(held.get(), std::move(result));
+      memory.crossed(requestBytes + answerBytes);
     });
   };
 }
