@@ -5,7 +5,7 @@ import { setInvokeTransport } from '@/data/bridge';
 import { executeSql } from '@/data/database';
 import { chooseTab } from '@/test/choose';
 import { injectedFailure } from '@/test/injected-failure';
-import { renderRoute } from '@/test/render-route';
+import { renderRoute, renderRouteShowing } from '@/test/render-route';
 import { useScreenTests } from '@/test/screen-tests';
 import { useRealDatabase } from '@/test/sql-bridge';
 import { createProduct, type NewProduct } from './product-data';
@@ -39,11 +39,7 @@ const firstCells = () => bodyRows().map((row) => cells(row)[0]);
 // The pager's count is drawn one render after the rows: wait for it.
 const resultsLine = () => document.querySelector('[data-slot=pagination-bar] span')?.textContent ?? null;
 
-async function openList() {
-  const rendered = renderRoute('/products');
-  await screen.findByText('Drill');
-  return rendered;
-}
+const openList = () => renderRouteShowing('/products', 'Drill');
 
 describe('product list', () => {
   test('every active product by name: type, prices, stock and category cells', async () => {
