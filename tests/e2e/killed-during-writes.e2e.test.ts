@@ -21,11 +21,11 @@ import { createQuote, updateQuote } from '@/quotes/quote-writes';
 import { insertCustomer, invoiceHeader, lineValues } from '@/test/invoice-fixtures';
 import { quoteHeader } from '@/test/quote-fixtures';
 
-import { App, freshHome, openDisplay, sleep, withTimeout, type Display, type Home } from './harness';
+import { App, freshHome, sleep, useDisplay, withTimeout, type Home } from './harness';
 
 const kBookInvoices = 20_000;
 
-let display: Display | undefined;
+const display = useDisplay();
 let home: Home | undefined;
 let app: App | undefined;
 
@@ -35,12 +35,11 @@ const running = () => {
 };
 
 async function startProgram(): Promise<void> {
-  app = await App.start(display!, { home });
+  app = await App.start(display, { home });
   await app.waitForInterface();
 }
 
 beforeAll(async () => {
-  display = await openDisplay();
   home = freshHome();
   await startProgram();
   setInvokeTransport(async (command, args) => {
@@ -54,7 +53,6 @@ beforeAll(async () => {
 afterAll(async () => {
   setInvokeTransport(null);
   await app?.stop();
-  await display?.close();
 });
 
 /** Starts the write, kills the program `delayMs` later and starts it again on the same file. */
