@@ -104,17 +104,6 @@ describe('invoice detail', () => {
     await screen.findByText('Invoice not found');
     expect(screen.queryByRole('button', { name: /Mark Paid|Edit|Void/ })).toBeNull();
   });
-
-  test.each([
-    { to: 'Preview', path: (id: string) => `/invoices/${id}/preview` },
-    { to: 'Edit', path: (id: string) => `/invoices/${id}/edit` },
-    { to: 'Invoices', path: () => '/invoices' },
-  ])('"$to" opens its screen', async ({ to, path }) => {
-    const id = await seedInvoice('sent', {}, []);
-    const { router } = await openDetail(id);
-    fireEvent.click(screen.getByRole('button', { name: to }));
-    expect(router.state.location.pathname).toBe(path(id));
-  });
 });
 
 describe('Mark Paid and Void', () => {

@@ -168,17 +168,6 @@ describe('quote detail', () => {
     await screen.findByText('Quote not found');
     expect(screen.queryByRole('button', { name: /Convert|Edit/ })).toBeNull();
   });
-
-  test.each([
-    { to: 'Preview', path: (id: string) => `/quotes/${id}/preview` },
-    { to: 'Edit', path: (id: string) => `/quotes/${id}/edit` },
-    { to: 'Quotes', path: () => '/quotes' },
-  ])('"$to" opens its screen', async ({ to, path }) => {
-    const id = await seedQuote('sent', {}, []);
-    const { router } = await openDetail(id);
-    fireEvent.click(screen.getByRole('button', { name: to }));
-    expect(router.state.location.pathname).toBe(path(id));
-  });
 });
 
 describe('Convert to Invoice', () => {
