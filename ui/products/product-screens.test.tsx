@@ -7,6 +7,7 @@ import { chooseTab } from '@/test/choose';
 import { injectedFailure } from '@/test/injected-failure';
 import { renderRoute, renderRouteShowing } from '@/test/render-route';
 import { useScreenTests } from '@/test/screen-tests';
+import { firstSeededCategoryRows, lastSeededCategoryRow } from '@/test/seeded-categories';
 import { useRealDatabase } from '@/test/sql-bridge';
 import { createProduct, type NewProduct } from './product-data';
 
@@ -180,15 +181,8 @@ describe('categories screen', () => {
     expect(await screen.findByText('Rent & Office')).toBeTruthy();
     // cat-inc-05 was archived above.
     expect(document.querySelector('[data-slot=category-count]')?.textContent).toBe('18 categories · System categories are read-only');
-    expect(rowTexts().slice(0, 6)).toEqual([
-      ['Rent & Office', 'expense', 'System', '1'],
-      ['Sales Revenue', 'income', 'System', '1'],
-      ['Salaries & Wages', 'expense', 'System', '2'],
-      ['Services Revenue', 'income', 'System', '2'],
-      ['Fuel & Transport', 'expense', 'System', '3'],
-      ['Interest Income', 'income', 'System', '3'],
-    ]);
-    expect(rowTexts().at(-1)).toEqual(['Other Expenses', 'expense', 'System', '14']);
+    expect(rowTexts().slice(0, 6)).toEqual(firstSeededCategoryRows);
+    expect(rowTexts().at(-1)).toEqual(lastSeededCategoryRow);
     const [expense, income] = [...document.querySelectorAll('[data-slot=category-type]')];
     expect(expense.className).toContain('bg-orange-100');
     expect(income.className).toContain('bg-green-100');
