@@ -14,18 +14,14 @@
 
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <string>
+
+#include "shell/testing/first_frame_report.h"
 
 namespace {
 
-constexpr const char* kFirstFrameScript = R"js((() => {
-  const report = () => requestAnimationFrame(() => requestAnimationFrame(() =>
-    window.webkit.messageHandlers.quorvexFirstFrame.postMessage(0)));
-  if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', report, { once: true });
-  else report();
-})();
-)js";
+using shell::testing::kFirstFrameHandler;
+using shell::testing::kFirstFrameScript;
 
 // Loads succeed and every query finds nothing: the first screen draws as on an empty database.
 constexpr const char* kEmptyAnswersScript = R"js((() => {
@@ -42,10 +38,7 @@ constexpr const char* kEmptyAnswersScript = R"js((() => {
 )js";
 
 void onFirstFrame(WebKitUserContentManager*, JSCValue*, gpointer window) {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  std::printf("first-frame %lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
-  std::fflush(stdout);
+  shell::testing::printFirstFrameTime();
   gtk_window_close(GTK_WINDOW(window));
 }
 
@@ -107,8 +100,9 @@ int main(int argc, char** argv) {
     webkit_security_manager_register_uri_scheme_as_cors_enabled(security, "bare");
   } else {
     addScript(content, kFirstFrameScript);
-    webkit_user_content_manager_register_script_message_handler(content, "quorvexFirstFrame");
-    g_signal_connect(content, "script-message-received::quorvexFirstFrame", G_CALLBACK(onFirstFrame), window);
+    webkit_user_content_manager_register_script_message_handler(content, kFirstFrameHandler);
+    g_signal_connect(content, (std::string("script-message-received::") + kFirstFrameHandler).c_str(),
+                     G_CALLBACK(onFirstFrame), window);
     // Module scripts from file:// need file access across the folder.
     webkit_settings_set_allow_file_access_from_file_urls(settings, TRUE);
     webkit_settings_set_allow_universal_access_from_file_urls(settings, TRUE);

@@ -1,25 +1,18 @@
 // @vitest-environment jsdom
-import { notifyManager, QueryClient, QueryClientProvider } from '@tanstack/react-query';
-import { cleanup, fireEvent, render, screen } from '@testing-library/react';
+import { notifyManager, QueryClient } from '@tanstack/react-query';
+import { cleanup, fireEvent, screen } from '@testing-library/react';
 import { afterAll, afterEach, beforeAll, describe, expect, test, vi } from 'vitest';
-import { createMemoryRouter, RouterProvider } from 'react-router';
 import { appSettingsQueryKey } from '@/data/app-settings';
 import { setInvokeTransport } from '@/data/bridge';
 import type { AppSettings } from '@/data/records';
-import { appRoutes } from './app-routes';
+import { mountRoutes } from '@/test/mount-routes';
 
 notifyManager.setScheduler((notify) => notify());
 
 function renderAt(path: string, showAdvancedFeatures = 0) {
   const queryClient = new QueryClient({ defaultOptions: { queries: { retry: false, staleTime: Infinity } } });
   queryClient.setQueryData(appSettingsQueryKey, { show_advanced_features: showAdvancedFeatures } as AppSettings);
-  const router = createMemoryRouter(appRoutes, { initialEntries: [path] });
-  render(
-    <QueryClientProvider client={queryClient}>
-      <RouterProvider router={router} />
-    </QueryClientProvider>,
-  );
-  return { router, queryClient };
+  return mountRoutes(queryClient, path);
 }
 
 // A built screen is known by the data-slot of its outermost element.

@@ -4,20 +4,12 @@
 import { By } from 'selenium-webdriver';
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 
-import { App, expectTexts, openDisplay, replaceText, type Display } from './harness';
+import { App, expectTexts, replaceText, useDisplay } from './harness';
 
 const db = 'sqlite:brellin.db';
 const kWaitMs = 10_000;
 
-let display: Display;
-
-beforeAll(async () => {
-  display = await openDisplay();
-});
-
-afterAll(async () => {
-  await display?.close();
-});
+const display = useDisplay();
 
 async function startApp(): Promise<App> {
   const app = await App.start(display);

@@ -18,14 +18,15 @@ import { createInvoice, updateInvoice } from '@/invoices/invoice-writes';
 import { convertQuoteToInvoice } from '@/quotes/quote-conversion';
 import { getNextQuoteNumber } from '@/quotes/quote-data';
 import { createQuote, updateQuote } from '@/quotes/quote-writes';
+import { invoiceKind, quoteKind, type DocumentKindUnderTest } from '@/test/document-kinds';
 import { insertCustomer, invoiceHeader, lineValues } from '@/test/invoice-fixtures';
 import { quoteHeader } from '@/test/quote-fixtures';
 
-import { App, freshHome, openDisplay, sleep, withTimeout, type Display, type Home } from './harness';
+import { App, freshHome, sleep, useDisplay, withTimeout, type Home } from './harness';
 
 const kBookInvoices = 20_000;
 
-let display: Display | undefined;
+const display = useDisplay();
 let home: Home | undefined;
 let app: App | undefined;
 
@@ -35,12 +36,11 @@ const running = () => {
 };
 
 async function startProgram(): Promise<void> {
-  app = await App.start(display!, { home });
+  app = await App.start(display, { home });
   await app.waitForInterface();
 }
 
 beforeAll(async () => {
-  display = await openDisplay();
   home = freshHome();
   await startProgram();
   setInvokeTransport(async (command, args) => {
@@ -54,7 +54,6 @@ beforeAll(async () => {
 afterAll(async () => {
   setInvokeTransport(null);
   await app?.stop();
-  await display?.close();
 });
 
 /** Starts the write, kills the program `delayMs` later and starts it again on the same file. */
@@ -119,96 +118,72 @@ interface Operation {
   prepare: () => Promise<Run>;
 }
 
-let bigInvoiceId: string | undefined;
-let bigQuoteId: string | undefined;
+/** Invoices and quotes as these writes store them: the fixture header, using up the next number. */
+interface StoredKind extends Pick<DocumentKindUnderTest, 'noun' | 'table' | 'lineOwner'> {
+  nextNumber(): Promise<{ number: string; next: number }>;
+  create(fields: { number: string; status?: 'draft' | 'sent'; notes?: string }, items: readonly LineValues[]): Promise<string>;
+  update(id: string, fields: { number: string; notes: string }, items: readonly LineValues[]): Promise<void>;
+}
+
+const invoices: StoredKind = {
+  ...invoiceKind,
+  nextNumber: getNextInvoiceNumber,
+  create: (fields, items) => createInvoice(invoiceHeader(fields), items, true),
+  update: (id, fields, items) => updateInvoice(id, invoiceHeader(fields), items),
+};
+
+const quotes: StoredKind = {
+  ...quoteKind,
+  nextNumber: getNextQuoteNumber,
+  create: (fields, items) => createQuote(quoteHeader(fields), items, true),
+  update: (id, fields, items) => updateQuote(id, quoteHeader(fields), items),
+};
+
+async function creating(kind: StoredKind, count: number, status: 'draft' | 'sent'): Promise<Run> {
+  const { number, next } = await kind.nextNumber();
+  const items = lines(count, number);
+  const read = async () => {
+    const row = await selectFirstRow<{ id: string; status: string }>(`SELECT id, status FROM ${kind.table} WHERE number = ?`, [number]);
+    return { counter: (await counters())[kind.noun], status: row?.status ?? null, lines: await storedLines(kind.lineOwner, row?.id) };
+  };
+  return {
+    write: () => kind.create({ number, status }, items),
+    read,
+    before: { counter: next, status: null, lines: summary([]) },
+    after: { counter: next + 1, status, lines: described(items) },
+  };
+}
+
+// Each kind's large document is made once and rewritten by every run.
+const largeDocuments = new Map<StoredKind, string>();
+
+async function updating(kind: StoredKind, count: number): Promise<Run> {
+  if (!largeDocuments.has(kind)) {
+    const { number } = await kind.nextNumber();
+    largeDocuments.set(kind, await kind.create({ number, notes: 'version 0' }, lines(count, 'version 0')));
+  }
+  const id = largeDocuments.get(kind)!;
+  const stored = (await selectFirstRow<{ number: string; notes: string }>(`SELECT number, notes FROM ${kind.table} WHERE id = ?`, [id]))!;
+  const version = Number(stored.notes.split(' ')[1]);
+  const counter = (await counters())[kind.noun];
+  const state = (at: number) => ({ counter, notes: `version ${at}`, lines: described(lines(count, `version ${at}`)) });
+  return {
+    write: () => kind.update(id, { number: stored.number, notes: `version ${version + 1}` }, lines(count, `version ${version + 1}`)),
+    read: async () => ({
+      counter: (await counters())[kind.noun],
+      notes: (await selectFirstRow<{ notes: string }>(`SELECT notes FROM ${kind.table} WHERE id = ?`, [id]))!.notes,
+      lines: await storedLines(kind.lineOwner, id),
+    }),
+    before: state(version),
+    after: state(version + 1),
+  };
+}
 
 const operations: Operation[] = [
-  {
-    name: 'creating an invoice of 1,500 lines',
-    kills: 4,
-    async prepare() {
-      const { number, next } = await getNextInvoiceNumber();
-      const items = lines(1500, number);
-      const read = async () => {
-        const row = await selectFirstRow<{ id: string; status: string }>('SELECT id, status FROM invoices WHERE number = ?', [number]);
-        return { counter: (await counters()).invoice, status: row?.status ?? null, lines: await storedLines('invoice_id', row?.id) };
-      };
-      return {
-        write: () => createInvoice(invoiceHeader({ number, status: 'draft' }), items, true),
-        read,
-        before: { counter: next, status: null, lines: summary([]) },
-        after: { counter: next + 1, status: 'draft', lines: described(items) },
-      };
-    },
-  },
-  {
-    name: 'updating an invoice of 2,000 lines',
-    kills: 4,
-    async prepare() {
-      if (!bigInvoiceId) {
-        const { number } = await getNextInvoiceNumber();
-        bigInvoiceId = await createInvoice(invoiceHeader({ number, notes: 'version 0' }), lines(2000, 'version 0'), true);
-      }
-      const id = bigInvoiceId;
-      const stored = (await selectFirstRow<{ number: string; notes: string }>('SELECT number, notes FROM invoices WHERE id = ?', [id]))!;
-      const version = Number(stored.notes.split(' ')[1]);
-      const { invoice: counter } = await counters();
-      const state = (at: number) => ({ counter, notes: `version ${at}`, lines: described(lines(2000, `version ${at}`)) });
-      return {
-        write: () => updateInvoice(id, invoiceHeader({ number: stored.number, notes: `version ${version + 1}` }), lines(2000, `version ${version + 1}`)),
-        read: async () => ({
-          counter: (await counters()).invoice,
-          notes: (await selectFirstRow<{ notes: string }>('SELECT notes FROM invoices WHERE id = ?', [id]))!.notes,
-          lines: await storedLines('invoice_id', id),
-        }),
-        before: state(version),
-        after: state(version + 1),
-      };
-    },
-  },
-  {
-    name: 'creating a quote of 500 lines',
-    kills: 3,
-    async prepare() {
-      const { number, next } = await getNextQuoteNumber();
-      const items = lines(500, number);
-      const read = async () => {
-        const row = await selectFirstRow<{ id: string; status: string }>('SELECT id, status FROM quotes WHERE number = ?', [number]);
-        return { counter: (await counters()).quote, status: row?.status ?? null, lines: await storedLines('quote_id', row?.id) };
-      };
-      return {
-        write: () => createQuote(quoteHeader({ number, status: 'sent' }), items, true),
-        read,
-        before: { counter: next, status: null, lines: summary([]) },
-        after: { counter: next + 1, status: 'sent', lines: described(items) },
-      };
-    },
-  },
-  {
-    name: 'updating a quote of 1,500 lines',
-    kills: 3,
-    async prepare() {
-      if (!bigQuoteId) {
-        const { number } = await getNextQuoteNumber();
-        bigQuoteId = await createQuote(quoteHeader({ number, notes: 'version 0' }), lines(1500, 'version 0'), true);
-      }
-      const id = bigQuoteId;
-      const stored = (await selectFirstRow<{ number: string; notes: string }>('SELECT number, notes FROM quotes WHERE id = ?', [id]))!;
-      const version = Number(stored.notes.split(' ')[1]);
-      const { quote: counter } = await counters();
-      const state = (at: number) => ({ counter, notes: `version ${at}`, lines: described(lines(1500, `version ${at}`)) });
-      return {
-        write: () => updateQuote(id, quoteHeader({ number: stored.number, notes: `version ${version + 1}` }), lines(1500, `version ${version + 1}`)),
-        read: async () => ({
-          counter: (await counters()).quote,
-          notes: (await selectFirstRow<{ notes: string }>('SELECT notes FROM quotes WHERE id = ?', [id]))!.notes,
-          lines: await storedLines('quote_id', id),
-        }),
-        before: state(version),
-        after: state(version + 1),
-      };
-    },
-  },
+  { name: 'creating an invoice of 1,500 lines', kills: 4, prepare: () => creating(invoices, 1500, 'draft') },
+  { name: 'updating an invoice of 2,000 lines', kills: 4, prepare: () => updating(invoices, 2000) },
+  { name: 'creating a quote of 500 lines', kills: 3, prepare: () => creating(quotes, 500, 'sent') },
+  { name: 'updating a quote of 1,500 lines', kills: 3, prepare: () => updating(quotes, 1500) },
   {
     name: 'converting a quote of 500 lines',
     kills: 3,

@@ -4,6 +4,8 @@
 import { By } from 'selenium-webdriver';
 import { beforeAll, describe, expect, test } from 'vitest';
 
+import { firstSeededCategoryRows, lastSeededCategoryRow } from '@/test/seeded-categories';
+
 import { expectPath, expectTexts, lineRow, pageTexts, replaceText, useSession, type App } from './harness';
 
 const db = 'sqlite:brellin.db';
@@ -134,13 +136,6 @@ test('the categories screen lists the 19 seeded categories, expense and income i
   await app.driver.wait(async () => (await pageTexts(app, '[data-slot=category-row]')).length === 19, kWaitMs);
   const rows = await app.script<string[][]>(
     "return [...document.querySelectorAll('[data-slot=category-row]')].map((row) => [...row.cells].map((cell) => cell.textContent.trim()))");
-  expect(rows.slice(0, 6)).toEqual([
-    ['Rent & Office', 'expense', 'System', '1'],
-    ['Sales Revenue', 'income', 'System', '1'],
-    ['Salaries & Wages', 'expense', 'System', '2'],
-    ['Services Revenue', 'income', 'System', '2'],
-    ['Fuel & Transport', 'expense', 'System', '3'],
-    ['Interest Income', 'income', 'System', '3'],
-  ]);
-  expect(rows.at(-1)).toEqual(['Other Expenses', 'expense', 'System', '14']);
+  expect(rows.slice(0, 6)).toEqual(firstSeededCategoryRows);
+  expect(rows.at(-1)).toEqual(lastSeededCategoryRow);
 });

@@ -3,22 +3,14 @@
 
 import { existsSync } from 'node:fs';
 
-import { afterAll, beforeAll, describe, expect, test } from 'vitest';
+import { describe, expect, test } from 'vitest';
 
 import {
-  App, databaseFile, freshHome, hasEnded, openDisplay, productBinary, selectFromDatabase, sleep, start, stop, testTarget,
-  waitUntil, withTimeout, type Display,
+  App, databaseFile, freshHome, hasEnded, productBinary, selectFromDatabase, sleep, start, stop, testTarget, useDisplay,
+  waitUntil, withTimeout,
 } from './harness';
 
-let display: Display;
-
-beforeAll(async () => {
-  display = await openDisplay();
-});
-
-afterAll(async () => {
-  await display?.close();
-});
+const display = useDisplay();
 
 describe('the database file', () => {
   test('appears only with the interface first load, in WAL mode with its migration recorded', async () => {

@@ -5,24 +5,16 @@ import { execFileSync } from 'node:child_process';
 import { mkdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
 import { dirname } from 'node:path';
 
-import { afterAll, beforeAll, describe, expect, test } from 'vitest';
+import { describe, expect, test } from 'vitest';
 
 import {
-  App, damageTable, databaseFile, hasEnded, openDisplay, prepareDatabase, waitUntil, type Display, type Home,
+  App, damageTable, databaseFile, hasEnded, prepareDatabase, useDisplay, waitUntil, type Home,
 } from './harness';
 
 // Bounded waits of a few seconds: the frame must not wait for anything slower than one local read.
 const kFewSecondsMs = 8_000;
 
-let display: Display;
-
-beforeAll(async () => {
-  display = await openDisplay();
-});
-
-afterAll(async () => {
-  await display?.close();
-});
+const display = useDisplay();
 
 function writeGarbage(home: Home): void {
   const file = databaseFile(home.configHome);

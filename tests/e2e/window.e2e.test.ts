@@ -6,16 +6,15 @@ import type { AddressInfo } from 'node:net';
 
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 
-import { App, openDisplay, type Display } from './harness';
+import { App, useDisplay } from './harness';
 
-let display: Display;
+const display = useDisplay();
 let app: App;
 let server: Server;
 let foreign: string;
 const foreignRequests: string[] = [];
 
 beforeAll(async () => {
-  display = await openDisplay();
   server = createServer((request, response) => {
     foreignRequests.push(request.url ?? '');
     response.end('<p>foreign</p>');
@@ -29,7 +28,6 @@ beforeAll(async () => {
 afterAll(async () => {
   await app?.stop();
   await new Promise((resolve) => server?.close(resolve));
-  await display?.close();
 });
 
 // Runs in the page: what the scheme answers for a path.

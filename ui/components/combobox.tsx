@@ -1,5 +1,5 @@
 import { CheckIcon, ChevronsUpDownIcon } from 'lucide-react';
-import type { ComponentProps, ReactNode } from 'react';
+import { useState, type ComponentProps, type ReactNode } from 'react';
 import { Button, type ButtonProps } from './button';
 import { Command, CommandEmpty, CommandGroup, CommandInput, CommandItem, CommandList, matchKeywords } from './command';
 import { mergeClassNames } from './merge-class-names';
@@ -7,6 +7,16 @@ import { Popover, PopoverContent, PopoverTrigger } from './popover';
 
 export function Combobox(props: ComponentProps<typeof Popover>) {
   return <Popover {...props} />;
+}
+
+/** Whether the popup is open, and a choice that hands its value on and closes the popup. */
+export function useComboboxChoice<Value>(onChange: (value: Value) => void) {
+  const [open, setOpen] = useState(false);
+  const choose = (value: Value) => {
+    onChange(value);
+    setOpen(false);
+  };
+  return { open, setOpen, choose };
 }
 
 export interface ComboboxTriggerProps extends ButtonProps {

@@ -1,6 +1,6 @@
 import type { ComponentProps } from 'react';
 import { mergeClassNames } from './merge-class-names';
-import { useValidationMessage, ValidationMessage, type ValidationMessageProps } from './validation-message';
+import { fieldWithMessage, useValidationMessage, type ValidationMessageProps } from './validation-message';
 
 export const fieldClassNames =
   'rounded-md border border-input bg-transparent shadow-xs outline-none transition-[color,box-shadow] placeholder:text-muted-foreground focus-visible:border-ring focus-visible:ring-[3px] focus-visible:ring-ring/50 aria-invalid:border-destructive aria-invalid:ring-destructive/20 disabled:cursor-not-allowed disabled:opacity-50 dark:bg-input/30 dark:aria-invalid:ring-destructive/40';
@@ -26,11 +26,5 @@ export function Input({ className, type, ref, onInvalid, onChange, onValidationM
       {...validation.controlProps}
     />
   );
-  if (!validation.message) return input;
-  return (
-    <>
-      {input}
-      <ValidationMessage id={validation.messageId} message={validation.message} />
-    </>
-  );
+  return fieldWithMessage(input, validation);
 }

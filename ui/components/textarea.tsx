@@ -1,7 +1,7 @@
 import type { ComponentProps } from 'react';
 import { fieldClassNames } from './input';
 import { mergeClassNames } from './merge-class-names';
-import { useValidationMessage, ValidationMessage } from './validation-message';
+import { fieldWithMessage, useValidationMessage } from './validation-message';
 
 /** A text area; when it refuses a submit, its message shows under it (see `useValidationMessage`). */
 export function Textarea({ className, ref, onInvalid, onChange, ...props }: ComponentProps<'textarea'>) {
@@ -19,11 +19,5 @@ export function Textarea({ className, ref, onInvalid, onChange, ...props }: Comp
       {...validation.controlProps}
     />
   );
-  if (!validation.message) return textarea;
-  return (
-    <>
-      {textarea}
-      <ValidationMessage id={validation.messageId} message={validation.message} />
-    </>
-  );
+  return fieldWithMessage(textarea, validation);
 }

@@ -1,4 +1,4 @@
-import { useId, useLayoutEffect, useRef, useState, type ChangeEvent, type FormEvent, type Ref } from 'react';
+import { useId, useLayoutEffect, useRef, useState, type ChangeEvent, type FormEvent, type ReactElement, type Ref } from 'react';
 import { mergeClassNames } from './merge-class-names';
 
 type Control = HTMLInputElement | HTMLTextAreaElement;
@@ -97,5 +97,16 @@ export function ValidationMessage({ id, message, className }: { id?: string; mes
     <p id={id} data-slot="validation-message" role="alert" className={mergeClassNames('text-xs text-destructive', className)}>
       {message}
     </p>
+  );
+}
+
+/** The field, and under it the message `useValidationMessage` answers while the field draws it itself. */
+export function fieldWithMessage(field: ReactElement, { message, messageId }: { message: string; messageId: string }) {
+  if (!message) return field;
+  return (
+    <>
+      {field}
+      <ValidationMessage id={messageId} message={message} />
+    </>
   );
 }

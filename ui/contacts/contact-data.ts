@@ -4,6 +4,7 @@ import { useInvalidatingMutation } from '@/data/invalidate';
 import { listConditions, searchCondition } from '@/data/list-conditions';
 import type { ListQueryParams, PagedResult } from '@/data/list-query';
 import { selectPagedList } from '@/data/paged-select';
+import { useReadById } from '@/data/read-by-id';
 import { insertActiveRow, updateRow } from '@/data/record-writes';
 import type { Contact, ContactRole } from '@/data/records';
 
@@ -99,11 +100,7 @@ export function useContacts(role: ContactRole, page: number, pageSize: number, s
 }
 
 export function useContact(id: string | undefined) {
-  return useQuery({
-    queryKey: contactKey(id ?? ''),
-    queryFn: () => getContact(id!),
-    enabled: Boolean(id),
-  });
+  return useReadById(contactKey, getContact, id);
 }
 
 export function useCreateContact() {

@@ -2,11 +2,12 @@ import { CopyIcon } from 'lucide-react';
 import type { ReactNode } from 'react';
 import { Controller, useWatch, type UseFormReturn } from 'react-hook-form';
 import { Button } from '@/components/button';
+import { FormSelect } from '@/components/form-select';
 import { Input } from '@/components/input';
 import { Label } from '@/components/label';
 import { mergeClassNames } from '@/components/merge-class-names';
 import { SectionCard } from '@/components/section-card';
-import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from '@/components/select';
+import { SelectItem } from '@/components/select';
 import { Textarea } from '@/components/textarea';
 import { addressLabels, computedDisplayName } from './contact-display';
 import { billingColumns, shippingColumns, type ContactFormValues } from './contact-form-values';
@@ -66,22 +67,11 @@ export function IdentitySection({ form }: { form: Form }) {
   return (
     <SectionCard title="Contact Identity" columns={3}>
       <Field name="role" label="Role">
-        <Controller
-          control={form.control}
-          name="role"
-          render={({ field }) => (
-            <Select value={field.value} onValueChange={field.onChange}>
-              <SelectTrigger id="contact-role" size="sm" className="w-full">
-                <SelectValue />
-              </SelectTrigger>
-              <SelectContent>
-                <SelectItem value="client">Client (Customer)</SelectItem>
-                <SelectItem value="supplier">Supplier</SelectItem>
-                <SelectItem value="both">Both</SelectItem>
-              </SelectContent>
-            </Select>
-          )}
-        />
+        <FormSelect control={form.control} name="role" id="contact-role">
+          <SelectItem value="client">Client (Customer)</SelectItem>
+          <SelectItem value="supplier">Supplier</SelectItem>
+          <SelectItem value="both">Both</SelectItem>
+        </FormSelect>
       </Field>
       <TextField form={form} name="display_name" label="Display Name" placeholder="Auto-generated" />
       <TextField form={form} name="company_name" label="Company Name" onChange={followNames} />

@@ -1,5 +1,5 @@
 // @vitest-environment jsdom
-import { act, fireEvent, screen, waitFor } from '@testing-library/react';
+import { fireEvent, screen, waitFor } from '@testing-library/react';
 import { describe, expect, test } from 'vitest';
 import { selectRows } from '@/data/database';
 import { chooseOption } from '@/test/choose';
@@ -82,13 +82,6 @@ describe('creating', () => {
     fireEvent.click(sameAsBilling());
     const saved = await saveAndLand(router, 'customers');
     expect(saved).toMatchObject({ shipping_same_as_billing: 1, shipping_address_line1: '12 Loop St', shipping_city: 'Durban', shipping_country: 'South Africa' });
-  });
-
-  test('the back link steps back in the history', async () => {
-    const { router } = renderRoute('/customers');
-    await act(() => router.navigate('/customers/new'));
-    fireEvent.click(screen.getByRole('button', { name: 'Back' }));
-    expect(router.state.location.pathname).toBe('/customers');
   });
 });
 

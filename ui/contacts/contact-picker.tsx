@@ -1,5 +1,4 @@
-import { useState } from 'react';
-import { Combobox, ComboboxContent, ComboboxOption, ComboboxTrigger } from '@/components/combobox';
+import { Combobox, ComboboxContent, ComboboxOption, ComboboxTrigger, useComboboxChoice } from '@/components/combobox';
 import { CommandItem } from '@/components/command';
 import type { ContactRole } from '@/data/records';
 import { useContactOptions, type ContactOption } from './contact-options';
@@ -16,13 +15,9 @@ const clearLabel = 'Clear selection';
 const searchTextOf = (option: ContactOption) => `${option.display_name} ${option.company_name} ${option.email}`;
 
 export function ContactPicker({ value, onChange, role, placeholder = 'Select contact…' }: ContactPickerProps) {
-  const [open, setOpen] = useState(false);
+  const { open, setOpen, choose } = useComboboxChoice(onChange);
   const { data: options = [] } = useContactOptions(role);
   const chosen = options.find((option) => option.id === value);
-  const choose = (id: string | null) => {
-    onChange(id);
-    setOpen(false);
-  };
 
   return (
     <Combobox open={open} onOpenChange={setOpen}>

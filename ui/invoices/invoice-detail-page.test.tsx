@@ -7,8 +7,9 @@ import type { InvoiceStatus } from '@/data/records';
 import { formatShortDate } from '@/documents/lines/format-short-date';
 import { failFirstStatement, injectedFailure, passThrough } from '@/test/injected-failure';
 import { insertCustomer, invoiceHeader, lineValues, workedLines } from '@/test/invoice-fixtures';
-import { renderRoute } from '@/test/render-route';
+import { renderRoute, renderRouteShowing } from '@/test/render-route';
 import { useRealDatabase } from '@/test/sql-bridge';
+import { documentLineTexts } from '@/test/table-texts';
 import { createInvoice } from './invoice-writes';
 
 const database = useRealDatabase();
@@ -29,11 +30,7 @@ afterEach(() => {
   passThrough(database);
 });
 
-async function openDetail(id: string) {
-  const rendered = renderRoute(`/invoices/${id}`);
-  await screen.findByText('Invoice #');
-  return rendered;
-}
+const openDetail = (id: string) => renderRouteShowing(`/invoices/${id}`, 'Invoice #');
 
 const buttonNames = () =>
   within(document.querySelector('[data-slot=invoice-detail] > div')!)
@@ -106,17 +103,6 @@ describe('invoice detail', () => {
     renderRoute(`/invoices/${encodeURIComponent(await id())}`);
     await screen.findByText('Invoice not found');
     expect(screen.queryByRole('button', { name: /Mark Paid|Edit|Void/ })).toBeNull();
-  });
-
-  test.each([
-    { to: 'Preview', path: (id: string) => `/invoices/${id}/preview` },
-    { to: 'Edit', path: (id: string) => `/invoices/${id}/edit` },
-    { to: 'Invoices', path: () => '/invoices' },
-  ])('"$to" opens its screen', async ({ to, path }) => {
-    const id = await seedInvoice('sent', {}, []);
-    const { router } = await openDetail(id);
-    fireEvent.click(screen.getByRole('button', { name: to }));
-    expect(router.state.location.pathname).toBe(path(id));
   });
 });
 
@@ -200,7 +186,7 @@ describe('Mark Paid and Void', () => {
 test('a quantity shows with its unit; a stored flag other than 1 is exclusive', async () => {
   const id = await seedInvoice('sent', {}, [lineValues({ quantity: 2.5, unit: 'hours', unit_price: 100, is_tax_inclusive: 2 })]);
   await openDetail(id);
-  const cells = [...document.querySelectorAll('[data-slot=document-line] td')].map((cell) => cell.textContent);
+  const cells = documentLineTexts();
   expect(cells).toEqual(['Item', '2.5 hours', 'R 100.00', 'R 250.00', '—', '15%', 'R 287.50']);
   expect(figures().at(-1)).toBe('Total DueR 287.50');
 });
@@ -210,7 +196,7 @@ test('quantities, rates and the discount read in plain decimals, never with an e
     lineValues({ quantity: 1e22, unit: 'grains', unit_price: 0, discount_percent: 1e-7, tax_rate: 1e-7 }),
   ]);
   await openDetail(id);
-  const cells = [...document.querySelectorAll('[data-slot=document-line] td')].map((cell) => cell.textContent);
+  const cells = documentLineTexts();
   expect(cells.slice(0, 2)).toEqual(['Item', '10000000000000000000000 grains']);
   expect(cells.slice(4, 6)).toEqual(['0.0000001%', '0.0000001%']);
   expect(figures()[1]).toMatch(/^Discount \(0\.0000001%\)/);

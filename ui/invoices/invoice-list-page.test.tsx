@@ -1,13 +1,14 @@
 // @vitest-environment jsdom
-import { act, cleanup, fireEvent, renderHook, screen, waitFor, within } from '@testing-library/react';
+import { act, cleanup, fireEvent, renderHook, screen, waitFor } from '@testing-library/react';
 import { toast } from 'sonner';
 import { afterEach, beforeAll, describe, expect, test, vi } from 'vitest';
 import { setInvokeTransport, type InvokeArgs, type InvokeOptions } from '@/data/bridge';
 import { chooseTab } from '@/test/choose';
 import { injectedFailure } from '@/test/injected-failure';
 import { insertCustomer, invoiceHeader, lineValues, workedLines } from '@/test/invoice-fixtures';
-import { renderRoute } from '@/test/render-route';
+import { renderRouteShowing } from '@/test/render-route';
 import { useRealDatabase } from '@/test/sql-bridge';
+import { listRowTexts as rowTexts } from '@/test/table-texts';
 import { useInvoiceCsvExport } from './invoice-csv-export';
 import { createInvoice } from './invoice-writes';
 
@@ -53,14 +54,7 @@ afterEach(() => {
   vi.restoreAllMocks();
 });
 
-const rowTexts = () =>
-  screen.queryAllByRole('row').slice(1).map((row) => within(row).queryAllByRole('cell').map((cell) => cell.textContent));
-
-async function openList() {
-  const rendered = renderRoute('/invoices');
-  await screen.findByText('INV-0100');
-  return rendered;
-}
+const openList = () => renderRouteShowing('/invoices', 'INV-0100');
 
 describe('invoice list', () => {
   test('lists every invoice but the void ones, newest first, 25 a page', async () => {

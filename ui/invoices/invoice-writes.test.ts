@@ -1,16 +1,13 @@
-import { afterEach, beforeAll, describe, expect, test } from 'vitest';
+import { beforeAll, describe, expect, test } from 'vitest';
 import { selectFirstRow, selectRows } from '@/data/database';
 import type { Invoice, InvoiceStatus, LineItem } from '@/data/records';
 import { insertCustomer, invoiceHeader, lineValues, workedLines } from '@/test/invoice-fixtures';
-import { allowInTheDatabase, createSteps, passThrough, refusedByTheDatabase, refuseInTheDatabase, updateSteps } from '@/test/injected-failure';
+import { createSteps, refusedByTheDatabase, refuseInTheDatabase, updateSteps, useInjectedFailures } from '@/test/injected-failure';
 import { useRealDatabase } from '@/test/sql-bridge';
 import { createInvoice, markInvoicePaid, updateInvoice, voidInvoice, voidRefusal } from './invoice-writes';
 
 const database = useRealDatabase();
-afterEach(async () => {
-  passThrough(database);
-  await allowInTheDatabase();
-});
+useInjectedFailures(database);
 
 const isoTimestamp = /^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z$/;
 let numbers = 0;

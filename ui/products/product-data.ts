@@ -4,6 +4,7 @@ import { useInvalidatingMutation } from '@/data/invalidate';
 import { filterCondition, listConditions, searchCondition } from '@/data/list-conditions';
 import type { ListQueryParams, PagedResult } from '@/data/list-query';
 import { selectPagedList } from '@/data/paged-select';
+import { useReadById } from '@/data/read-by-id';
 import { insertActiveRow, updateRow } from '@/data/record-writes';
 import type { Product, ProductType } from '@/data/records';
 import { productOptionsQueryKey } from '@/documents/data/product-options';
@@ -98,11 +99,7 @@ export function useProducts(type: ProductTypeFilter, page: number, pageSize: num
 }
 
 export function useProduct(id: string | undefined) {
-  return useQuery({
-    queryKey: productKey(id ?? ''),
-    queryFn: () => getProduct(id!),
-    enabled: Boolean(id),
-  });
+  return useReadById(productKey, getProduct, id);
 }
 
 // The line editors' product pickers read their own list: it must offer what was just saved.

@@ -1,10 +1,11 @@
 import type { ComponentProps, ReactNode } from 'react';
 import { Controller, useWatch, type UseFormReturn } from 'react-hook-form';
 import { FormField } from '@/components/form-field';
+import { FormSelect } from '@/components/form-select';
 import { Input } from '@/components/input';
 import { mergeClassNames } from '@/components/merge-class-names';
 import { SectionCard } from '@/components/section-card';
-import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from '@/components/select';
+import { SelectItem } from '@/components/select';
 import { Textarea } from '@/components/textarea';
 import { useDefaultCurrency } from '@/data/business-profile';
 import { useCategoryOptions } from './category-data';
@@ -75,47 +76,25 @@ export function DetailsSection({ form }: { form: Form }) {
         <Input id={fieldId('name')} className="h-8" required {...form.register('name')} />
       </Field>
       <Field name="type" label="Type">
-        <Controller
-          control={form.control}
-          name="type"
-          render={({ field }) => (
-            <Select value={field.value} onValueChange={field.onChange}>
-              <SelectTrigger id={fieldId('type')} size="sm" className="w-full">
-                <SelectValue />
-              </SelectTrigger>
-              <SelectContent>
-                <SelectItem value="service">Service</SelectItem>
-                <SelectItem value="product">Product</SelectItem>
-                <SelectItem value="bundle">Bundle</SelectItem>
-              </SelectContent>
-            </Select>
-          )}
-        />
+        <FormSelect control={form.control} name="type" id={fieldId('type')}>
+          <SelectItem value="service">Service</SelectItem>
+          <SelectItem value="product">Product</SelectItem>
+          <SelectItem value="bundle">Bundle</SelectItem>
+        </FormSelect>
       </Field>
       <Field name="sku" label="SKU / Code">
         <Input id={fieldId('sku')} className="h-8 font-mono" {...form.register('sku')} />
       </Field>
       <Field name="category_id" label="Category">
-        <Controller
-          control={form.control}
-          name="category_id"
-          render={({ field }) => (
-            // Once chosen, a category can be changed but not cleared: there is no "none" choice.
-            <Select value={field.value ?? ''} onValueChange={field.onChange}>
-              <SelectTrigger id={fieldId('category_id')} size="sm" className="w-full">
-                <SelectValue placeholder="Select category" />
-              </SelectTrigger>
-              <SelectContent>
-                {categories.map((category) => (
-                  <SelectItem key={category.id} value={category.id}>
-                    <CategoryDot color={category.color_hex} />
-                    {category.name}
-                  </SelectItem>
-                ))}
-              </SelectContent>
-            </Select>
-          )}
-        />
+        {/* Once chosen, a category can be changed but not cleared: there is no "none" choice. */}
+        <FormSelect control={form.control} name="category_id" id={fieldId('category_id')} placeholder="Select category">
+          {categories.map((category) => (
+            <SelectItem key={category.id} value={category.id}>
+              <CategoryDot color={category.color_hex} />
+              {category.name}
+            </SelectItem>
+          ))}
+        </FormSelect>
       </Field>
       <Field name="unit" label="Unit">
         <Input id={fieldId('unit')} className="h-8" placeholder="hour, kg, each…" {...form.register('unit')} />

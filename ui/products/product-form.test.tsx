@@ -111,13 +111,6 @@ describe('a new product', () => {
     type('name', '   ');
     expect((await saveAndLand(router)).name).toBe('   ');
   });
-
-  test('the back link steps back in the history', async () => {
-    const { router } = renderRoute('/products');
-    await act(() => router.navigate('/products/new'));
-    fireEvent.click(screen.getByRole('button', { name: 'Back' }));
-    expect(router.state.location.pathname).toBe('/products');
-  });
 });
 
 describe('refused saves: nothing is stored and the input stays', () => {

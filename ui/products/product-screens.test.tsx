@@ -5,8 +5,9 @@ import { setInvokeTransport } from '@/data/bridge';
 import { executeSql } from '@/data/database';
 import { chooseTab } from '@/test/choose';
 import { injectedFailure } from '@/test/injected-failure';
-import { renderRoute } from '@/test/render-route';
+import { renderRoute, renderRouteShowing } from '@/test/render-route';
 import { useScreenTests } from '@/test/screen-tests';
+import { firstSeededCategoryRows, lastSeededCategoryRow } from '@/test/seeded-categories';
 import { useRealDatabase } from '@/test/sql-bridge';
 import { createProduct, type NewProduct } from './product-data';
 
@@ -39,11 +40,7 @@ const firstCells = () => bodyRows().map((row) => cells(row)[0]);
 // The pager's count is drawn one render after the rows: wait for it.
 const resultsLine = () => document.querySelector('[data-slot=pagination-bar] span')?.textContent ?? null;
 
-async function openList() {
-  const rendered = renderRoute('/products');
-  await screen.findByText('Drill');
-  return rendered;
-}
+const openList = () => renderRouteShowing('/products', 'Drill');
 
 describe('product list', () => {
   test('every active product by name: type, prices, stock and category cells', async () => {
@@ -184,15 +181,8 @@ describe('categories screen', () => {
     expect(await screen.findByText('Rent & Office')).toBeTruthy();
     // cat-inc-05 was archived above.
     expect(document.querySelector('[data-slot=category-count]')?.textContent).toBe('18 categories · System categories are read-only');
-    expect(rowTexts().slice(0, 6)).toEqual([
-      ['Rent & Office', 'expense', 'System', '1'],
-      ['Sales Revenue', 'income', 'System', '1'],
-      ['Salaries & Wages', 'expense', 'System', '2'],
-      ['Services Revenue', 'income', 'System', '2'],
-      ['Fuel & Transport', 'expense', 'System', '3'],
-      ['Interest Income', 'income', 'System', '3'],
-    ]);
-    expect(rowTexts().at(-1)).toEqual(['Other Expenses', 'expense', 'System', '14']);
+    expect(rowTexts().slice(0, 6)).toEqual(firstSeededCategoryRows);
+    expect(rowTexts().at(-1)).toEqual(lastSeededCategoryRow);
     const [expense, income] = [...document.querySelectorAll('[data-slot=category-type]')];
     expect(expense.className).toContain('bg-orange-100');
     expect(income.className).toContain('bg-green-100');

@@ -5,8 +5,8 @@ import { calculateDocumentTotals, toDisplayLineItems } from '@/documents/lines/l
 import { getInvoiceDetail } from '@/invoices/invoice-data';
 import { freezeDate } from '@/test/frozen-date';
 import {
-  allowInTheDatabase, failFirstStatement, injectedFailure, passThrough, recordCommands, refusedByTheDatabase, refuseInTheDatabase,
-  writesSent, type WriteEvent,
+  allowInTheDatabase, failFirstStatement, injectedFailure, recordCommands, refusedByTheDatabase, refuseInTheDatabase,
+  useInjectedFailures, writesSent, type WriteEvent,
 } from '@/test/injected-failure';
 import { insertCustomer, lineValues, workedLines } from '@/test/invoice-fixtures';
 import { quoteHeader } from '@/test/quote-fixtures';
@@ -25,9 +25,8 @@ beforeAll(async () => {
   );
   await executeSql("UPDATE business_profile SET invoice_prefix = 'INV-', invoice_next_number = 12, payment_terms_days = 30");
 });
-afterEach(async () => {
-  passThrough(database);
-  await allowInTheDatabase();
+useInjectedFailures(database);
+afterEach(() => {
   vi.useRealTimers();
   vi.restoreAllMocks();
 });

@@ -9,8 +9,9 @@ import { holdStatements } from '@/test/injected-failure';
 import { insertCustomer, lineValues, workedLines } from '@/test/invoice-fixtures';
 import { spyOnOutcome } from '@/test/outcome-spies';
 import { quoteHeader } from '@/test/quote-fixtures';
-import { renderRoute } from '@/test/render-route';
+import { renderRoute, renderRouteShowing } from '@/test/render-route';
 import { useRealDatabase } from '@/test/sql-bridge';
+import { documentLineTexts, listRowTexts as rowTexts } from '@/test/table-texts';
 import { createQuote } from './quote-writes';
 
 const database = useRealDatabase();
@@ -42,15 +43,9 @@ afterEach(() => {
   setInvokeTransport(database.bridge.invoke);
 });
 
-const rowTexts = () =>
-  screen.queryAllByRole('row').slice(1).map((row) => within(row).queryAllByRole('cell').map((cell) => cell.textContent));
 const firstCells = () => rowTexts().map((cells) => cells[0]);
 
-async function openList() {
-  const rendered = renderRoute('/quotes');
-  await screen.findByText('QUO-0100');
-  return rendered;
-}
+const openList = () => renderRouteShowing('/quotes', 'QUO-0100');
 
 
 describe('quote list', () => {
@@ -105,11 +100,7 @@ let serial = 0;
 const seedQuote = (status: QuoteStatus, fields: Parameters<typeof quoteHeader>[0] = {}, lines = workedLines) =>
   createQuote(quoteHeader({ number: `QUO-D${++serial}`, status, ...fields }), lines, false);
 
-async function openDetail(id: string) {
-  const rendered = renderRoute(`/quotes/${id}`);
-  await screen.findByText('Quote #');
-  return rendered;
-}
+const openDetail = (id: string) => renderRouteShowing(`/quotes/${id}`, 'Quote #');
 
 const topBarButtons = () =>
   within(document.querySelector('[data-slot=quote-detail] > div')!).getAllByRole('button').map((button) => button.textContent);
@@ -176,17 +167,6 @@ describe('quote detail', () => {
     renderRoute(`/quotes/${encodeURIComponent(id)}`);
     await screen.findByText('Quote not found');
     expect(screen.queryByRole('button', { name: /Convert|Edit/ })).toBeNull();
-  });
-
-  test.each([
-    { to: 'Preview', path: (id: string) => `/quotes/${id}/preview` },
-    { to: 'Edit', path: (id: string) => `/quotes/${id}/edit` },
-    { to: 'Quotes', path: () => '/quotes' },
-  ])('"$to" opens its screen', async ({ to, path }) => {
-    const id = await seedQuote('sent', {}, []);
-    const { router } = await openDetail(id);
-    fireEvent.click(screen.getByRole('button', { name: to }));
-    expect(router.state.location.pathname).toBe(path(id));
   });
 });
 
@@ -274,6 +254,6 @@ describe('Convert to Invoice', () => {
 
 test('a quantity shows with its unit; a line without tax shows "—"', async () => {
   await openDetail(await seedQuote('sent', {}, [lineValues({ quantity: 2.5, unit: 'hours', unit_price: 100, tax_rate: 0 })]));
-  const cells = [...document.querySelectorAll('[data-slot=document-line] td')].map((cell) => cell.textContent);
+  const cells = documentLineTexts();
   expect(cells).toEqual(['Item', '2.5 hours', 'R 100.00', 'R 250.00', '—', '—', 'R 250.00']);
 });

@@ -1,17 +1,14 @@
-import { afterEach, beforeAll, describe, expect, test } from 'vitest';
+import { beforeAll, describe, expect, test } from 'vitest';
 import { executeSql, selectFirstRow, selectRows } from '@/data/database';
 import type { LineItem, Quote } from '@/data/records';
-import { allowInTheDatabase, createSteps, passThrough, refusedByTheDatabase, refuseInTheDatabase, updateSteps } from '@/test/injected-failure';
+import { createSteps, refusedByTheDatabase, refuseInTheDatabase, updateSteps, useInjectedFailures } from '@/test/injected-failure';
 import { insertCustomer, lineValues, workedLines } from '@/test/invoice-fixtures';
 import { quoteHeader } from '@/test/quote-fixtures';
 import { useRealDatabase } from '@/test/sql-bridge';
 import { createQuote, updateQuote } from './quote-writes';
 
 const database = useRealDatabase();
-afterEach(async () => {
-  passThrough(database);
-  await allowInTheDatabase();
-});
+useInjectedFailures(database);
 beforeAll(() => insertCustomer('customer-1', 'Thandi Mokoena'));
 
 let numbers = 0;

@@ -1,4 +1,5 @@
 // Makes one statement fail as the database would, on the real SQL command set: one step of a write, or a read.
+import { afterEach } from 'vitest';
 import { setInvokeTransport } from '@/data/bridge';
 import { executeSql } from '@/data/database';
 import type { RealDatabase } from './sql-bridge';
@@ -43,6 +44,14 @@ export function refuseInTheDatabase(table: string, event: WriteEvent): Promise<v
 
 export function allowInTheDatabase(): Promise<void> {
   return executeSql('DROP TRIGGER IF EXISTS refused_by_the_test');
+}
+
+/** After each test of the file the plain bridge is back and the database refuses nothing. */
+export function useInjectedFailures(database: RealDatabase): void {
+  afterEach(async () => {
+    passThrough(database);
+    await allowInTheDatabase();
+  });
 }
 
 /** The statements of a document create, in order: each is refused in turn. */

@@ -1,10 +1,8 @@
 // Draws the route table inside the settings applier, as the running program does, so a test sees
 // the theme and separators that the stored settings give. Queries are not retried.
-import { QueryClient, QueryClientProvider } from '@tanstack/react-query';
-import { render } from '@testing-library/react';
-import { createMemoryRouter, RouterProvider } from 'react-router';
-import { appRoutes } from '@/app-routes';
+import { QueryClient } from '@tanstack/react-query';
 import { SettingsThemeProvider } from '@/shell/settings-theme-provider';
+import { mountRoutes } from './mount-routes';
 import './render-route';
 
 // jsdom has no media queries; the stored scheme "system" asks one. A system in light appearance.
@@ -16,13 +14,5 @@ function lightSystemAppearance(query: string): MediaQueryList {
 export function renderApp(path: string) {
   window.matchMedia ??= lightSystemAppearance;
   const queryClient = new QueryClient({ defaultOptions: { queries: { retry: false } } });
-  const router = createMemoryRouter(appRoutes, { initialEntries: [path] });
-  render(
-    <QueryClientProvider client={queryClient}>
-      <SettingsThemeProvider>
-        <RouterProvider router={router} />
-      </SettingsThemeProvider>
-    </QueryClientProvider>,
-  );
-  return { router, queryClient };
+  return mountRoutes(queryClient, path, (routes) => <SettingsThemeProvider>{routes}</SettingsThemeProvider>);
 }

@@ -75,7 +75,7 @@ export class App {
     private readonly files: { answer: string; systemLog: string; pageKeys: string },
   ) {}
 
-  static async start(display: Display, options: AppOptions = {}): Promise<App> {
+  static async start(display: Pick<Display, 'env'>, options: AppOptions = {}): Promise<App> {
     const home = options.home ?? freshHome();
     const removeOwnHome = () => {
       if (!options.home) home.remove();

@@ -4,7 +4,7 @@
 import { afterAll, beforeAll } from 'vitest';
 
 import { App } from './app';
-import { openDisplay, type Display } from './environment';
+import { useDisplay } from './display';
 
 export interface Session {
   readonly app: App;
@@ -13,16 +13,15 @@ export interface Session {
 }
 
 export function useSession(): Session {
-  let display: Display | undefined;
+  // Hooks registered later end first: the program stops before its display closes.
+  const display = useDisplay();
   let app: App | undefined;
   beforeAll(async () => {
-    display = await openDisplay();
     app = await App.start(display);
     await app.waitForInterface();
   });
   afterAll(async () => {
     await app?.stop();
-    await display?.close();
   });
   const session: Session = {
     get app() {

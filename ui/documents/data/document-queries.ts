@@ -1,6 +1,7 @@
 import { useQuery } from '@tanstack/react-query';
 import type { PagedResult } from '@/data/list-query';
 import { nextNumberKey as proposalKey } from '@/data/query-keys';
+import { useReadById } from '@/data/read-by-id';
 
 export interface DocumentReads<Filter extends string, Row, Detail, EditLoad, Proposal> {
   list(params: { status: Filter; page: number; pageSize: number; search?: string }): Promise<PagedResult<Row>>;
@@ -29,10 +30,8 @@ export function documentQueries<Filter extends string, Row, Detail, EditLoad, Pr
     nextNumberKey,
     useList: (status: Filter, page: number, pageSize: number, search: string | undefined) =>
       useQuery({ queryKey: listKey(status, page, pageSize, search), queryFn: () => reads.list({ status, page, pageSize, search }) }),
-    useDetail: (id: string | undefined) =>
-      useQuery({ queryKey: detailKey(id ?? ''), queryFn: () => reads.detail(id!), enabled: Boolean(id) }),
-    useEdit: (id: string | undefined) =>
-      useQuery({ queryKey: editKey(id ?? ''), queryFn: () => reads.edit(id!), enabled: Boolean(id) }),
+    useDetail: (id: string | undefined) => useReadById(detailKey, reads.detail, id),
+    useEdit: (id: string | undefined) => useReadById(editKey, reads.edit, id),
     useNextNumber: (enabled: boolean) => useQuery({ queryKey: nextNumberKey, queryFn: reads.nextNumber, enabled }),
   };
 }

@@ -1,8 +1,8 @@
-import { afterEach, beforeAll, describe, expect, test } from 'vitest';
+import { beforeAll, describe, expect, test } from 'vitest';
 import { selectFirstRow, selectRows } from '@/data/database';
 import type { LineItem, Quote } from '@/data/records';
 import {
-  allowInTheDatabase, createSteps, passThrough, recordCommands, refusedByTheDatabase, refuseInTheDatabase, updateSteps, writesSent,
+  createSteps, recordCommands, refusedByTheDatabase, refuseInTheDatabase, updateSteps, useInjectedFailures, writesSent,
 } from '@/test/injected-failure';
 import { insertCustomer, lineValues, workedLines } from '@/test/invoice-fixtures';
 import { useRealDatabase } from '@/test/sql-bridge';
@@ -29,10 +29,7 @@ const quoteKind: DocumentKind<keyof QuoteFields> = {
 };
 
 const database = useRealDatabase();
-afterEach(async () => {
-  passThrough(database);
-  await allowInTheDatabase();
-});
+useInjectedFailures(database);
 beforeAll(() => insertCustomer('customer-1', 'Thandi Mokoena'));
 
 let numbers = 0;

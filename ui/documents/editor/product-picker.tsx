@@ -1,5 +1,4 @@
-import { useState } from 'react';
-import { Combobox, ComboboxContent, ComboboxOption, ComboboxTrigger } from '@/components/combobox';
+import { Combobox, ComboboxContent, ComboboxOption, ComboboxTrigger, useComboboxChoice } from '@/components/combobox';
 import { CommandItem } from '@/components/command';
 import { useDefaultCurrency } from '@/data/business-profile';
 import { formatCurrency } from '@/data/money';
@@ -16,15 +15,11 @@ export interface ProductPickerProps {
 const removeLinkValue = 'remove-product-link';
 
 export function ProductPicker({ value, onChange, placeholder = 'Select product…' }: ProductPickerProps) {
-  const [open, setOpen] = useState(false);
+  const { open, setOpen, choose } = useComboboxChoice(onChange);
   const options = useProductOptions().data ?? [];
   // Catalogue prices are in the business's own currency, whatever the document's.
   const priceCurrency = useDefaultCurrency();
   const chosen = options.find((option) => option.id === value);
-  const choose = (product: ProductOption | null) => {
-    onChange(product);
-    setOpen(false);
-  };
   return (
     <Combobox open={open} onOpenChange={setOpen}>
       <ComboboxTrigger
