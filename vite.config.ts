@@ -17,7 +17,9 @@ const productionRouter = [
 // drawn), images, hyphenation patterns and renderers for older React versions. Leaving them out
 // keeps the one script about 600 kB smaller. The renderer kept is the one for React 19.2 and later.
 const pdfLibraryStubs = fileURLToPath(new URL('./tools/pdf-library/', import.meta.url));
-const pdfReconciler = fileURLToPath(new URL('./node_modules/@react-pdf/reconciler/lib/reconciler-33.js', import.meta.url));
+const pdfReconciler = fileURLToPath(
+  new URL('./node_modules/@react-pdf/reconciler/lib/reconciler-33.js', import.meta.url),
+);
 export const pdfLibraryAliases: Alias[] = [
   { find: /^@react-pdf\/reconciler$/, replacement: pdfReconciler },
   { find: /^fontkit$/, replacement: `${pdfLibraryStubs}no-fonts.js` },

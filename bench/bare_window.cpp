@@ -43,8 +43,8 @@ void onFirstFrame(WebKitUserContentManager*, JSCValue*, gpointer window) {
 }
 
 const char* mimeTypeOf(const std::string& path) {
-  for (auto [extension, type] : {std::pair{".html", "text/html"}, {".css", "text/css"}, {".js", "text/javascript"},
-                                 {".svg", "image/svg+xml"}})
+  for (auto [extension, type] :
+       {std::pair{".html", "text/html"}, {".css", "text/css"}, {".js", "text/javascript"}, {".svg", "image/svg+xml"}})
     if (path.ends_with(extension)) return type;
   return "application/octet-stream";
 }

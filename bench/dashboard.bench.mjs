@@ -55,8 +55,10 @@ await withHarness(async ({ buildDir, start, load }) => {
   console.log(`dashboard with 100,000 invoices, 300,000 lines and 20,000 quotes, median of ${kRuns}:`);
   console.log(`  the five statements on the bare SQLite API  ${median(bare).toFixed(1).padStart(7)} ms`);
   console.log(`    runs: ${bare.map((ms) => ms.toFixed(0)).join(' ')}`);
-  console.log(`  figures and recent invoices in the program  ${median(times.both).toFixed(1).padStart(7)} ms  ` +
-    `${ratio.toFixed(2)}x (target <= ${kTargetRatio}x) ${ratio <= kTargetRatio ? 'ok' : 'ABOVE TARGET'}`);
+  console.log(
+    `  figures and recent invoices in the program  ${median(times.both).toFixed(1).padStart(7)} ms  ` +
+      `${ratio.toFixed(2)}x (target <= ${kTargetRatio}x) ${ratio <= kTargetRatio ? 'ok' : 'ABOVE TARGET'}`,
+  );
   console.log(`    runs: ${times.both.map((ms) => ms.toFixed(0)).join(' ')}`);
   console.log(`  recent invoices alone                       ${median(times.recent).toFixed(1).padStart(7)} ms`);
 });

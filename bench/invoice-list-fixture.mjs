@@ -16,8 +16,14 @@ const applicationId = 'za.co.quorvex.app';
 const stamp = "'2026-01-01T00:00:00.000Z'";
 
 const customerNames = [
-  'Thandi Mokoena', 'Sipho Dlamini', 'Parts, Tools & Co', 'Karoo Kitchens',
-  'Umhlanga Surf', "Jo''burg Joinery", 'Zulu Zest', 'Bergh Brothers',
+  'Thandi Mokoena',
+  'Sipho Dlamini',
+  'Parts, Tools & Co',
+  'Karoo Kitchens',
+  'Umhlanga Surf',
+  "Jo''burg Joinery",
+  'Zulu Zest',
+  'Bergh Brothers',
 ];
 
 function seedStatements({ invoices, quotes }) {

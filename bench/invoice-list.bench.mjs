@@ -26,11 +26,19 @@ await withHarness(async ({ buildDir, start }) => {
     await app.driver.get('quorvex://localhost/');
     await app.waitForInterface();
     // The start screen is the dashboard: its figures over the whole book come first.
-    await app.driver.wait(() => app.script('return !!document.querySelector("[data-slot=dashboard-figures][data-state=loaded]")'), kActionMs);
+    await app.driver.wait(
+      () => app.script('return !!document.querySelector("[data-slot=dashboard-figures][data-state=loaded]")'),
+      kActionMs,
+    );
     await sleep(300); // let the first screen's own queries settle
     times.open.push(await measureAction(app, { kind: 'sidebar', label: 'Invoices' }, rowsOf(totals.all, 1)));
-    times.search.push(await measureAction(app, { kind: 'type', input: 'Search invoices', text: searchLetter },
-      rowsOf(totals.search, 1)));
+    times.search.push(
+      await measureAction(
+        app,
+        { kind: 'type', input: 'Search invoices', text: searchLetter },
+        rowsOf(totals.search, 1),
+      ),
+    );
     times.page.push(await measureAction(app, { kind: 'page', page: 2 }, rowsOf(totals.search, 2)));
   }
   const labels = { open: 'open the list', search: `type "${searchLetter}"`, page: 'move to page 2' };

@@ -39,19 +39,40 @@ async function execute(app, query, values = []) {
 
 async function seedInvoice(app) {
   const now = new Date().toISOString();
-  await execute(app, "INSERT INTO contacts (id, display_name, city, created_at, updated_at) VALUES ('c1', 'Parts, Tools & Co', 'Durban', ?, ?)", [now, now]);
-  await execute(app, "UPDATE business_profile SET name = 'Brellin Tools', bank_name = 'FNB', bank_account_number = '62000000001'");
-  await execute(app,
-    "INSERT INTO invoices (id, number, status, issue_date, due_date, contact_id, discount_percent, created_at, updated_at) " +
-      "VALUES ('inv-100', 'INV-0100', 'sent', '2026-03-05', '2026-04-04', 'c1', 5, ?, ?)", [now, now]);
+  await execute(
+    app,
+    "INSERT INTO contacts (id, display_name, city, created_at, updated_at) VALUES ('c1', 'Parts, Tools & Co', 'Durban', ?, ?)",
+    [now, now],
+  );
+  await execute(
+    app,
+    "UPDATE business_profile SET name = 'Brellin Tools', bank_name = 'FNB', bank_account_number = '62000000001'",
+  );
+  await execute(
+    app,
+    'INSERT INTO invoices (id, number, status, issue_date, due_date, contact_id, discount_percent, created_at, updated_at) ' +
+      "VALUES ('inv-100', 'INV-0100', 'sent', '2026-03-05', '2026-04-04', 'c1', 5, ?, ?)",
+    [now, now],
+  );
   const groups = Array.from({ length: kLines }, () => '(?,?,?,?,?,?,?,?,?,?)').join(',');
   const values = Array.from({ length: kLines }, (_, line) => [
-    `line-${line}`, 'inv-100', `Service item ${line + 1} with a description long enough to wrap onto a second line of the table`,
-    1 + (line % 4), 99.5 + line, line % 5 === 0 ? 0 : 15, line % 3 === 0 ? 1 : 0, line % 7 === 0 ? 10 : 0, line, now,
+    `line-${line}`,
+    'inv-100',
+    `Service item ${line + 1} with a description long enough to wrap onto a second line of the table`,
+    1 + (line % 4),
+    99.5 + line,
+    line % 5 === 0 ? 0 : 15,
+    line % 3 === 0 ? 1 : 0,
+    line % 7 === 0 ? 10 : 0,
+    line,
+    now,
   ]).flat();
-  await execute(app,
+  await execute(
+    app,
     'INSERT INTO line_items (id, invoice_id, item_description, quantity, unit_price, tax_rate, is_tax_inclusive, discount_percent, sort_order, created_at) ' +
-      `VALUES ${groups}`, values);
+      `VALUES ${groups}`,
+    values,
+  );
 }
 
 await withHarness(async ({ start }) => {
@@ -73,7 +94,9 @@ await withHarness(async ({ start }) => {
     if (run === 0) console.log(`  file: ${statSync(target).size} bytes`);
   }
   const verdict = median(times) <= kTargetMs ? 'ok' : 'ABOVE TARGET';
-  console.log(`render and save a ${kLines}-line invoice PDF, median of ${kRuns}: ${median(times).toFixed(0)} ms ` +
-    `(target <= ${kTargetMs} ms) ${verdict}`);
+  console.log(
+    `render and save a ${kLines}-line invoice PDF, median of ${kRuns}: ${median(times).toFixed(0)} ms ` +
+      `(target <= ${kTargetMs} ms) ${verdict}`,
+  );
   console.log(`  runs: ${times.map((ms) => ms.toFixed(0)).join(' ')}`);
 });

@@ -21,7 +21,7 @@ const kRounds = 5;
 const kGoal = 1.2;
 const kSettleMs = 30_000;
 const kSampleMs = 250;
-const kStillSamples = 4;  // one second without a change on the screen or in CPU time
+const kStillSamples = 4; // one second without a change on the screen or in CPU time
 const product = join(build, 'native', 'quorvex');
 const bare = join(build, 'bench', 'bare-window');
 
@@ -43,8 +43,10 @@ function cpuTicks(pids) {
     try {
       const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
       const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-      ticks += Number(fields[11]) + Number(fields[12]);  // utime, stime
-    } catch { /* ended meanwhile */ }
+      ticks += Number(fields[11]) + Number(fields[12]); // utime, stime
+    } catch {
+      /* ended meanwhile */
+    }
   }
   return ticks;
 }
@@ -75,7 +77,7 @@ function memoryOf(pid) {
       pss: Number(rollup.match(/^Pss:\s+(\d+)/m)?.[1] ?? 0),
     };
   } catch {
-    return null;  // a kernel thread or an ended process
+    return null; // a kernel thread or an ended process
   }
 }
 
@@ -118,8 +120,10 @@ try {
   print('quorvex, once the dashboard has drawn', programRuns);
   print('bare WebKitGTK window on the same page', bareRuns);
   const ratio = median(programRuns.map((r) => r.pss)) / median(bareRuns.map((r) => r.pss));
-  console.log(`total PSS, median of ${kRounds}: quorvex ${mib(median(programRuns.map((r) => r.pss))).trim()}, ` +
-    `bare window ${mib(median(bareRuns.map((r) => r.pss))).trim()}, ratio ${ratio.toFixed(3)} (goal <= ${kGoal})`);
+  console.log(
+    `total PSS, median of ${kRounds}: quorvex ${mib(median(programRuns.map((r) => r.pss))).trim()}, ` +
+      `bare window ${mib(median(bareRuns.map((r) => r.pss))).trim()}, ratio ${ratio.toFixed(3)} (goal <= ${kGoal})`,
+  );
   if (ratio > kGoal) console.log(`  above the goal (${ratio.toFixed(3)} > ${kGoal})`);
 } finally {
   display.close();

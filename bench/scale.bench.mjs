@@ -13,7 +13,13 @@ import { copyFileSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync,
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 
-import { databaseFile, fixtureConfigHome, installFixture, searchLetter, startSqlBridge } from './invoice-list-fixture.mjs';
+import {
+  databaseFile,
+  fixtureConfigHome,
+  installFixture,
+  searchLetter,
+  startSqlBridge,
+} from './invoice-list-fixture.mjs';
 import { measureAction, measureDashboard } from './screen-measures.mjs';
 import { median, printTable, sleep, withHarness } from './support.mjs';
 
@@ -24,12 +30,21 @@ const kExportMs = 600_000;
 // At the largest size: the most a screen may take in the program, or the most it may take against
 // the bare API.
 const goals = {
-  open: { ms: 150 }, page2: { ms: 150 }, quotes: { ms: 150 }, detail: { ms: 150 },
-  dashboard: { ratio: 1.3 }, search: { ratio: 1.3 }, csv: { ratio: 1.5 },
+  open: { ms: 150 },
+  page2: { ms: 150 },
+  quotes: { ms: 150 },
+  detail: { ms: 150 },
+  dashboard: { ratio: 1.3 },
+  search: { ratio: 1.3 },
+  csv: { ratio: 1.5 },
 };
 const labels = {
-  open: 'invoice list: open', page2: 'invoice list: page 2', search: `invoice list: type "${searchLetter}"`,
-  detail: 'invoice detail', quotes: 'quote list: open', dashboard: 'dashboard: figures and recent invoices',
+  open: 'invoice list: open',
+  page2: 'invoice list: page 2',
+  search: `invoice list: type "${searchLetter}"`,
+  detail: 'invoice detail',
+  quotes: 'quote list: open',
+  dashboard: 'dashboard: figures and recent invoices',
   csv: 'CSV export of all invoices',
 };
 
@@ -78,7 +93,12 @@ function bare(buildDir, file, statements, runs, bytes) {
 async function exportCsv(app, target) {
   rmSync(target, { force: true });
   app.setSaveAnswer(target);
-  const ms = await measureAction(app, { kind: 'click', text: 'Export CSV' }, { kind: 'button', label: 'Export CSV' }, kExportMs);
+  const ms = await measureAction(
+    app,
+    { kind: 'click', text: 'Export CSV' },
+    { kind: 'button', label: 'Export CSV' },
+    kExportMs,
+  );
   return existsSync(target) ? { ms, bytes: statSync(target).size } : { failure: 'no file was written' };
 }
 
@@ -117,12 +137,30 @@ async function measureSize(harness, invoices) {
     const program = (name, ms) => results[name].program.push(ms);
     program('open', await measureAction(app, { kind: 'sidebar', label: 'Invoices' }, invoiceRows('open', 1)));
     program('page2', await measureAction(app, { kind: 'page', page: 2 }, invoiceRows('page2', 2)));
-    program('search', await measureAction(app, { kind: 'type', input: 'Search invoices', text: searchLetter },
-      invoiceRows('search', 1)));
-    program('detail', await measureAction(app, { kind: 'click', selector: '[data-slot=invoice-row]' },
-      { kind: 'detail', slot: 'invoice-detail', lines: 3 }));
-    program('quotes', await measureAction(app, { kind: 'sidebar', label: 'Quotes' },
-      rows('quote-row', recorded.quotes.answer.total, 1)));
+    program(
+      'search',
+      await measureAction(
+        app,
+        { kind: 'type', input: 'Search invoices', text: searchLetter },
+        invoiceRows('search', 1),
+      ),
+    );
+    program(
+      'detail',
+      await measureAction(
+        app,
+        { kind: 'click', selector: '[data-slot=invoice-row]' },
+        { kind: 'detail', slot: 'invoice-detail', lines: 3 },
+      ),
+    );
+    program(
+      'quotes',
+      await measureAction(
+        app,
+        { kind: 'sidebar', label: 'Quotes' },
+        rows('quote-row', recorded.quotes.answer.total, 1),
+      ),
+    );
     program('dashboard', (await measureDashboard(app)).both);
   }
   for (const name of ['open', 'page2', 'search', 'detail', 'quotes', 'dashboard']) {
@@ -158,7 +196,10 @@ async function indexCreationMs(buildDir, invoices) {
     const dropping = startSqlBridge(buildDir, configHome);
     const db = await dropping.call('plugin:sql|load', { db: 'sqlite:brellin.db' });
     const indexes = await dropping.call('plugin:sql|select', {
-      db, query: "SELECT name FROM sqlite_schema WHERE type = 'index' AND sql IS NOT NULL", values: [] });
+      db,
+      query: "SELECT name FROM sqlite_schema WHERE type = 'index' AND sql IS NOT NULL",
+      values: [],
+    });
     for (const { name } of indexes.filter(({ name }) => !migrationIndexes.includes(name))) {
       await dropping.call('plugin:sql|execute', { db, query: `DROP INDEX ${name}`, values: [] });
     }
@@ -203,7 +244,8 @@ await withHarness(async (harness) => {
   console.log(`screens by book size, median of ${kRuns} (the CSV export: of 3, of 1 at 1,000,000), ms:`);
   printTable(['screen', 'invoices', 'program', 'bare API', 'ratio', 'growth', 'goal'], rows);
   const creation = [];
-  for (const invoices of sizes) creation.push([invoices.toLocaleString('en-US'), format(await indexCreationMs(harness.buildDir, invoices))]);
+  for (const invoices of sizes)
+    creation.push([invoices.toLocaleString('en-US'), format(await indexCreationMs(harness.buildDir, invoices))]);
   console.log("a load that makes the screens' indexes on a file without them, ms:");
   printTable(['invoices', 'load'], creation);
 });

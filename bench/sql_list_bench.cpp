@@ -30,15 +30,14 @@ const std::string kSearchCondition = " AND (i.number LIKE ? OR c.display_name LI
 
 std::string pageQuery(bool search) {
   return "SELECT i.id, i.number, COALESCE(c.display_name, '—') as display_name, i.issue_date, i.due_date, "
-         "i.status, i.currency, COALESCE((SELECT SUM(" + kLineAmount +
+         "i.status, i.currency, COALESCE((SELECT SUM(" +
+         kLineAmount +
          ") FROM line_items li WHERE li.invoice_id = i.id), 0) as total, "
          "COALESCE((SELECT SUM(p.amount) FROM payments p WHERE p.invoice_id = i.id), 0) as amount_paid" +
          kFrom + (search ? kSearchCondition : "") + " ORDER BY i.issue_date DESC LIMIT ? OFFSET ?";
 }
 
-std::string countQuery(bool search) {
-  return "SELECT COUNT(*) as total" + kFrom + (search ? kSearchCondition : "");
-}
+std::string countQuery(bool search) { return "SELECT COUNT(*) as total" + kFrom + (search ? kSearchCondition : ""); }
 
 const std::filesystem::path kDirectory = QUORVEX_BENCH_DIR;
 const std::filesystem::path kFile = kDirectory / "bench_sql_list.db";
@@ -72,7 +71,8 @@ void insertRows(sqlite3* db) {
   Random random;
   const char* statuses[] = {"draft", "sent", "partiallyPaid", "paid", "overdue", "void"};
   sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-  sqlite3_stmt* contact = prepare(db, "INSERT INTO contacts (id, display_name, created_at, updated_at) VALUES (?, ?, 'n', 'n')");
+  sqlite3_stmt* contact =
+      prepare(db, "INSERT INTO contacts (id, display_name, created_at, updated_at) VALUES (?, ?, 'n', 'n')");
   for (int c = 0; c < kContacts; ++c) {
     const std::string id = "contact-" + std::to_string(c);
     const std::string name = "Customer " + std::to_string(c) + " Holdings";
@@ -81,18 +81,21 @@ void insertRows(sqlite3* db) {
     check(sqlite3_step(contact), db, "contact");
     sqlite3_reset(contact);
   }
-  sqlite3_stmt* invoice = prepare(db,
-      "INSERT INTO invoices (id, number, status, issue_date, due_date, contact_id, created_at, updated_at) "
-      "VALUES (?, ?, ?, ?, ?, ?, 'n', 'n')");
-  sqlite3_stmt* line = prepare(db,
+  sqlite3_stmt* invoice =
+      prepare(db,
+              "INSERT INTO invoices (id, number, status, issue_date, due_date, contact_id, created_at, updated_at) "
+              "VALUES (?, ?, ?, ?, ?, ?, 'n', 'n')");
+  sqlite3_stmt* line = prepare(
+      db,
       "INSERT INTO line_items (id, invoice_id, item_description, quantity, unit_price, tax_rate, "
       "is_tax_inclusive, discount_percent, sort_order, created_at) VALUES (?, ?, 'Item', ?, ?, ?, ?, ?, ?, 'n')");
-  sqlite3_stmt* payment = prepare(db,
-      "INSERT INTO payments (id, invoice_id, amount, date, created_at) VALUES (?, ?, ?, '2024-01-01', 'n')");
+  sqlite3_stmt* payment = prepare(
+      db, "INSERT INTO payments (id, invoice_id, amount, date, created_at) VALUES (?, ?, ?, '2024-01-01', 'n')");
   for (int i = 0; i < kInvoices; ++i) {
     char number[16], date[16];
     std::snprintf(number, sizeof number, "INV-%06d", i);
-    std::snprintf(date, sizeof date, "%04d-%02d-%02d", 2015 + random.below(10), 1 + random.below(12), 1 + random.below(28));
+    std::snprintf(date, sizeof date, "%04d-%02d-%02d", 2015 + random.below(10), 1 + random.below(12),
+                  1 + random.below(28));
     const std::string id = "invoice-" + std::to_string(i);
     const std::string contactId = "contact-" + std::to_string(random.below(kContacts));
     sqlite3_bind_text(invoice, 1, id.c_str(), -1, SQLITE_TRANSIENT);
@@ -132,7 +135,8 @@ void insertRows(sqlite3* db) {
 bool fixtureIsComplete() {
   sqlite3* db = nullptr;
   bool complete = false;
-  if (std::filesystem::exists(kFile) && sqlite3_open_v2(kFile.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+  if (std::filesystem::exists(kFile) &&
+      sqlite3_open_v2(kFile.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
     sqlite3_stmt* statement = nullptr;
     if (sqlite3_prepare_v2(db, "SELECT (SELECT COUNT(*) FROM invoices) = ?1 AND (SELECT COUNT(*) FROM line_items) = ?2",
                            -1, &statement, nullptr) == SQLITE_OK) {

@@ -45,17 +45,28 @@ try {
     shellTimes.push(await timeToFirstFrame(display, program, ['--no-automation', '--close-after-first-frame']));
     bareTimes.push(await timeToFirstFrame(display, bare, [page.url]));
     // Under file:// the interface finds no route and draws its error page; so does this run.
-    unroutedTimes.push(await timeToFirstFrame(display, program,
-      ['--no-automation', '--close-after-first-frame', '--start-uri=quorvex://localhost/no/such/route']));
+    unroutedTimes.push(
+      await timeToFirstFrame(display, program, [
+        '--no-automation',
+        '--close-after-first-frame',
+        '--start-uri=quorvex://localhost/no/such/route',
+      ]),
+    );
     emptyTimes.push(await timeToFirstFrame(display, bare, [page.emptyUrl]));
   }
   const ratio = median(shellTimes) / median(bareTimes);
-  console.log(`start-up to first frame, median of ${kRuns}: quorvex ${median(shellTimes).toFixed(1)} ms, ` +
-    `bare WebKitGTK window ${median(bareTimes).toFixed(1)} ms, ratio ${ratio.toFixed(3)} (target <= ${kTarget})`);
-  console.log(`  quorvex on a path without a route (the page the bare window draws): ` +
-    `${median(unroutedTimes).toFixed(1)} ms, ratio ${(median(unroutedTimes) / median(bareTimes)).toFixed(3)}`);
-  console.log(`  bare WebKitGTK window on an empty page: ${median(emptyTimes).toFixed(1)} ms; quorvex against it ` +
-    `${(median(shellTimes) / median(emptyTimes)).toFixed(3)} (what the interface script itself costs)`);
+  console.log(
+    `start-up to first frame, median of ${kRuns}: quorvex ${median(shellTimes).toFixed(1)} ms, ` +
+      `bare WebKitGTK window ${median(bareTimes).toFixed(1)} ms, ratio ${ratio.toFixed(3)} (target <= ${kTarget})`,
+  );
+  console.log(
+    `  quorvex on a path without a route (the page the bare window draws): ` +
+      `${median(unroutedTimes).toFixed(1)} ms, ratio ${(median(unroutedTimes) / median(bareTimes)).toFixed(3)}`,
+  );
+  console.log(
+    `  bare WebKitGTK window on an empty page: ${median(emptyTimes).toFixed(1)} ms; quorvex against it ` +
+      `${(median(shellTimes) / median(emptyTimes)).toFixed(3)} (what the interface script itself costs)`,
+  );
   console.log(`  quorvex runs:   ${shellTimes.map((t) => t.toFixed(0)).join(' ')}`);
   console.log(`  bare runs:      ${bareTimes.map((t) => t.toFixed(0)).join(' ')}`);
   console.log(`  unrouted runs:  ${unroutedTimes.map((t) => t.toFixed(0)).join(' ')}`);

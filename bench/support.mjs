@@ -16,27 +16,36 @@ export const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(v
 
 export function bounded(promise, ms, what) {
   let timer;
-  return Promise.race([promise, new Promise((_, fail) => (timer = setTimeout(() => fail(new Error(`timed out: ${what}`)), ms)))])
-    .finally(() => clearTimeout(timer));
+  return Promise.race([
+    promise,
+    new Promise((_, fail) => (timer = setTimeout(() => fail(new Error(`timed out: ${what}`)), ms))),
+  ]).finally(() => clearTimeout(timer));
 }
 
 export function launch(command, args, env) {
   const child = spawn(command, args, { env, stdio: ['ignore', 'pipe', 'pipe'], detached: true });
   let output = '';
   let stdout = '';
-  child.stdout.on('data', (chunk) => { output += chunk; stdout += chunk; });
+  child.stdout.on('data', (chunk) => {
+    output += chunk;
+    stdout += chunk;
+  });
   child.stderr.on('data', (chunk) => (output += chunk));
   const exited = new Promise((done) => child.on('exit', (code, signal) => done(code ?? signal)));
   return { child, exited, output: () => output, stdout: () => stdout };
 }
 
 export function endGroup(run) {
-  try { process.kill(-run.child.pid, 'SIGKILL'); } catch { /* already gone */ }
+  try {
+    process.kill(-run.child.pid, 'SIGKILL');
+  } catch {
+    /* already gone */
+  }
 }
 
 async function firstLine(run, what) {
   for (const deadline = Date.now() + 15_000; Date.now() < deadline; await sleep(20)) {
-    const out = run.stdout();  // warnings go to standard error
+    const out = run.stdout(); // warnings go to standard error
     if (out.includes('\n')) return out.slice(0, out.indexOf('\n')).trim();
   }
   throw new Error(`timed out: ${what}`);
@@ -47,10 +56,15 @@ async function firstLine(run, what) {
 export async function openDisplay({ framebuffer = false } = {}) {
   const runtime = mkdtempSync(join(tmpdir(), 'quorvex-bench-run-'));
   const screenArgs = framebuffer ? ['-fbdir', runtime] : [];
-  const xvfb = launch('Xvfb', ['-displayfd', '1', '-screen', '0', '1280x1024x24', '-nolisten', 'tcp', ...screenArgs],
-    process.env);
-  const bus = launch('dbus-daemon', ['--session', '--nofork', '--nopidfile', '--print-address=1'],
-    { ...process.env, XDG_RUNTIME_DIR: runtime });
+  const xvfb = launch(
+    'Xvfb',
+    ['-displayfd', '1', '-screen', '0', '1280x1024x24', '-nolisten', 'tcp', ...screenArgs],
+    process.env,
+  );
+  const bus = launch('dbus-daemon', ['--session', '--nofork', '--nopidfile', '--print-address=1'], {
+    ...process.env,
+    XDG_RUNTIME_DIR: runtime,
+  });
   const env = {
     DISPLAY: `:${await firstLine(xvfb, 'Xvfb')}`,
     DBUS_SESSION_BUS_ADDRESS: await firstLine(bus, 'the session bus'),
@@ -61,14 +75,22 @@ export async function openDisplay({ framebuffer = false } = {}) {
   return {
     env,
     screen: () => readFileSync(join(runtime, 'Xvfb_screen0')),
-    close: () => { endGroup(bus); endGroup(xvfb); rmSync(runtime, { recursive: true, force: true }); },
+    close: () => {
+      endGroup(bus);
+      endGroup(xvfb);
+      rmSync(runtime, { recursive: true, force: true });
+    },
   };
 }
 
 export function freshHome() {
   const home = mkdtempSync(join(tmpdir(), 'quorvex-bench-home-'));
-  const env = { HOME: home, XDG_CONFIG_HOME: join(home, '.config'), XDG_CACHE_HOME: join(home, '.cache'),
-    XDG_DATA_HOME: join(home, '.local') };
+  const env = {
+    HOME: home,
+    XDG_CONFIG_HOME: join(home, '.config'),
+    XDG_CACHE_HOME: join(home, '.cache'),
+    XDG_DATA_HOME: join(home, '.local'),
+  };
   return { home, env, remove: () => rmSync(home, { recursive: true, force: true }) };
 }
 
@@ -96,7 +118,9 @@ export function processTree(pid) {
     try {
       const stat = readFileSync(`/proc/${entry}/stat`, 'utf8');
       parents.set(Number(entry), Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]));
-    } catch { /* ended meanwhile */ }
+    } catch {
+      /* ended meanwhile */
+    }
   }
   const found = [pid];
   for (let frontier = [pid]; frontier.length;) {
@@ -132,7 +156,8 @@ export async function withHarness(body) {
     // Only the harness modules that run outside Vitest: the assertion helpers need its state.
     const load = (path) => vite.ssrLoadModule(path);
     const [{ App }, { openDisplay }, { buildDir }] = await Promise.all(
-      ['app', 'environment', 'build'].map((name) => load(`/tests/e2e/harness/${name}.ts`)));
+      ['app', 'environment', 'build'].map((name) => load(`/tests/e2e/harness/${name}.ts`)),
+    );
     display = await openDisplay();
     const start = async (options) => {
       const app = await App.start(display, options);
@@ -149,12 +174,18 @@ export async function withHarness(body) {
 
 /** Prints `rows` (arrays of texts) under `headers` in columns, numbers and ratios to the right. */
 export function printTable(headers, rows) {
-  const widths = headers.map((header, column) => Math.max(header.length, ...rows.map((row) => String(row[column]).length)));
+  const widths = headers.map((header, column) =>
+    Math.max(header.length, ...rows.map((row) => String(row[column]).length)),
+  );
   const right = (text) => /^[\d.,]+(x| ms)?$/.test(text);
-  const line = (cells) => cells.map((cell, column) => {
-    const text = String(cell);
-    return right(text) ? text.padStart(widths[column]) : text.padEnd(widths[column]);
-  }).join('  ').trimEnd();
+  const line = (cells) =>
+    cells
+      .map((cell, column) => {
+        const text = String(cell);
+        return right(text) ? text.padStart(widths[column]) : text.padEnd(widths[column]);
+      })
+      .join('  ')
+      .trimEnd();
   console.log(line(headers));
   console.log(widths.map((width) => '-'.repeat(width)).join('  '));
   for (const row of rows) console.log(line(row));

@@ -13,10 +13,10 @@
 #include "embedded_assets.h"
 #include "migrations.h"
 #include "schema/sql_command_set.h"
-#include "shell/window/app_builder.h"
 #include "shell/commands/fs_commands.h"
-#include "shell/scopes/path_scope.h"
 #include "shell/commands/sql_commands.h"
+#include "shell/scopes/path_scope.h"
+#include "shell/window/app_builder.h"
 
 namespace brellin_lib {
 namespace {

@@ -88,14 +88,19 @@ describe('route table', () => {
     expect(headerTitle()).toBeUndefined();
   });
 
-  test.each(['/settings', '/dashboard', '/invoices/abc/print', '/customers/a/b/c', '/Invoices/New', '/Settings/App', '/Quotes/abc/preview'])(
-    '%s shows the built-in 404 page over the whole window',
-    (path) => {
-      renderAt(path);
-      expect(screen.getByText('404 Not Found')).toBeTruthy();
-      expect(hasSidebar()).toBe(false);
-    },
-  );
+  test.each([
+    '/settings',
+    '/dashboard',
+    '/invoices/abc/print',
+    '/customers/a/b/c',
+    '/Invoices/New',
+    '/Settings/App',
+    '/Quotes/abc/preview',
+  ])('%s shows the built-in 404 page over the whole window', (path) => {
+    renderAt(path);
+    expect(screen.getByText('404 Not Found')).toBeTruthy();
+    expect(hasSidebar()).toBe(false);
+  });
 });
 
 describe('sidebar', () => {

@@ -53,15 +53,22 @@ test("a table whose columns are not the schema's shows the failure in place of t
 });
 
 test.each([
-  { kind: 'invoice', path: async () => `/invoices/${await createInvoice(invoiceHeader({ number: 'INV-0040' }), [], false)}/preview`, read: /FROM invoices \w+ LEFT JOIN contacts/ },
+  {
+    kind: 'invoice',
+    path: async () => `/invoices/${await createInvoice(invoiceHeader({ number: 'INV-0040' }), [], false)}/preview`,
+    read: /FROM invoices \w+ LEFT JOIN contacts/,
+  },
   { kind: 'quote', path: async () => '/quotes/no-such-quote/preview', read: /FROM quotes \w+ LEFT JOIN contacts/ },
-])('the $kind preview, drawn outside the layout, shows the failure when its read finds the file damaged', async ({ path, read }) => {
-  const location = await path();
-  failFirstStatement(database, read, malformed);
-  renderRoute(location);
-  expect(await screen.findByText('The database could not be opened')).toBeTruthy();
-  expect(screen.queryByText('Loading…')).toBeNull();
-});
+])(
+  'the $kind preview, drawn outside the layout, shows the failure when its read finds the file damaged',
+  async ({ path, read }) => {
+    const location = await path();
+    failFirstStatement(database, read, malformed);
+    renderRoute(location);
+    expect(await screen.findByText('The database could not be opened')).toBeTruthy();
+    expect(screen.queryByText('Loading…')).toBeNull();
+  },
+);
 
 test('a read that fails for another reason leaves the screen its own way of showing it', async () => {
   failFirstStatement(database, /^SELECT COUNT\(\*\) as total FROM invoices/);
@@ -94,25 +101,30 @@ test.each([
   },
   // Its first line, and so the picker, comes with the proposed number.
   { editor: 'a new invoice', path: async () => '/invoices/new', number: 'INV-0001', addsLine: false },
-])("$editor keeps the form and what was typed when the product picker's first read finds the file damaged", async ({ path, number, addsLine }) => {
-  const location = await path();
-  failFirstStatement(database, /FROM products WHERE is_archived = 0/, malformed);
-  const { router } = renderRoute(location);
-  await waitFor(() => expect(field('invoice-number').value).toBe(number));
-  fireEvent.change(field('invoice-number'), { target: { value: `${number}-typed` } });
-  fireEvent.change(field('invoice-notes'), { target: { value: 'Typed before the failure' } });
-  if (addsLine) fireEvent.click(screen.getByRole('button', { name: 'Add Line Item' }));
+])(
+  "$editor keeps the form and what was typed when the product picker's first read finds the file damaged",
+  async ({ path, number, addsLine }) => {
+    const location = await path();
+    failFirstStatement(database, /FROM products WHERE is_archived = 0/, malformed);
+    const { router } = renderRoute(location);
+    await waitFor(() => expect(field('invoice-number').value).toBe(number));
+    fireEvent.change(field('invoice-number'), { target: { value: `${number}-typed` } });
+    fireEvent.change(field('invoice-notes'), { target: { value: 'Typed before the failure' } });
+    if (addsLine) fireEvent.click(screen.getByRole('button', { name: 'Add Line Item' }));
 
-  await waitFor(() => expect(noticeShown()).toBe(true));
-  expect(document.querySelector('[data-slot=database-failure-notice] [data-slot=database-failure-error]')?.textContent).toBe(malformed);
-  expect(failureShown()).toBe(false);
-  expect(field('invoice-number').value).toBe(`${number}-typed`);
-  expect(field('invoice-notes').value).toBe('Typed before the failure');
-  expect(screen.getByRole('button', { name: /Save Changes|Create Invoice/ })).toBeTruthy();
+    await waitFor(() => expect(noticeShown()).toBe(true));
+    expect(
+      document.querySelector('[data-slot=database-failure-notice] [data-slot=database-failure-error]')?.textContent,
+    ).toBe(malformed);
+    expect(failureShown()).toBe(false);
+    expect(field('invoice-number').value).toBe(`${number}-typed`);
+    expect(field('invoice-notes').value).toBe('Typed before the failure');
+    expect(screen.getByRole('button', { name: /Save Changes|Create Invoice/ })).toBeTruthy();
 
-  // Once no form holds input, the failure takes the screen's place again.
-  await act(() => router.navigate('/invoices'));
-  expect(failureShown()).toBe(true);
-  expect(noticeShown()).toBe(false);
-  expect(screen.queryByText('No invoices found')).toBeNull();
-});
+    // Once no form holds input, the failure takes the screen's place again.
+    await act(() => router.navigate('/invoices'));
+    expect(failureShown()).toBe(true);
+    expect(noticeShown()).toBe(false);
+    expect(screen.queryByText('No invoices found')).toBeNull();
+  },
+);

@@ -48,10 +48,22 @@ beforeAll(async () => {
 });
 
 /** The totals box as a PDF prints it, blanks left out as poppler reads them. */
-function pdfFigures({ discountPercent, figures }: HalfCentDocument, items: readonly LineItem[], totalLabel: string): string[] {
-  const [subtotal, discount, taxable, vat, total] = figures.map((figure) => formatCurrency(Number(figure)).replaceAll(' ', ''));
-  const discountRows = figures[1] === '0.00' ? [] : [`Less:Discount(${discountPercent}%)–${discount}`, `TaxableAmount${taxable}`];
-  return [`Subtotal${subtotal}`, ...discountRows, `${vatLabel(items).replaceAll(' ', '')}${vat}`, `${totalLabel}${total}`];
+function pdfFigures(
+  { discountPercent, figures }: HalfCentDocument,
+  items: readonly LineItem[],
+  totalLabel: string,
+): string[] {
+  const [subtotal, discount, taxable, vat, total] = figures.map((figure) =>
+    formatCurrency(Number(figure)).replaceAll(' ', ''),
+  );
+  const discountRows =
+    figures[1] === '0.00' ? [] : [`Less:Discount(${discountPercent}%)–${discount}`, `TaxableAmount${taxable}`];
+  return [
+    `Subtotal${subtotal}`,
+    ...discountRows,
+    `${vatLabel(items).replaceAll(' ', '')}${vat}`,
+    `${totalLabel}${total}`,
+  ];
 }
 
 describe.each(halfCentDocuments)('$name', (document) => {
@@ -67,24 +79,32 @@ describe.each(halfCentDocuments)('$name', (document) => {
     expect([listed.total, listed.outstanding].map(toFixedTwo)).toEqual([total, total]);
     const recent = (await getRecentInvoices()).find((row) => row.id === id);
     expect(toFixedTwo(recent!.total_amount)).toBe(total);
-    const csvLine = invoiceCsvText(await exportInvoiceRows('all', number)).split('\r\n')[1].split(',');
+    const csvLine = invoiceCsvText(await exportInvoiceRows('all', number))
+      .split('\r\n')[1]
+      .split(',');
     expect([5, 6, 8, 10].map((column) => csvLine[column])).toEqual([taxable, vat, total, total]);
 
-    const bytes = await renderPdfBytes(<InvoicePdfDocument invoice={toInvoicePdfData(inv!)} items={lineItems} business={businessProfile()} />);
+    const bytes = await renderPdfBytes(
+      <InvoicePdfDocument invoice={toInvoicePdfData(inv!)} items={lineItems} business={businessProfile()} />,
+    );
     const expected = pdfFigures(document, lineItems, 'TotalDue');
     expect(fragmentsInOrder(pdfLines(pdfFile(bytes)), expected)).toEqual(expected);
   });
 
-  test('the quote and the purchase order: their lists and the quote\'s screen and PDF', async () => {
+  test("the quote and the purchase order: their lists and the quote's screen and PDF", async () => {
     const { quote: id, number } = ids.get(document.name)!;
     const { quote, lineItems } = await getQuoteDetail(id);
-    expect(toFixedTwo(calculateDocumentTotals(toDisplayLineItems(lineItems), quote!.discount_percent).total)).toBe(total);
+    expect(toFixedTwo(calculateDocumentTotals(toDisplayLineItems(lineItems), quote!.discount_percent).total)).toBe(
+      total,
+    );
     const [listed] = (await listQuotes({ status: 'all', search: number })).data;
     expect(toFixedTwo(listed.total)).toBe(total);
     const [ordered] = (await listPurchaseOrders({ status: 'all', search: number })).data;
     expect(toFixedTwo(ordered.total)).toBe(total);
 
-    const bytes = await renderPdfBytes(<QuotePdfDocument quote={toQuotePdfData(quote!)} items={lineItems} business={businessProfile()} />);
+    const bytes = await renderPdfBytes(
+      <QuotePdfDocument quote={toQuotePdfData(quote!)} items={lineItems} business={businessProfile()} />,
+    );
     const expected = pdfFigures(document, lineItems, 'Total');
     expect(fragmentsInOrder(pdfLines(pdfFile(bytes)), expected)).toEqual(expected);
   });

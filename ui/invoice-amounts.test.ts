@@ -30,7 +30,10 @@ beforeAll(async () => {
     const header = invoiceHeader({ number: numberOf(index), status, discount_percent: 10 });
     const id = await createInvoice(header, workedLines, false);
     for (const [at, amount] of payments.entries()) {
-      await executeSql("INSERT INTO payments (id, invoice_id, amount, date, created_at) VALUES (?, ?, ?, '2026-03-09', 'now')", [`${id}-${at}`, id, amount]);
+      await executeSql(
+        "INSERT INTO payments (id, invoice_id, amount, date, created_at) VALUES (?, ?, ?, '2026-03-09', 'now')",
+        [`${id}-${at}`, id, amount],
+      );
     }
   }
 });
@@ -47,9 +50,14 @@ describe('what an invoice has paid and still owes', () => {
     },
   );
 
-  test('the dashboard\'s Outstanding is what the unpaid invoices owe', async () => {
-    const owed = invoices.filter(({ status }) => status !== 'paid' && status !== 'void').map(({ owed }) => Number(owed));
-    expect((await getDashboardStats()).outstanding).toBeCloseTo(owed.reduce((sum, amount) => sum + amount, 0), 9);
+  test("the dashboard's Outstanding is what the unpaid invoices owe", async () => {
+    const owed = invoices
+      .filter(({ status }) => status !== 'paid' && status !== 'void')
+      .map(({ owed }) => Number(owed));
+    expect((await getDashboardStats()).outstanding).toBeCloseTo(
+      owed.reduce((sum, amount) => sum + amount, 0),
+      9,
+    );
   });
 
   test('"Mark Paid" writes no payment, and the invoice owes nothing from then on', async () => {
@@ -57,6 +65,8 @@ describe('what an invoice has paid and still owes', () => {
     await markInvoicePaid(sent.id);
     const [listed] = (await listInvoices({ status: 'paid', search: sent.number })).data;
     expect([listed.amount_paid, listed.outstanding]).toEqual([424.8, 0]);
-    expect(await selectRows('SELECT amount FROM payments WHERE invoice_id = ?', [sent.id])).toEqual([{ amount: 100.5 }]);
+    expect(await selectRows('SELECT amount FROM payments WHERE invoice_id = ?', [sent.id])).toEqual([
+      { amount: 100.5 },
+    ]);
   });
 });

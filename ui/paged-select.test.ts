@@ -46,9 +46,14 @@ describe('a list that sums lines picks its page first', () => {
     for (const search of [undefined, 'mokoena']) {
       const plan = await pagePlan(() => read(search));
       const picking = plan.filter(
-        (step) => /^(CO-ROUTINE|MATERIALIZE)/.test(step.detail) && subtree(plan, step).some((inner) => new RegExp(`^(SCAN|SEARCH) ${alias}\\b`).test(inner.detail)),
+        (step) =>
+          /^(CO-ROUTINE|MATERIALIZE)/.test(step.detail) &&
+          subtree(plan, step).some((inner) => new RegExp(`^(SCAN|SEARCH) ${alias}\\b`).test(inner.detail)),
       );
-      expect(picking.map((step) => readsLines(subtree(plan, step))), `search ${search}`).toEqual([false]);
+      expect(
+        picking.map((step) => readsLines(subtree(plan, step))),
+        `search ${search}`,
+      ).toEqual([false]);
       expect(readsLines(plan), `search ${search}`).toBe(true);
     }
   });

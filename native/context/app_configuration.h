@@ -84,14 +84,14 @@ struct AppConfiguration {
   std::string version = "1.0.0";
   std::string identifier;  // quorvex::kApplicationIdentifier; names the configuration folder
   std::vector<WindowSettings> windows;
-  Url devUrl;                             // a development build loads the interface from here
-  std::string frontendDist = "../dist";   // relative to native/: what the asset table is built from
+  Url devUrl;                                        // a development build loads the interface from here
+  std::string frontendDist = "../dist";              // relative to native/: what the asset table is built from
   std::optional<std::string> contentSecurityPolicy;  // none: no policy header is sent
-  bool assetProtocolEnabled = false;      // pages may not read disk files by path
+  bool assetProtocolEnabled = false;                 // pages may not read disk files by path
   std::vector<std::string> assetProtocolScope;
   bool freezePrototype = false;
-  bool globalScriptingObject = false;     // the page reaches commands only through the bridge
-  std::vector<std::string> bundleIcons;   // packaging inputs; never opened at run time
+  bool globalScriptingObject = false;    // the page reaches commands only through the bridge
+  std::vector<std::string> bundleIcons;  // packaging inputs; never opened at run time
 };
 
 struct PackageInformation {

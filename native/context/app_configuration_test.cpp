@@ -22,8 +22,8 @@ TEST(SemanticVersionTest, ParsesPreReleaseAndBuild) {
 }
 
 TEST(SemanticVersionTest, RefusesMalformedText) {
-  for (const char* bad : {"", "1", "1.0", "1.0.0.0", "01.0.0", "1.0.0-", "1.0.0+", "1.0.0-01", "a.b.c",
-                          "1..0", "-1.0.0", "1.0.0-a..b", "99999999999999999999.0.0", " 1.0.0"})
+  for (const char* bad : {"", "1", "1.0", "1.0.0.0", "01.0.0", "1.0.0-", "1.0.0+", "1.0.0-01", "a.b.c", "1..0",
+                          "-1.0.0", "1.0.0-a..b", "99999999999999999999.0.0", " 1.0.0"})
     EXPECT_FALSE(SemanticVersion::parse(bad).ok()) << '"' << bad << '"';
 }
 
@@ -38,8 +38,8 @@ TEST(UrlTest, ParsesTheDevelopmentAddress) {
 }
 
 TEST(UrlTest, RefusesMalformedText) {
-  for (const char* bad : {"", "localhost:1420", "http//localhost", "http://", "http://:1420",
-                          "http://localhost:99999", "http://localhost:", "http://local host", "1http://x"})
+  for (const char* bad : {"", "localhost:1420", "http//localhost", "http://", "http://:1420", "http://localhost:99999",
+                          "http://localhost:", "http://local host", "1http://x"})
     EXPECT_FALSE(Url::parse(bad).ok()) << '"' << bad << '"';
 }
 

@@ -28,18 +28,17 @@ TEST_P(IconPixelTest, HasItsColour) {
 
 INSTANTIATE_TEST_SUITE_P(
     NamedPixels, IconPixelTest,
-    testing::Values(
-        Pixel{0, 0, 0x2F6FED}, Pixel{31, 31, 0x2F6FED}, Pixel{10, 5, 0x2F6FED}, Pixel{10, 26, 0x2F6FED},
-        Pixel{10, 6, 0xFFFFFF}, Pixel{21, 25, 0xFFFFFF}, Pixel{15, 10, 0xFFFFFF},  // the sheet
-        Pixel{9, 6, 0x6393F1}, Pixel{9, 25, 0x6393F1}, Pixel{8, 10, 0x2F6FED},      // left edge
-        Pixel{22, 9, 0x6393F1}, Pixel{22, 25, 0x6393F1}, Pixel{23, 12, 0x2F6FED},   // right edge
-        Pixel{19, 6, 0xFFFFFF}, Pixel{20, 6, 0x7DA5F3}, Pixel{21, 6, 0x2F6FED}, Pixel{22, 6, 0x2F6FED},
-        Pixel{20, 7, 0xFFFFFF}, Pixel{21, 7, 0x7DA5F3}, Pixel{22, 7, 0x2F6FED},
-        Pixel{21, 8, 0xFFFFFF}, Pixel{22, 8, 0x568AF0}, Pixel{23, 8, 0x2F6FED},  // the fold
-        Pixel{12, 13, 0xB1C9F8}, Pixel{13, 13, 0x97B7F6}, Pixel{18, 14, 0x97B7F6}, Pixel{19, 14, 0xB1C9F8},
-        Pixel{12, 18, 0xB1C9F8}, Pixel{15, 19, 0x97B7F6}, Pixel{19, 19, 0xB1C9F8},  // light bars
-        Pixel{11, 13, 0xFFFFFF}, Pixel{20, 18, 0xFFFFFF}, Pixel{15, 15, 0xFFFFFF},
-        Pixel{12, 16, 0x6393F1}, Pixel{13, 16, 0x2F6FED}, Pixel{18, 16, 0x2F6FED}, Pixel{19, 16, 0x6393F1}));
+    testing::Values(Pixel{0, 0, 0x2F6FED}, Pixel{31, 31, 0x2F6FED}, Pixel{10, 5, 0x2F6FED}, Pixel{10, 26, 0x2F6FED},
+                    Pixel{10, 6, 0xFFFFFF}, Pixel{21, 25, 0xFFFFFF}, Pixel{15, 10, 0xFFFFFF},  // the sheet
+                    Pixel{9, 6, 0x6393F1}, Pixel{9, 25, 0x6393F1}, Pixel{8, 10, 0x2F6FED},     // left edge
+                    Pixel{22, 9, 0x6393F1}, Pixel{22, 25, 0x6393F1}, Pixel{23, 12, 0x2F6FED},  // right edge
+                    Pixel{19, 6, 0xFFFFFF}, Pixel{20, 6, 0x7DA5F3}, Pixel{21, 6, 0x2F6FED}, Pixel{22, 6, 0x2F6FED},
+                    Pixel{20, 7, 0xFFFFFF}, Pixel{21, 7, 0x7DA5F3}, Pixel{22, 7, 0x2F6FED}, Pixel{21, 8, 0xFFFFFF},
+                    Pixel{22, 8, 0x568AF0}, Pixel{23, 8, 0x2F6FED},  // the fold
+                    Pixel{12, 13, 0xB1C9F8}, Pixel{13, 13, 0x97B7F6}, Pixel{18, 14, 0x97B7F6}, Pixel{19, 14, 0xB1C9F8},
+                    Pixel{12, 18, 0xB1C9F8}, Pixel{15, 19, 0x97B7F6}, Pixel{19, 19, 0xB1C9F8},  // light bars
+                    Pixel{11, 13, 0xFFFFFF}, Pixel{20, 18, 0xFFFFFF}, Pixel{15, 15, 0xFFFFFF}, Pixel{12, 16, 0x6393F1},
+                    Pixel{13, 16, 0x2F6FED}, Pixel{18, 16, 0x2F6FED}, Pixel{19, 16, 0x6393F1}));
 
 TEST(DefaultWindowIconTest, IsOpaqueAndCountsOnlyItsNamedColours) {
   DefaultWindowIcon icon = defaultWindowIcon();

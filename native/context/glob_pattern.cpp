@@ -51,10 +51,14 @@ bool wildcardTakes(std::string_view text, std::size_t i, GlobMode mode, Kind kin
 
 bool matchesOne(const Token& token, std::string_view text, std::size_t i, GlobMode mode) {
   switch (token.kind) {
-    case Kind::Literal: return token.literal == text[i];
-    case Kind::AnyChar: return wildcardTakes(text, i, mode, Kind::Star);
-    case Kind::Class: return wildcardTakes(text, i, mode, Kind::Star) && classMatches(token, text[i]);
-    default: return false;
+    case Kind::Literal:
+      return token.literal == text[i];
+    case Kind::AnyChar:
+      return wildcardTakes(text, i, mode, Kind::Star);
+    case Kind::Class:
+      return wildcardTakes(text, i, mode, Kind::Star) && classMatches(token, text[i]);
+    default:
+      return false;
   }
 }
 
@@ -107,8 +111,7 @@ bool GlobPattern::matches(std::string_view text) const {
         next[j] = open;
       }
     } else {
-      for (std::size_t j = 0; j < text.size(); ++j)
-        next[j + 1] = reachable[j] && matchesOne(token, text, j, mode_);
+      for (std::size_t j = 0; j < text.size(); ++j) next[j + 1] = reachable[j] && matchesOne(token, text, j, mode_);
     }
     reachable.swap(next);
   }

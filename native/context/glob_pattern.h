@@ -31,7 +31,7 @@ class GlobPattern {
   struct Token {
     enum class Kind { Literal, AnyChar, Star, DoubleStar, Class } kind = Kind::Literal;
     char literal = 0;
-    bool negated = false;                                     // Class only
+    bool negated = false;                                         // Class only
     std::vector<std::pair<unsigned char, unsigned char>> ranges;  // Class only, inclusive
   };
 

@@ -42,8 +42,8 @@ INSTANTIATE_TEST_SUITE_P(
         MatchCase{"/home/u/*", GlobMode::Path, "/home/u/a", true},
         MatchCase{"/home/u/*", GlobMode::Path, "/home/u/a/b", false},
         MatchCase{"/home/u/?", GlobMode::Path, "/home/u//", false},
-        MatchCase{"/a/*.pdf", GlobMode::Path, "/a/x.pdf", true},
-        MatchCase{"/a/\\*", GlobMode::Path, "/a/*", true}, MatchCase{"/a/\\*", GlobMode::Path, "/a/b", false},
+        MatchCase{"/a/*.pdf", GlobMode::Path, "/a/x.pdf", true}, MatchCase{"/a/\\*", GlobMode::Path, "/a/*", true},
+        MatchCase{"/a/\\*", GlobMode::Path, "/a/b", false},
         // Hidden components need a literal dot in a path pattern, not in text.
         MatchCase{"/home/u/**", GlobMode::Path, "/home/u/.bashrc", false},
         MatchCase{"/home/u/**", GlobMode::Path, "/home/u/a/.ssh/keys", false},

@@ -36,8 +36,7 @@ Result<std::vector<PermissionEntry>> PermissionAuthority::resolveAccess(std::str
       return Error{commandNotAllowedMessage(command)};
     if (auto allowed = table_.allowedCommands.find(command); allowed != table_.allowedCommands.end()) {
       for (const PermissionEntry& entry : allowed->second)
-        if (originMatches(entry, origin) &&
-            (anyMatches(entry.windows, window) || anyMatches(entry.webviews, webview)))
+        if (originMatches(entry, origin) && (anyMatches(entry.windows, window) || anyMatches(entry.webviews, webview)))
           admitting.push_back(entry);
     }
   }

@@ -31,43 +31,40 @@ TEST_P(AccessCheckTest, AdmitsOnlyGrantedCallsOfTheMainWindow) {
   CallOrigin origin = c.localOrigin ? CallOrigin::local() : CallOrigin::remote("https://evil.example/");
   auto access = authority.resolveAccess(c.command, c.window, c.webview, origin);
   EXPECT_EQ(access.ok(), c.admitted) << c.command << " from " << c.window;
-  if (access.ok())
-    EXPECT_EQ(access.value().size(), 1u);
-  else
-    EXPECT_EQ(access.error(), "Command " + std::string(c.command) + " not allowed by ACL");
+  if (access.ok()) EXPECT_EQ(access.value().size(), 1u);
+  else EXPECT_EQ(access.error(), "Command " + std::string(c.command) + " not allowed by ACL");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Calls, AccessCheckTest,
-    testing::Values(
-        AccessCase{"plugin:sql|select", "main", "main", true, true},
-        AccessCase{"plugin:sql|load", "main", "main", true, true},
-        AccessCase{"plugin:sql|execute", "main", "main", true, true},
-        AccessCase{"plugin:fs|write_file", "main", "main", true, true},
-        AccessCase{"plugin:dialog|save", "main", "main", true, true},
-        AccessCase{"plugin:opener|open_url", "main", "main", true, true},
-        AccessCase{"plugin:window|internal_toggle_maximize", "main", "main", true, true},
-        AccessCase{"plugin:webview|internal_toggle_devtools", "main", "main", true, true},
-        AccessCase{"plugin:app|version", "main", "other", true, true},
-        // Granted commands from elsewhere.
-        AccessCase{"plugin:sql|select", "other", "other", true, false},
-        AccessCase{"plugin:sql|select", "main2", "main2", true, false},
-        AccessCase{"plugin:sql|select", "", "", true, false},
-        AccessCase{"plugin:sql|select", "main", "main", false, false},
-        // Commands the table does not grant, and ones no set knows.
-        AccessCase{"plugin:sql|close", "main", "main", true, false},
-        AccessCase{"plugin:dialog|open", "main", "main", true, false},
-        AccessCase{"plugin:dialog|message", "main", "main", true, false},
-        AccessCase{"plugin:dialog|confirm", "main", "main", true, false},
-        AccessCase{"plugin:fs|read_file", "main", "main", true, false},
-        AccessCase{"plugin:fs|write_text_file", "main", "main", true, false},
-        AccessCase{"plugin:window|set_size", "main", "main", true, false},
-        AccessCase{"plugin:window|close", "main", "main", true, false},
-        AccessCase{"plugin:webview|create_webview", "main", "main", true, false},
-        AccessCase{"plugin:sql|selec", "main", "main", true, false},
-        AccessCase{"plugin:sql|SELECT", "main", "main", true, false},
-        AccessCase{"plugin:sql|select ", "main", "main", true, false},
-        AccessCase{"", "main", "main", true, false}));
+    testing::Values(AccessCase{"plugin:sql|select", "main", "main", true, true},
+                    AccessCase{"plugin:sql|load", "main", "main", true, true},
+                    AccessCase{"plugin:sql|execute", "main", "main", true, true},
+                    AccessCase{"plugin:fs|write_file", "main", "main", true, true},
+                    AccessCase{"plugin:dialog|save", "main", "main", true, true},
+                    AccessCase{"plugin:opener|open_url", "main", "main", true, true},
+                    AccessCase{"plugin:window|internal_toggle_maximize", "main", "main", true, true},
+                    AccessCase{"plugin:webview|internal_toggle_devtools", "main", "main", true, true},
+                    AccessCase{"plugin:app|version", "main", "other", true, true},
+                    // Granted commands from elsewhere.
+                    AccessCase{"plugin:sql|select", "other", "other", true, false},
+                    AccessCase{"plugin:sql|select", "main2", "main2", true, false},
+                    AccessCase{"plugin:sql|select", "", "", true, false},
+                    AccessCase{"plugin:sql|select", "main", "main", false, false},
+                    // Commands the table does not grant, and ones no set knows.
+                    AccessCase{"plugin:sql|close", "main", "main", true, false},
+                    AccessCase{"plugin:dialog|open", "main", "main", true, false},
+                    AccessCase{"plugin:dialog|message", "main", "main", true, false},
+                    AccessCase{"plugin:dialog|confirm", "main", "main", true, false},
+                    AccessCase{"plugin:fs|read_file", "main", "main", true, false},
+                    AccessCase{"plugin:fs|write_text_file", "main", "main", true, false},
+                    AccessCase{"plugin:window|set_size", "main", "main", true, false},
+                    AccessCase{"plugin:window|close", "main", "main", true, false},
+                    AccessCase{"plugin:webview|create_webview", "main", "main", true, false},
+                    AccessCase{"plugin:sql|selec", "main", "main", true, false},
+                    AccessCase{"plugin:sql|SELECT", "main", "main", true, false},
+                    AccessCase{"plugin:sql|select ", "main", "main", true, false},
+                    AccessCase{"", "main", "main", true, false}));
 
 TEST(PermissionTableTest, GrantsExactlyTheListedCommands) {
   auto table = mainWindowPermissionTable();
@@ -80,30 +77,51 @@ TEST(PermissionTableTest, GrantsExactlyTheListedCommands) {
     EXPECT_FALSE(entries[0].scope.has_value()) << command;
   }
   const std::map<std::string, std::vector<std::string>> expected = {
-      {"app", {"bundle_type", "identifier", "name", "register_listener", "remove_listener", "shell_version",
-               "supports_multiple_windows", "version"}},
+      {"app",
+       {"bundle_type", "identifier", "name", "register_listener", "remove_listener", "shell_version",
+        "supports_multiple_windows", "version"}},
       {"dialog", {"save"}},
       {"event", {"emit", "emit_to", "listen", "unlisten"}},
       {"fs", {"open", "write", "write_file"}},
       {"image", {"from_bytes", "from_path", "new", "rgba", "size"}},
-      {"menu", {"append", "create_default", "get", "insert", "is_checked", "is_enabled", "items", "new", "popup",
-                "prepend", "remove", "remove_at", "set_accelerator", "set_as_app_menu", "set_as_help_menu_for_nsapp",
-                "set_as_window_menu", "set_as_windows_menu_for_nsapp", "set_checked", "set_enabled", "set_icon",
-                "set_text", "text"}},
+      {"menu",
+       {"append",
+        "create_default",
+        "get",
+        "insert",
+        "is_checked",
+        "is_enabled",
+        "items",
+        "new",
+        "popup",
+        "prepend",
+        "remove",
+        "remove_at",
+        "set_accelerator",
+        "set_as_app_menu",
+        "set_as_help_menu_for_nsapp",
+        "set_as_window_menu",
+        "set_as_windows_menu_for_nsapp",
+        "set_checked",
+        "set_enabled",
+        "set_icon",
+        "set_text",
+        "text"}},
       {"opener", {"open_url", "reveal_item_in_dir"}},
       {"path", {"basename", "dirname", "extname", "is_absolute", "join", "normalize", "resolve", "resolve_directory"}},
       {"resources", {"close"}},
       {"sql", {"execute", "load", "select"}},
-      {"tray", {"get_by_id", "new", "remove_by_id", "set_icon", "set_icon_as_template", "set_icon_with_as_template",
-                "set_menu", "set_show_menu_on_left_click", "set_temp_dir_path", "set_title", "set_tooltip",
-                "set_visible"}},
+      {"tray",
+       {"get_by_id", "new", "remove_by_id", "set_icon", "set_icon_as_template", "set_icon_with_as_template", "set_menu",
+        "set_show_menu_on_left_click", "set_temp_dir_path", "set_title", "set_tooltip", "set_visible"}},
       {"webview", {"get_all_webviews", "internal_toggle_devtools", "webview_position", "webview_size"}},
-      {"window", {"activity_name", "available_monitors", "current_monitor", "cursor_position", "get_all_windows",
-                  "inner_position", "inner_size", "internal_toggle_maximize", "is_always_on_top", "is_closable",
-                  "is_decorated", "is_enabled", "is_focused", "is_fullscreen", "is_maximizable", "is_maximized",
-                  "is_minimizable", "is_minimized", "is_resizable", "is_visible", "monitor_from_point",
-                  "outer_position", "outer_size", "primary_monitor", "scale_factor", "scene_identifier", "theme",
-                  "title"}},
+      {"window", {"activity_name",      "available_monitors", "current_monitor", "cursor_position",
+                  "get_all_windows",    "inner_position",     "inner_size",      "internal_toggle_maximize",
+                  "is_always_on_top",   "is_closable",        "is_decorated",    "is_enabled",
+                  "is_focused",         "is_fullscreen",      "is_maximizable",  "is_maximized",
+                  "is_minimizable",     "is_minimized",       "is_resizable",    "is_visible",
+                  "monitor_from_point", "outer_position",     "outer_size",      "primary_monitor",
+                  "scale_factor",       "scene_identifier",   "theme",           "title"}},
   };
   std::vector<std::string> names;
   for (const auto& [set, commands] : expected)
@@ -156,9 +174,9 @@ TEST(PermissionAuthorityTest, NamesTheRefusalsWithTheCommandAsSent) {
 TEST(PermissionManifestTest, DescribesTheFourteenGroups) {
   std::vector<std::string> names;
   for (const PermissionManifest& manifest : permissionManifests()) names.push_back(manifest.name);
-  EXPECT_EQ(names, (std::vector<std::string>{"core", "core:app", "core:event", "core:image", "core:menu",
-                                             "core:path", "core:resources", "core:tray", "core:webview",
-                                             "core:window", "dialog", "fs", "opener", "sql"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"core", "core:app", "core:event", "core:image", "core:menu", "core:path",
+                                             "core:resources", "core:tray", "core:webview", "core:window", "dialog",
+                                             "fs", "opener", "sql"}));
 }
 
 }  // namespace

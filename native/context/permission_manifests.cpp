@@ -6,8 +6,8 @@
 namespace context {
 namespace {
 
-constexpr std::string_view kCoreGroups[] = {"app", "event", "image", "menu", "path",
-                                            "resources", "tray", "webview", "window"};
+constexpr std::string_view kCoreGroups[] = {"app",       "event", "image",   "menu",  "path",
+                                            "resources", "tray",  "webview", "window"};
 
 std::string permissionName(std::string_view command) {
   std::string name = "allow-" + std::string(command);

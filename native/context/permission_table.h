@@ -37,8 +37,8 @@ struct RemoteUrl {
 
 struct PermissionEntry {
   std::variant<LocalContent, RemoteUrl> origin = LocalContent{};
-  std::vector<GlobPattern> windows;   // matched against the calling window's label
-  std::vector<GlobPattern> webviews;  // matched against the calling web view's label
+  std::vector<GlobPattern> windows;    // matched against the calling window's label
+  std::vector<GlobPattern> webviews;   // matched against the calling web view's label
   std::optional<std::uint64_t> scope;  // key into PermissionTable::commandScopes
 };
 
@@ -94,8 +94,7 @@ class PermissionAuthority {
   // patterns match `webview`. Answers those entries, or commandNotAllowedMessage(command).
   // Step 4 (finding a handler, else commandNotFoundMessage) is the bridge's.
   Result<std::vector<PermissionEntry>> resolveAccess(std::string_view command, std::string_view window,
-                                                     std::string_view webview,
-                                                     const CallOrigin& origin) const;
+                                                     std::string_view webview, const CallOrigin& origin) const;
 
   // The global scope of a command set ("fs", "opener"), or nullopt when it has none.
   std::optional<CommandSetScope> globalScope(std::string_view commandSet) const;

@@ -6,9 +6,7 @@
 namespace context {
 namespace {
 
-bool isDigits(std::string_view s) {
-  return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos;
-}
+bool isDigits(std::string_view s) { return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos; }
 
 // Numeric parts carry no leading zeros, so "01" is not a version number.
 bool parseNumber(std::string_view s, std::uint64_t& out) {
@@ -19,8 +17,7 @@ bool parseNumber(std::string_view s, std::uint64_t& out) {
 
 // Dot-separated identifiers of [0-9A-Za-z-]; pre-release numbers also without leading zeros.
 bool validIdentifiers(std::string_view s, bool numericNoLeadingZero) {
-  constexpr std::string_view kAllowed =
-      "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ-";
+  constexpr std::string_view kAllowed = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ-";
   std::size_t start = 0;
   while (true) {
     std::size_t dot = s.find('.', start);

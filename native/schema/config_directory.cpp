@@ -54,8 +54,9 @@ Result<std::filesystem::path> locateUserConfigDirectory(std::string_view identif
   using R = Result<std::filesystem::path>;
   const std::filesystem::path base = configHome();
   if (base.empty()) {
-    return R::Error("cannot determine the configuration directory: neither XDG_CONFIG_HOME nor HOME "
-                    "names an absolute path");
+    return R::Error(
+        "cannot determine the configuration directory: neither XDG_CONFIG_HOME nor HOME "
+        "names an absolute path");
   }
   return R::Ok(base / std::string(identifier));
 }
@@ -69,8 +70,8 @@ Result<std::filesystem::path> userConfigDirectory(std::string_view identifier) {
     error = std::make_error_code(std::errc::not_a_directory);
   }
   if (error) {
-    return Result<std::filesystem::path>::Error("cannot create the configuration directory " +
-                                                directory.string() + ": " + error.message());
+    return Result<std::filesystem::path>::Error("cannot create the configuration directory " + directory.string() +
+                                                ": " + error.message());
   }
   return located;
 }

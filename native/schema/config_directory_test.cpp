@@ -14,7 +14,7 @@ struct ConfigCase {
   std::string name;
   std::optional<std::string> xdg;  // relative to the temporary home when not absolute
   bool xdgAbsolute;
-  std::string expected;            // relative to the temporary home
+  std::string expected;  // relative to the temporary home
 };
 void PrintTo(const ConfigCase& c, std::ostream* os) { *os << c.name; }
 
@@ -65,9 +65,9 @@ TEST(ConfigDirectoryFailure, LoadAnswersTheReason) {
   SqlCommandSetOptions options;
   options.configDirectory = [] { return userConfigDirectory("za.co.quorvex.app"); };
   SqlCommandSet commands(std::move(options));
-  EXPECT_EQ(errorOf(commands.load("sqlite:brellin.db")),
-            "cannot create the configuration directory " +
-                (home.path() / "blocker" / "za.co.quorvex.app").string() + ": Not a directory");
+  EXPECT_EQ(errorOf(commands.load("sqlite:brellin.db")), "cannot create the configuration directory " +
+                                                             (home.path() / "blocker" / "za.co.quorvex.app").string() +
+                                                             ": Not a directory");
 }
 
 // Where the home folder is not private, other accounts must still not read the books.
@@ -92,7 +92,8 @@ TEST(ConfigDirectoryPrivacy, NewFoldersAndTheDatabaseAreTheUsersAlone) {
   EXPECT_EQ(modeOf(home.path()), 0755u);
   EXPECT_EQ(modeOf(home.path() / "xdg"), 0700u);
   EXPECT_EQ(modeOf(folder), 0700u);
-  for (const char* file : {"brellin.db", "brellin.db-wal", "brellin.db-shm"}) EXPECT_EQ(modeOf(folder / file), 0600u) << file;
+  for (const char* file : {"brellin.db", "brellin.db-wal", "brellin.db-shm"})
+    EXPECT_EQ(modeOf(folder / file), 0600u) << file;
 }
 
 }  // namespace

@@ -65,8 +65,7 @@ Result<std::unique_ptr<Connection>> Connection::open(const std::filesystem::path
   try {
     connection->worker_ = std::thread(&Connection::serve, connection.get(), path, options);
   } catch (const std::system_error& error) {
-    return Result<std::unique_ptr<Connection>>::Error(
-        std::string("cannot start a connection thread: ") + error.what());
+    return Result<std::unique_ptr<Connection>>::Error(std::string("cannot start a connection thread: ") + error.what());
   }
   std::unique_lock guard(connection->mutex_);
   connection->changed_.wait(guard, [&] { return connection->opened_ || connection->stopping_; });
@@ -102,8 +101,7 @@ void Connection::run(const std::function<void(sqlite3*)>& job) {
 void Connection::serve(std::filesystem::path path, ConnectionOptions options) {
   sqlite3* db = nullptr;
   // Each connection is used by one thread at a time, so SQLite's own mutexes would only cost.
-  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX |
-                    (options.createFile ? SQLITE_OPEN_CREATE : 0);
+  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (options.createFile ? SQLITE_OPEN_CREATE : 0);
   std::string error;
   BusyWait busyWait{options.busyTimeout, options.interrupted.get(), {}};
   if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {

@@ -17,7 +17,7 @@ struct sqlite3;
 namespace sql {
 
 struct ConnectionOptions {
-  bool createFile = false;  // only the connection that creates a new database may create the file
+  bool createFile = false;           // only the connection that creates a new database may create the file
   bool guardAgainstThePage = false;  // for connections that run the page's statements
   std::chrono::milliseconds busyTimeout{5000};
   // Once true, the statement running and every later one fail with SQLite's "interrupted", and a
@@ -32,8 +32,7 @@ class Connection {
   // Opens `path` on a new worker thread, waits up to busyTimeout for locks held by others and
   // switches foreign-key enforcement on; guarded connections refuse what page_guard.h lists.
   // The worker keeps its own reference to `options.interrupted`.
-  static Result<std::unique_ptr<Connection>> open(const std::filesystem::path& path,
-                                                  const ConnectionOptions& options);
+  static Result<std::unique_ptr<Connection>> open(const std::filesystem::path& path, const ConnectionOptions& options);
 
   // Closes the handle (rolling back an open transaction) and joins the worker.
   ~Connection();

@@ -63,10 +63,9 @@ Result<ConnectionPool::Slot> ConnectionPool::waitForSlot() {
   const std::size_t limit = std::max<std::size_t>(1, options_.maxConnections);
   const std::uint64_t ticket = nextTicket_++;
   queue_.push_back(ticket);
-  const bool admitted = changed_.wait_until(
-      lock, std::chrono::steady_clock::now() + options_.acquireTimeout, [&] {
-        return closed_ || (queue_.front() == ticket && (!idle_.empty() || open_ < limit));
-      });
+  const bool admitted = changed_.wait_until(lock, std::chrono::steady_clock::now() + options_.acquireTimeout, [&] {
+    return closed_ || (queue_.front() == ticket && (!idle_.empty() || open_ < limit));
+  });
   queue_.erase(std::find(queue_.begin(), queue_.end(), ticket));
   // Whoever is at the front now may be able to go.
   changed_.notify_all();

@@ -87,10 +87,10 @@ class ConnectionPool : public std::enable_shared_from_this<ConnectionPool> {
 
   mutable std::mutex mutex_;
   std::condition_variable changed_;
-  std::deque<Idle> idle_;                // most recently returned at the back
-  std::deque<std::uint64_t> queue_;      // tickets of waiting requests, in arrival order
+  std::deque<Idle> idle_;            // most recently returned at the back
+  std::deque<std::uint64_t> queue_;  // tickets of waiting requests, in arrival order
   std::uint64_t nextTicket_ = 0;
-  std::size_t open_ = 0;                 // open or being opened, idle or lent
+  std::size_t open_ = 0;  // open or being opened, idle or lent
   std::size_t peakOpen_ = 0;
   bool closed_ = false;
   std::thread maintenance_;

@@ -123,8 +123,9 @@ TEST_F(Pool, CloseWaitsForLentConnections) {
 
 TEST_F(Pool, MaintenanceClosesIdleConnectionsBetweenRequests) {
   std::atomic<std::int64_t> seconds{0};
-  auto pool = open({.maintenanceInterval = std::chrono::milliseconds(1),
-                    .clock = [&] { return std::chrono::steady_clock::time_point(std::chrono::seconds(seconds.load())); }});
+  auto pool = open({.maintenanceInterval = std::chrono::milliseconds(1), .clock = [&] {
+                      return std::chrono::steady_clock::time_point(std::chrono::seconds(seconds.load()));
+                    }});
   seconds = 601;
   while (pool->statistics().open != 0) std::this_thread::yield();
   EXPECT_EQ(pool->statistics().idle, 0u);

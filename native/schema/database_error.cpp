@@ -12,8 +12,6 @@ std::string databaseError(int extendedCode, std::string_view message) {
   return text;
 }
 
-std::string databaseError(sqlite3* db) {
-  return databaseError(sqlite3_extended_errcode(db), sqlite3_errmsg(db));
-}
+std::string databaseError(sqlite3* db) { return databaseError(sqlite3_extended_errcode(db), sqlite3_errmsg(db)); }
 
 }  // namespace sql

@@ -62,32 +62,30 @@ TEST_P(NotARegularFileInThePlace, IsRefusedWithoutBeingOpened) {
   EXPECT_FALSE(std::filesystem::exists(place().string() + "-wal"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, NotARegularFileInThePlace,
-    ::testing::Values(
-        NotARegularFile{"Fifo",
-                        [](const auto& place, const auto&) {
-                          EXPECT_EQ(mkfifo(place.c_str(), 0644), 0);
-                          return place;
-                        }},
-        NotARegularFile{"Directory",
-                        [](const auto& place, const auto&) {
-                          std::filesystem::create_directory(place);
-                          return place;
-                        }},
-        NotARegularFile{"CharacterDeviceThroughASymlink",
-                        [](const auto& place, const auto&) {
-                          std::filesystem::create_symlink("/dev/null", place);
-                          return std::filesystem::path("/dev/null");
-                        }},
-        NotARegularFile{"FifoElsewhereThroughASymlink",
-                        [](const auto& place, const auto& outside) {
-                          const auto fifo = outside / "pipe";
-                          EXPECT_EQ(mkfifo(fifo.c_str(), 0644), 0);
-                          std::filesystem::create_symlink(fifo, place);
-                          return fifo;
-                        }}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Kinds, NotARegularFileInThePlace,
+                         ::testing::Values(NotARegularFile{"Fifo",
+                                                           [](const auto& place, const auto&) {
+                                                             EXPECT_EQ(mkfifo(place.c_str(), 0644), 0);
+                                                             return place;
+                                                           }},
+                                           NotARegularFile{"Directory",
+                                                           [](const auto& place, const auto&) {
+                                                             std::filesystem::create_directory(place);
+                                                             return place;
+                                                           }},
+                                           NotARegularFile{"CharacterDeviceThroughASymlink",
+                                                           [](const auto& place, const auto&) {
+                                                             std::filesystem::create_symlink("/dev/null", place);
+                                                             return std::filesystem::path("/dev/null");
+                                                           }},
+                                           NotARegularFile{"FifoElsewhereThroughASymlink",
+                                                           [](const auto& place, const auto& outside) {
+                                                             const auto fifo = outside / "pipe";
+                                                             EXPECT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+                                                             std::filesystem::create_symlink(fifo, place);
+                                                             return fifo;
+                                                           }}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST_F(DatabasePlace, AnEmptyFileElsewhereThroughASymlinkBecomesTheDatabaseAndKeepsItsMode) {
   const auto target = outside() / "books.db";

@@ -24,8 +24,8 @@ class FairSharedMutex {
  private:
   mutable std::mutex mutex_;
   std::condition_variable changed_;
-  std::uint64_t nextTicket_ = 0;     // handed to the next arrival
-  std::uint64_t admittedUpTo_ = 0;   // every ticket below it has been admitted
+  std::uint64_t nextTicket_ = 0;    // handed to the next arrival
+  std::uint64_t admittedUpTo_ = 0;  // every ticket below it has been admitted
   std::size_t readers_ = 0;
   bool writer_ = false;
 };

@@ -39,12 +39,9 @@ TEST_F(Migration, FirstStartCreatesTheDirectoryAndAWalFileAndRecordsVersion1) {
 
   EXPECT_TRUE(std::filesystem::is_regular_file(databaseFile()));
   EXPECT_EQ(rows(*commands, "PRAGMA journal_mode")[0]["journal_mode"], "wal");
-  const Json expected = {{"version", 1},
-                         {"description", "initial_schema"},
-                         {"success", 1},
-                         {"checksum", toHex(sha384(schema::initialSchemaText()))},
-                         {"timed", 1},
-                         {"stamp", 19}};
+  const Json expected = {{"version", 1}, {"description", "initial_schema"},
+                         {"success", 1}, {"checksum", toHex(sha384(schema::initialSchemaText()))},
+                         {"timed", 1},   {"stamp", 19}};
   EXPECT_EQ(rows(*commands,
                  "SELECT version, description, success, lower(hex(checksum)) AS checksum, "
                  "execution_time >= 0 AS timed, length(installed_on) AS stamp FROM schema_migrations"),
@@ -56,7 +53,8 @@ TEST_F(Migration, SecondStartRunsNoStatementOfTheSchema) {
   {
     auto first = start();
     ASSERT_TRUE(first->load(kUrl).ok());
-    installedOn = rows(*first, "SELECT installed_on || '/' || execution_time AS stamp FROM schema_migrations")[0]["stamp"];
+    installedOn =
+        rows(*first, "SELECT installed_on || '/' || execution_time AS stamp FROM schema_migrations")[0]["stamp"];
     // A seed row that a rerun of the schema's "INSERT OR IGNORE" would bring back.
     ASSERT_TRUE(first->execute(kUrl, "DELETE FROM categories WHERE id = 'cat-exp-14'", Json::array()).ok());
   }
@@ -170,24 +168,27 @@ TEST_F(Migration, RollbackJournalFileFailsAndKeepsOnlyTheEmptyBookkeeping) {
   EXPECT_EQ(errorOf(commands->load(kUrl)), error);
   EXPECT_EQ(errorOf(commands->load(kUrl)), error);
   RawDatabase raw(databaseFile());
-  EXPECT_EQ(raw.scalar("SELECT group_concat(name) FROM (SELECT name FROM sqlite_schema WHERE type = 'table' ORDER BY name)"),
-            "notes,schema_migrations");
+  EXPECT_EQ(
+      raw.scalar("SELECT group_concat(name) FROM (SELECT name FROM sqlite_schema WHERE type = 'table' ORDER BY name)"),
+      "notes,schema_migrations");
   EXPECT_EQ(raw.scalar("SELECT COUNT(*) FROM schema_migrations"), "0");
 }
 
 TEST_F(Migration, FailingStatementRollsBackTheWholeEntry) {
   auto commands = std::make_unique<SqlCommandSet>(optionsFor(configDirectory()));
-  commands->registerMigrations("sqlite:broken.db",
-                               {{1, "first", "CREATE TABLE kept (x);", MigrationKind::kUp},
-                                {2, "second", "CREATE TABLE lost (x);\nINSERT INTO kept VALUES (1);\nSELEC 1;", MigrationKind::kUp},
-                                {3, "undo", "DROP TABLE kept;", MigrationKind::kDown}});
+  commands->registerMigrations(
+      "sqlite:broken.db",
+      {{1, "first", "CREATE TABLE kept (x);", MigrationKind::kUp},
+       {2, "second", "CREATE TABLE lost (x);\nINSERT INTO kept VALUES (1);\nSELEC 1;", MigrationKind::kUp},
+       {3, "undo", "DROP TABLE kept;", MigrationKind::kDown}});
   const std::string error =
       "while executing migration 2: error returned from database: (code: 1) near \"SELEC\": syntax error";
   EXPECT_EQ(errorOf(commands->load("sqlite:broken.db")), error);
   EXPECT_EQ(errorOf(commands->load("sqlite:broken.db")), error) << "a failed statement is remembered";
   RawDatabase raw(configDirectory() / "broken.db");
-  EXPECT_EQ(raw.scalar("SELECT group_concat(name) FROM (SELECT name FROM sqlite_schema WHERE type = 'table' ORDER BY name)"),
-            "kept,schema_migrations");
+  EXPECT_EQ(
+      raw.scalar("SELECT group_concat(name) FROM (SELECT name FROM sqlite_schema WHERE type = 'table' ORDER BY name)"),
+      "kept,schema_migrations");
   EXPECT_EQ(raw.scalar("SELECT COUNT(*) FROM kept"), "0");
   EXPECT_EQ(raw.scalar("SELECT group_concat(version) FROM schema_migrations"), "1");
 }
@@ -242,8 +243,8 @@ TEST_F(Migration, InvalidUrlOpensNothing) {
   EXPECT_EQ(errorOf(commands->load("sqlite:../escape.db")), "invalid connection url: sqlite:../escape.db");
   EXPECT_EQ(errorOf(commands->load("sqlite:" + (home_.path() / "abs.db").string())),
             "invalid connection url: sqlite:" + (home_.path() / "abs.db").string());
-  for (const std::string url : {"sqlite:brellin.db-wal", "sqlite:brellin.db-shm", "sqlite: brellin.db",
-                                "sqlite:brellin.db#x"}) {
+  for (const std::string url :
+       {"sqlite:brellin.db-wal", "sqlite:brellin.db-shm", "sqlite: brellin.db", "sqlite:brellin.db#x"}) {
     EXPECT_EQ(errorOf(commands->load(url)), "invalid connection url: " + url);
   }
   EXPECT_FALSE(std::filesystem::exists(configDirectory().parent_path() / "escape.db"));

@@ -57,11 +57,11 @@ Outcome databaseFailed(sqlite3* db, std::string error) {
   return {isPassing(sqlite3_extended_errcode(db)) ? Kind::kPassing : Kind::kFailed, std::move(error)};
 }
 
-Outcome bookkeepingFailed(sqlite3* db) { return databaseFailed(db, "while executing migrations: " + databaseError(db)); }
-
-bool exec(sqlite3* db, const char* sql) {
-  return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+Outcome bookkeepingFailed(sqlite3* db) {
+  return databaseFailed(db, "while executing migrations: " + databaseError(db));
 }
+
+bool exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
 Statement prepare(sqlite3* db, const char* sql) {
   sqlite3_stmt* raw = nullptr;
@@ -94,13 +94,13 @@ bool readApplied(sqlite3* db, std::map<std::int64_t, Checksum>* applied) {
 }
 
 bool recordApplied(sqlite3* db, const SchemaMigration& migration, const Sha384Digest& checksum) {
-  Statement statement = prepare(db,
-      "INSERT INTO schema_migrations (version, description, success, checksum, execution_time) "
-      "VALUES (?1, ?2, TRUE, ?3, -1)");
-  return statement &&
-         sqlite3_bind_int64(statement.get(), 1, migration.version) == SQLITE_OK &&
-         sqlite3_bind_text64(statement.get(), 2, migration.description.data(),
-                             migration.description.size(), SQLITE_STATIC, SQLITE_UTF8) == SQLITE_OK &&
+  Statement statement =
+      prepare(db,
+              "INSERT INTO schema_migrations (version, description, success, checksum, execution_time) "
+              "VALUES (?1, ?2, TRUE, ?3, -1)");
+  return statement && sqlite3_bind_int64(statement.get(), 1, migration.version) == SQLITE_OK &&
+         sqlite3_bind_text64(statement.get(), 2, migration.description.data(), migration.description.size(),
+                             SQLITE_STATIC, SQLITE_UTF8) == SQLITE_OK &&
          sqlite3_bind_blob64(statement.get(), 3, checksum.data(), checksum.size(), SQLITE_STATIC) == SQLITE_OK &&
          sqlite3_step(statement.get()) == SQLITE_DONE;
 }
@@ -108,8 +108,7 @@ bool recordApplied(sqlite3* db, const SchemaMigration& migration, const Sha384Di
 bool recordExecutionTime(sqlite3* db, std::int64_t version, std::int64_t nanoseconds) {
   Statement statement = prepare(db, "UPDATE schema_migrations SET execution_time = ?1 WHERE version = ?2");
   return statement && sqlite3_bind_int64(statement.get(), 1, nanoseconds) == SQLITE_OK &&
-         sqlite3_bind_int64(statement.get(), 2, version) == SQLITE_OK &&
-         sqlite3_step(statement.get()) == SQLITE_DONE;
+         sqlite3_bind_int64(statement.get(), 2, version) == SQLITE_OK && sqlite3_step(statement.get()) == SQLITE_DONE;
 }
 
 // The checksum recorded for one version, read inside the migration's own transaction.
@@ -146,11 +145,11 @@ Outcome apply(sqlite3* db, const SchemaMigration& migration, const Sha384Digest&
     return undo(same ? Outcome{} : modified(migration.version));
   }
   if (auto run = executeStatements(db, migration.sql, nullptr); !run.ok()) {
-    return undo(databaseFailed(db, "while executing migration " + std::to_string(migration.version) + ": " + run.error()));
+    return undo(
+        databaseFailed(db, "while executing migration " + std::to_string(migration.version) + ": " + run.error()));
   }
   if (!recordApplied(db, migration, checksum) || !exec(db, "COMMIT")) return undo(bookkeepingFailed(db));
-  const auto elapsed = std::chrono::duration_cast<std::chrono::nanoseconds>(
-      std::chrono::steady_clock::now() - start);
+  const auto elapsed = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start);
   if (!recordExecutionTime(db, migration.version, elapsed.count())) {
     return {Kind::kAppliedUntimed, "while executing migrations: " + databaseError(db)};
   }

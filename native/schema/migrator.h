@@ -12,10 +12,10 @@ namespace sql {
 struct MigrationOutcome {
   enum class Kind {
     kDone,
-    kFailed,                // refused, or failed and rolled back: the file is as it was
-    kPassing,               // failed and rolled back for a passing reason (the file was locked or
-                            // could not be read or written): a later attempt may succeed
-    kAppliedUntimed,        // applied and recorded, but its execution time could not be stored
+    kFailed,          // refused, or failed and rolled back: the file is as it was
+    kPassing,         // failed and rolled back for a passing reason (the file was locked or
+                      // could not be read or written): a later attempt may succeed
+    kAppliedUntimed,  // applied and recorded, but its execution time could not be stored
   };
   Kind kind = Kind::kDone;
   std::string error;

@@ -24,9 +24,9 @@ int authorize(void*, int action, const char* first, const char* second, const ch
       return SQLITE_DENY;
     case SQLITE_PRAGMA:
       // Reading a pragma stays allowed; an argument sets it, unless it names what to read.
-      return second == nullptr || isOneOf(first, {"table_info", "table_xinfo", "index_info", "index_xinfo",
-                                                  "index_list", "foreign_key_list", "foreign_key_check",
-                                                  "integrity_check", "quick_check"})
+      return second == nullptr ||
+                     isOneOf(first, {"table_info", "table_xinfo", "index_info", "index_xinfo", "index_list",
+                                     "foreign_key_list", "foreign_key_check", "integrity_check", "quick_check"})
                  ? SQLITE_OK
                  : SQLITE_DENY;
     case SQLITE_FUNCTION:

@@ -52,14 +52,11 @@ INSTANTIATE_TEST_SUITE_P(
     Values, Binding,
     ::testing::Values(BindingCase{"null", "null", "null"},
                       BindingCase{R"("Zoë's “quote” 🧾")", "text", R"("Zoë's “quote” 🧾")"},
-                      BindingCase{R"("")", "text", R"("")"},
-                      BindingCase{"25", "real", "25.0"},
+                      BindingCase{R"("")", "text", R"("")"}, BindingCase{"25", "real", "25.0"},
                       BindingCase{"-0.5", "real", "-0.5"},
                       BindingCase{"9007199254740993", "real", "9.007199254740992e+15"},
-                      BindingCase{"1e300", "real", "1e+300"},
-                      BindingCase{"true", "text", R"("true")"},
-                      BindingCase{"false", "text", R"("false")"},
-                      BindingCase{"[1,\"a\"]", "text", R"("[1,\"a\"]")"},
+                      BindingCase{"1e300", "real", "1e+300"}, BindingCase{"true", "text", R"("true")"},
+                      BindingCase{"false", "text", R"("false")"}, BindingCase{"[1,\"a\"]", "text", R"("[1,\"a\"]")"},
                       BindingCase{R"({"b":1})", "text", R"("{\"b\":1}")"}));
 
 TEST_F(Query, ColumnAffinityKeepsWholeNumbersAsIntegers) {
@@ -104,24 +101,20 @@ TEST_P(Decoding, FollowsTheStorageClass) {
 
 INSTANTIATE_TEST_SUITE_P(
     Values, Decoding,
-    ::testing::Values(DecodingCase{"NULL AS v", R"({"v":null})"},
-                      DecodingCase{"42 AS v", R"({"v":42})"},
-                      DecodingCase{"-9223372036854775808 AS v", R"({"v":-9223372036854775808})"},
-                      DecodingCase{"9007199254740993 AS v", R"({"v":9007199254740993})"},
-                      DecodingCase{"15.0 AS v", R"({"v":15.0})"},
-                      DecodingCase{"0.1 + 0.2 AS v", R"({"v":0.30000000000000004})"},
-                      DecodingCase{"1e999 AS v, -1e999 AS w", R"({"v":null,"w":null})"},
-                      DecodingCase{"'héllo' AS v", R"({"v":"héllo"})"},
-                      DecodingCase{"CAST(X'FF' AS TEXT) AS v", R"({"v":null})"},
-                      DecodingCase{"CAST(X'C0AF' AS TEXT) AS v", R"({"v":null})"},     // overlong "/"
-                      DecodingCase{"CAST(X'EDA080' AS TEXT) AS v", R"({"v":null})"},   // a surrogate
-                      DecodingCase{"CAST(X'F0908080' AS TEXT) AS v", R"({"v":"𐀀"})"},
-                      DecodingCase{"X'00FF10' AS v", R"({"v":[0,255,16]})"},
-                      DecodingCase{"X'' AS v", R"({"v":[]})"},
-                      everyByte(),
-                      asBefore("'q\"b\\' || char(8, 9, 10, 12, 13, 1, 31, 127) || 'é' AS v", "q\"b\\\b\t\n\f\r\x01\x1f\x7fé"),
-                      DecodingCase{"1 AS a, 2 AS b, 3 AS a", R"({"a":3,"b":2})"},
-                      DecodingCase{"'x' AS \"Zoë's col\"", R"({"Zoë's col":"x"})"}));
+    ::testing::Values(
+        DecodingCase{"NULL AS v", R"({"v":null})"}, DecodingCase{"42 AS v", R"({"v":42})"},
+        DecodingCase{"-9223372036854775808 AS v", R"({"v":-9223372036854775808})"},
+        DecodingCase{"9007199254740993 AS v", R"({"v":9007199254740993})"}, DecodingCase{"15.0 AS v", R"({"v":15.0})"},
+        DecodingCase{"0.1 + 0.2 AS v", R"({"v":0.30000000000000004})"},
+        DecodingCase{"1e999 AS v, -1e999 AS w", R"({"v":null,"w":null})"},
+        DecodingCase{"'héllo' AS v", R"({"v":"héllo"})"}, DecodingCase{"CAST(X'FF' AS TEXT) AS v", R"({"v":null})"},
+        DecodingCase{"CAST(X'C0AF' AS TEXT) AS v", R"({"v":null})"},    // overlong "/"
+        DecodingCase{"CAST(X'EDA080' AS TEXT) AS v", R"({"v":null})"},  // a surrogate
+        DecodingCase{"CAST(X'F0908080' AS TEXT) AS v", R"({"v":"𐀀"})"},
+        DecodingCase{"X'00FF10' AS v", R"({"v":[0,255,16]})"}, DecodingCase{"X'' AS v", R"({"v":[]})"}, everyByte(),
+        asBefore("'q\"b\\' || char(8, 9, 10, 12, 13, 1, 31, 127) || 'é' AS v", "q\"b\\\b\t\n\f\r\x01\x1f\x7fé"),
+        DecodingCase{"1 AS a, 2 AS b, 3 AS a", R"({"a":3,"b":2})"},
+        DecodingCase{"'x' AS \"Zoë's col\"", R"({"Zoë's col":"x"})"}));
 
 // The bound counts the answer's JSON text to the byte, and a long value is refused before it is
 // read, so a huge zeroblob is never made.
@@ -174,7 +167,8 @@ TEST_F(Query, AnswersHeldAtOnceShareOneBudget) {
   const AnswerBudget budget(7 * kMiB);
   SqlCommandSet commands(withBudget(directory_.path(), budget));
   ASSERT_TRUE(commands.load(kScratch).ok());
-  const std::string spent = "the answers being built are larger than 7 MiB together; try again when other reads have finished";
+  const std::string spent =
+      "the answers being built are larger than 7 MiB together; try again when other reads have finished";
   {
     const Result<Answer> held = commands.select(kScratch, kLarge, Json::array());
     ASSERT_TRUE(held.ok()) << held.error();
@@ -184,7 +178,7 @@ TEST_F(Query, AnswersHeldAtOnceShareOneBudget) {
   }
   EXPECT_EQ(budget.held(), 0u);
   for (const char* failing : {
-           "SELECT zeroblob(300000000) AS v",                      // too long by itself
+           "SELECT zeroblob(300000000) AS v",  // too long by itself
            "SELECT zeroblob(1500000) AS v UNION ALL SELECT zeroblob(1500000) UNION ALL SELECT zeroblob(1500000)",
            "SELECT zeroblob(1500000) AS v UNION ALL SELECT abs(-9223372036854775808)",  // fails at its second row
            "SELECT zeroblob(1500000) AS v; SELEC 1",
@@ -209,7 +203,8 @@ TEST_F(Query, LargeReadsAtOnceAnswerOrAreRefusedWithinTheBudget) {
   std::size_t answered = 0;
   for (const auto& answer : answers) {
     if (!answer.ok()) {
-      EXPECT_EQ(answer.error(), "the answers being built are larger than 7 MiB together; try again when other reads have finished");
+      EXPECT_EQ(answer.error(),
+                "the answers being built are larger than 7 MiB together; try again when other reads have finished");
       continue;
     }
     EXPECT_EQ(answer.value()[0]["v"].size(), 1500000u);
@@ -240,7 +235,8 @@ class Execute : public Query, public ::testing::WithParamInterface<ExecuteCase> 
   void SetUp() override {
     Query::SetUp();
     answerOf(execute("CREATE TABLE parent (id TEXT PRIMARY KEY)"));
-    answerOf(execute("CREATE TABLE child (id INTEGER PRIMARY KEY, parent TEXT REFERENCES parent(id) ON DELETE CASCADE)"));
+    answerOf(
+        execute("CREATE TABLE child (id INTEGER PRIMARY KEY, parent TEXT REFERENCES parent(id) ON DELETE CASCADE)"));
     answerOf(execute("INSERT INTO parent VALUES ('p1'), ('p2')"));
     answerOf(execute("INSERT INTO child (id, parent) VALUES (10, 'p1'), (11, 'p1'), (12, 'p2')"));
   }
@@ -252,16 +248,18 @@ TEST_P(Execute, AnswersRowsAffectedAndLastRowId) {
 
 INSTANTIATE_TEST_SUITE_P(
     Statements, Execute,
-    ::testing::Values(ExecuteCase{"Insert", "INSERT INTO child (id, parent) VALUES (?, ?)", {41, "p2"}, "[1,41]"},
-                      ExecuteCase{"InsertSeveral", "INSERT INTO child (parent) VALUES ('p2'), ('p2')", Json::array(), "[2,14]"},
-                      ExecuteCase{"UpdateMatchingNothing", "UPDATE child SET parent = 'p2' WHERE id = ?", {99}, "[0,12]"},
-                      // Cascaded deletes are not counted: only the rows the statement names.
-                      ExecuteCase{"DeleteCascading", "DELETE FROM parent WHERE id = 'p1'", Json::array(), "[1,12]"},
-                      ExecuteCase{"CreateTable", "CREATE TABLE other (x)", Json::array(), "[0,12]"},
-                      ExecuteCase{"SeveralStatements",
-                                  "INSERT INTO child (id, parent) VALUES (?, 'p1'); -- first\n"
-                                  "UPDATE child SET parent = ? WHERE parent = 'p1'; /* done */",
-                                  {20, "p2"}, "[4,20]"}),
+    ::testing::Values(
+        ExecuteCase{"Insert", "INSERT INTO child (id, parent) VALUES (?, ?)", {41, "p2"}, "[1,41]"},
+        ExecuteCase{"InsertSeveral", "INSERT INTO child (parent) VALUES ('p2'), ('p2')", Json::array(), "[2,14]"},
+        ExecuteCase{"UpdateMatchingNothing", "UPDATE child SET parent = 'p2' WHERE id = ?", {99}, "[0,12]"},
+        // Cascaded deletes are not counted: only the rows the statement names.
+        ExecuteCase{"DeleteCascading", "DELETE FROM parent WHERE id = 'p1'", Json::array(), "[1,12]"},
+        ExecuteCase{"CreateTable", "CREATE TABLE other (x)", Json::array(), "[0,12]"},
+        ExecuteCase{"SeveralStatements",
+                    "INSERT INTO child (id, parent) VALUES (?, 'p1'); -- first\n"
+                    "UPDATE child SET parent = ? WHERE parent = 'p1'; /* done */",
+                    {20, "p2"},
+                    "[4,20]"}),
     [](const auto& info) { return info.param.name; });
 
 // A statement, its values and the error text it answers.
@@ -290,16 +288,25 @@ TEST_P(Errors, AreAnsweredAndChangeNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Texts, Errors,
     ::testing::Values(
-        ErrorCase{"Syntax", "SELEC 1", Json::array(), "error returned from database: (code: 1) near \"SELEC\": syntax error"},
-        ErrorCase{"NoSuchTable", "SELECT * FROM missing", Json::array(), "error returned from database: (code: 1) no such table: missing"},
-        ErrorCase{"NullIntoNotNull", "INSERT INTO t VALUES (?, ?)", {"b", nullptr},
+        ErrorCase{"Syntax", "SELEC 1", Json::array(),
+                  "error returned from database: (code: 1) near \"SELEC\": syntax error"},
+        ErrorCase{"NoSuchTable", "SELECT * FROM missing", Json::array(),
+                  "error returned from database: (code: 1) no such table: missing"},
+        ErrorCase{"NullIntoNotNull",
+                  "INSERT INTO t VALUES (?, ?)",
+                  {"b", nullptr},
                   "error returned from database: (code: 1299) NOT NULL constraint failed: t.name"},
-        ErrorCase{"Duplicate", "INSERT INTO t VALUES (?, ?)", {"a", "again"},
+        ErrorCase{"Duplicate",
+                  "INSERT INTO t VALUES (?, ?)",
+                  {"a", "again"},
                   "error returned from database: (code: 1555) UNIQUE constraint failed: t.id"},
         ErrorCase{"TooFewValues", "INSERT INTO t VALUES (?, ?)", {"b"}, "expected 2 parameter values, got 1"},
         ErrorCase{"TooManyValues", "UPDATE t SET name = ?", {"x", "y"}, "expected 1 parameter value, got 2"},
         ErrorCase{"ValuesWithoutPlaceholders", "DELETE FROM t", {1}, "expected 0 parameter values, got 1"},
-        ErrorCase{"NumberedPlaceholdersCountToTheHighest", "UPDATE t SET name = ?3", {"x"}, "expected 3 parameter values, got 1"},
+        ErrorCase{"NumberedPlaceholdersCountToTheHighest",
+                  "UPDATE t SET name = ?3",
+                  {"x"},
+                  "expected 3 parameter values, got 1"},
         ErrorCase{"ValuesNotAnArray", "UPDATE t SET name = ?", {{"name", "x"}}, "values must be an array, not object"}),
     [](const auto& info) { return info.param.name; });
 
@@ -315,8 +322,9 @@ TEST_F(Query, TextOfSeveralStatementsIsAllOrNothing) {
 
   std::string interrupted;
   std::thread running([&] {
-    interrupted = errorOf(execute("INSERT INTO t VALUES (1); "
-                                  "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT count(*) FROM c"));
+    interrupted =
+        errorOf(execute("INSERT INTO t VALUES (1); "
+                        "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT count(*) FROM c"));
   });
   while (answerOf(commands_.statistics(kScratch)).idle > 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   commands_.interruptAll();
@@ -337,11 +345,19 @@ TEST_F(Query, CallWithTheWrongNumberOfValuesWritesNothing) {
     const char* error;
   } cases[] = {
       {"INSERT INTO t VALUES (5, ?); INSERT INTO t VALUES (6, ?)", {"a"}, "expected 2 parameter values, got 1"},
-      {"INSERT INTO t VALUES (5, ?); INSERT INTO t VALUES (6, ?)", {"a", "b", "c"}, "expected 2 parameter values, got 3"},
-      {"INSERT INTO t VALUES (5, 'a'); -- then\n INSERT INTO t VALUES (?, :v)", {7}, "expected 2 parameter values, got 1"},
-      {"CREATE TABLE u (x); INSERT INTO u VALUES (?); INSERT INTO t VALUES (?, ?)", {1, 2}, "expected 3 parameter values, got 2"},
+      {"INSERT INTO t VALUES (5, ?); INSERT INTO t VALUES (6, ?)",
+       {"a", "b", "c"},
+       "expected 2 parameter values, got 3"},
+      {"INSERT INTO t VALUES (5, 'a'); -- then\n INSERT INTO t VALUES (?, :v)",
+       {7},
+       "expected 2 parameter values, got 1"},
+      {"CREATE TABLE u (x); INSERT INTO u VALUES (?); INSERT INTO t VALUES (?, ?)",
+       {1, 2},
+       "expected 3 parameter values, got 2"},
       {"CREATE TABLE w (x); CREATE TRIGGER w_added AFTER INSERT ON w BEGIN INSERT INTO t VALUES (1, ';'); END; "
-       "INSERT INTO w VALUES (?); INSERT INTO w VALUES (?2)", {1}, "expected 3 parameter values, got 1"},
+       "INSERT INTO w VALUES (?); INSERT INTO w VALUES (?2)",
+       {1},
+       "expected 3 parameter values, got 1"},
   };
   for (const auto& c : cases) EXPECT_EQ(errorOf(execute(c.text, c.values)), c.error) << c.text;
   EXPECT_EQ(answerOf(select("SELECT COUNT(*) AS n FROM t")).dump(), R"([{"n":0}])");
@@ -352,8 +368,10 @@ TEST_F(Query, CallWithTheWrongNumberOfValuesWritesNothing) {
 }
 
 TEST_F(Query, UnloadedUrlIsNamed) {
-  EXPECT_EQ(errorOf(commands_.select("sqlite:other.db", "SELECT 1", Json::array())), "database sqlite:other.db not loaded");
-  EXPECT_EQ(errorOf(commands_.execute("sqlite:other.db", "SELECT 1", Json::array())), "database sqlite:other.db not loaded");
+  EXPECT_EQ(errorOf(commands_.select("sqlite:other.db", "SELECT 1", Json::array())),
+            "database sqlite:other.db not loaded");
+  EXPECT_EQ(errorOf(commands_.execute("sqlite:other.db", "SELECT 1", Json::array())),
+            "database sqlite:other.db not loaded");
 }
 
 TEST_F(Query, EveryConnectionEnforcesForeignKeys) {
@@ -382,17 +400,23 @@ TEST_F(Query, StatementsThatReachOtherFilesOrTheSettingsAreRefused) {
       {"ATTACH DATABASE '" + other.string() + "' AS x", Json::array(), denied},
       {"ATTACH ? AS x", {other.string()}, denied},
       {"DETACH DATABASE temp", Json::array(), denied},
-      {"VACUUM INTO '" + copy.string() + "'", Json::array(), "error returned from database: (code: 23) authorization denied"},
+      {"VACUUM INTO '" + copy.string() + "'", Json::array(),
+       "error returned from database: (code: 23) authorization denied"},
       {"VACUUM INTO ?", {copy.string()}, "error returned from database: (code: 23) authorization denied"},
       {"PRAGMA writable_schema = ON", Json::array(), denied},
       {"PRAGMA foreign_keys = OFF", Json::array(), denied},
       {"PRAGMA main.foreign_keys(0)", Json::array(), denied},
       {"PRAGMA query_only = ON", Json::array(), denied},
       {"PRAGMA journal_mode = DELETE", Json::array(), denied},
-      {"SELECT fts3_tokenizer('simple')", Json::array(), "error returned from database: (code: 1) not authorized to use function: fts3_tokenizer"},
-      {"SELECT FTS3_TOKENIZER('evil', x'0000000000000000')", Json::array(), "error returned from database: (code: 1) not authorized to use function: FTS3_TOKENIZER"},
-      {"SELECT load_extension(?)", {other.string()}, "error returned from database: (code: 1) not authorized to use function: load_extension"},
-      {"UPDATE sqlite_master SET sql = 'x'", Json::array(), "error returned from database: (code: 1) table sqlite_master may not be modified"},
+      {"SELECT fts3_tokenizer('simple')", Json::array(),
+       "error returned from database: (code: 1) not authorized to use function: fts3_tokenizer"},
+      {"SELECT FTS3_TOKENIZER('evil', x'0000000000000000')", Json::array(),
+       "error returned from database: (code: 1) not authorized to use function: FTS3_TOKENIZER"},
+      {"SELECT load_extension(?)",
+       {other.string()},
+       "error returned from database: (code: 1) not authorized to use function: load_extension"},
+      {"UPDATE sqlite_master SET sql = 'x'", Json::array(),
+       "error returned from database: (code: 1) table sqlite_master may not be modified"},
       // A DEFAULT of a temporary table runs without the authorizer, when a row is inserted.
       {"CREATE TEMP TABLE IF NOT EXISTS leak (a DEFAULT (fts3_tokenizer('simple'))); INSERT INTO leak DEFAULT VALUES",
        Json::array(), "error returned from database: (code: 1) fts3_tokenizer is not allowed"},
@@ -407,10 +431,13 @@ TEST_F(Query, StatementsThatReachOtherFilesOrTheSettingsAreRefused) {
   std::vector<std::thread> threads;
   std::vector<std::string> errors(std::size(cases) * 3);
   for (std::size_t i = 0; i < errors.size(); ++i) {
-    threads.emplace_back([&, i] { errors[i] = errorOf(execute(cases[i % std::size(cases)].statement, cases[i % std::size(cases)].values)); });
+    threads.emplace_back([&, i] {
+      errors[i] = errorOf(execute(cases[i % std::size(cases)].statement, cases[i % std::size(cases)].values));
+    });
   }
   for (auto& thread : threads) thread.join();
-  for (std::size_t i = 0; i < errors.size(); ++i) EXPECT_EQ(errors[i], cases[i % std::size(cases)].error) << cases[i % std::size(cases)].statement;
+  for (std::size_t i = 0; i < errors.size(); ++i)
+    EXPECT_EQ(errors[i], cases[i % std::size(cases)].error) << cases[i % std::size(cases)].statement;
   // Once more in order on one connection, so each attack's follow-up meets its preparation.
   for (const auto& c : cases) EXPECT_EQ(errorOf(execute(c.statement, c.values)), c.error) << c.statement;
   EXPECT_EQ(RawDatabase(other).scalar("SELECT group_concat(x) FROM secrets"), "kept");
@@ -422,7 +449,8 @@ TEST_F(Query, StatementsThatReachOtherFilesOrTheSettingsAreRefused) {
   for (std::size_t i = 0; i < checks.size(); ++i) {
     threads.emplace_back([&, i] {
       checks[i] = execute("INSERT INTO child VALUES ('none')");
-      if (!checks[i].ok()) checks[i] = select("SELECT * FROM pragma_foreign_keys, pragma_query_only, pragma_writable_schema");
+      if (!checks[i].ok())
+        checks[i] = select("SELECT * FROM pragma_foreign_keys, pragma_query_only, pragma_writable_schema");
     });
   }
   for (auto& thread : threads) thread.join();
@@ -446,8 +474,9 @@ TEST_F(Query, ReadingPragmasAndPlainStatementsStayAllowed) {
 
 TEST_F(Query, FortyConcurrentSelectsShareAtMostTenConnections) {
   answerOf(execute("CREATE TABLE numbers (n INTEGER)"));
-  answerOf(execute("WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 2000) "
-                   "INSERT INTO numbers SELECT n FROM c"));
+  answerOf(
+      execute("WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 2000) "
+              "INSERT INTO numbers SELECT n FROM c"));
   std::vector<std::thread> threads;
   std::vector<Result<Json>> answers(40, Result<Json>::Error("not run"));
   for (std::size_t i = 0; i < answers.size(); ++i) {
@@ -512,7 +541,8 @@ TEST_F(Query, InterruptStopsRunningStatementsAndEveryLaterOne) {
   std::vector<std::string> errors(3);
   for (std::size_t i = 0; i < errors.size(); ++i) {
     threads.emplace_back([&, i] {
-      errors[i] = errorOf(select("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT count(*) FROM c"));
+      errors[i] =
+          errorOf(select("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT count(*) FROM c"));
     });
   }
   while (answerOf(commands_.statistics(kScratch)).idle > 0 || answerOf(commands_.statistics(kScratch)).open < 3) {
@@ -536,7 +566,8 @@ TEST_F(Query, InterruptEndsWaitsForALockAndForAConnection) {
     while (!holds(answerOf(single.statistics(kScratch)))) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   };
   std::string lockWaiter, connectionWaiter;
-  std::thread inserting([&] { lockWaiter = errorOf(single.execute(kScratch, "INSERT INTO t VALUES (1)", Json::array())); });
+  std::thread inserting(
+      [&] { lockWaiter = errorOf(single.execute(kScratch, "INSERT INTO t VALUES (1)", Json::array())); });
   waitUntil([](const PoolStatistics& s) { return s.open == 1 && s.idle == 0; });
   std::thread selecting([&] { connectionWaiter = errorOf(single.select(kScratch, "SELECT 1", Json::array())); });
   waitUntil([](const PoolStatistics& s) { return s.waiting == 1; });
@@ -564,10 +595,10 @@ class Ageing : public ::testing::Test {
 
   TemporaryDirectory directory_;
   std::atomic<std::int64_t> seconds_{0};
-  SqlCommandSet commands_{optionsFor(
-      directory_.path(),
-      {.maxConnections = 1,
-       .clock = [this] { return std::chrono::steady_clock::time_point(std::chrono::seconds(seconds_.load())); }})};
+  SqlCommandSet commands_{optionsFor(directory_.path(), {.maxConnections = 1, .clock = [this] {
+                                                           return std::chrono::steady_clock::time_point(
+                                                               std::chrono::seconds(seconds_.load()));
+                                                         }})};
 };
 
 TEST_F(Ageing, IdleConnectionIsClosedAfterTenMinutes) {

@@ -32,13 +32,27 @@ void writeQuoted(std::string_view text, char* out) {
   for (unsigned char c : text) {
     char escaped = 0;
     switch (c) {
-      case '"': escaped = '"'; break;
-      case '\\': escaped = '\\'; break;
-      case '\b': escaped = 'b'; break;
-      case '\f': escaped = 'f'; break;
-      case '\n': escaped = 'n'; break;
-      case '\r': escaped = 'r'; break;
-      case '\t': escaped = 't'; break;
+      case '"':
+        escaped = '"';
+        break;
+      case '\\':
+        escaped = '\\';
+        break;
+      case '\b':
+        escaped = 'b';
+        break;
+      case '\f':
+        escaped = 'f';
+        break;
+      case '\n':
+        escaped = 'n';
+        break;
+      case '\r':
+        escaped = 'r';
+        break;
+      case '\t':
+        escaped = 't';
+        break;
       default:
         if (c >= 0x20) {
           *out++ = static_cast<char>(c);
@@ -65,7 +79,8 @@ constexpr std::array<ByteText, 256> kByteTexts = [] {
   for (int value = 0; value < 256; ++value) {
     auto& text = texts[static_cast<std::size_t>(value)];
     text.length = value >= 100 ? 3 : value >= 10 ? 2 : 1;
-    for (int at = text.length - 1, rest = value; at >= 0; --at, rest /= 10) text.digits[at] = static_cast<char>('0' + rest % 10);
+    for (int at = text.length - 1, rest = value; at >= 0; --at, rest /= 10)
+      text.digits[at] = static_cast<char>('0' + rest % 10);
   }
   return texts;
 }();

@@ -52,7 +52,8 @@ TEST_F(FreshDatabase, HoldsTheTablesIndexesAndSeedRowsInOrder) {
       "invoices", "quotes", "purchase_orders", "line_items", "payments", "expenses",
       "business_profile", "app_settings"])"));
   Json indexes = Json::array();
-  for (const auto& row : rows("SELECT name FROM sqlite_schema WHERE type = 'index' AND sql IS NOT NULL ORDER BY rowid")) {
+  for (const auto& row :
+       rows("SELECT name FROM sqlite_schema WHERE type = 'index' AND sql IS NOT NULL ORDER BY rowid")) {
     indexes.push_back(row["name"]);
   }
   EXPECT_EQ(indexes, Json::parse(R"(["idx_invoices_contact_id", "idx_invoices_status",
@@ -62,8 +63,8 @@ TEST_F(FreshDatabase, HoldsTheTablesIndexesAndSeedRowsInOrder) {
 
   const std::vector<std::pair<std::string, int>> counts = {
       {"categories", 19}, {"business_profile", 1}, {"app_settings", 1}, {"contacts", 0},
-      {"products", 0}, {"invoices", 0}, {"quotes", 0}, {"purchase_orders", 0},
-      {"line_items", 0}, {"payments", 0}, {"expenses", 0}};
+      {"products", 0},    {"invoices", 0},         {"quotes", 0},       {"purchase_orders", 0},
+      {"line_items", 0},  {"payments", 0},         {"expenses", 0}};
   for (const auto& [table, count] : counts) {
     EXPECT_EQ(rows("SELECT COUNT(*) AS n FROM " + table)[0]["n"], count) << table;
   }
@@ -100,13 +101,15 @@ TEST_F(FreshDatabase, SingletonRowsStartWithTheDefaults) {
   EXPECT_EQ(rows("SELECT name, country, default_currency, default_tax_rate, payment_terms_days, "
                  "invoice_prefix, invoice_next_number, quote_prefix, quote_next_number, "
                  "purchase_order_prefix, purchase_order_next_number, logo_path FROM business_profile "
-                 "WHERE id = 'business-profile-singleton'")[0].dump(),
+                 "WHERE id = 'business-profile-singleton'")[0]
+                .dump(),
             R"({"name":"","country":"South Africa","default_currency":"ZAR","default_tax_rate":15.0,)"
             R"("payment_terms_days":30,"invoice_prefix":"INV-","invoice_next_number":1,"quote_prefix":"QUO-",)"
             R"("quote_next_number":1,"purchase_order_prefix":"PO-","purchase_order_next_number":1,"logo_path":null})");
   EXPECT_EQ(rows("SELECT color_scheme, accent_color_hex, date_format, first_day_of_week, "
                  "overdue_days_threshold, quote_expiry_warning_days, pdf_page_size, show_advanced_features, "
-                 "thousand_separator, decimal_separator FROM app_settings WHERE id = 'app-settings-singleton'")[0].dump(),
+                 "thousand_separator, decimal_separator FROM app_settings WHERE id = 'app-settings-singleton'")[0]
+                .dump(),
             R"({"color_scheme":"system","accent_color_hex":"#007AFF","date_format":"dd/MM/yyyy",)"
             R"("first_day_of_week":1,"overdue_days_threshold":7,"quote_expiry_warning_days":3,)"
             R"("pdf_page_size":"A4","show_advanced_features":0,"thousand_separator":",","decimal_separator":"."})");
@@ -125,9 +128,11 @@ TEST_F(FreshDatabase, CategoriesInterleaveBySortOrderThenName) {
       "Telephone & Internet", "Accounting & Legal", "Other Income", "Marketing & Advertising",
       "Bank Charges", "Insurance", "Equipment & Technology", "Repairs & Maintenance",
       "Meals & Entertainment", "Training & Education", "Subscriptions", "Other Expenses"])"));
-  EXPECT_EQ(rows("SELECT id, icon, color_hex, type FROM categories WHERE id IN ('cat-exp-01', 'cat-inc-05') ORDER BY id").dump(),
-            R"([{"id":"cat-exp-01","icon":"building-2","color_hex":"#5856D6","type":"expense"},)"
-            R"({"id":"cat-inc-05","icon":"plus-circle","color_hex":"#8E8E93","type":"income"}])");
+  EXPECT_EQ(
+      rows("SELECT id, icon, color_hex, type FROM categories WHERE id IN ('cat-exp-01', 'cat-inc-05') ORDER BY id")
+          .dump(),
+      R"([{"id":"cat-exp-01","icon":"building-2","color_hex":"#5856D6","type":"expense"},)"
+      R"({"id":"cat-inc-05","icon":"plus-circle","color_hex":"#8E8E93","type":"income"}])");
 }
 
 TEST_F(FreshDatabase, RunningTheSchemaAgainChangesNothing) {
@@ -170,8 +175,10 @@ std::vector<std::string> with(std::vector<std::string> base, const std::vector<s
 
 const std::string kInvoice2 =
     "INSERT INTO invoices (id, number, issue_date, due_date, contact_id, created_at, updated_at) VALUES ";
-const std::string kLine = "INSERT INTO line_items (id, invoice_id, quote_id, purchase_order_id, product_id, created_at) VALUES ";
-const std::string kQuote = "INSERT INTO quotes (id, number, issue_date, expiry_date, contact_id, created_at, updated_at) VALUES ";
+const std::string kLine =
+    "INSERT INTO line_items (id, invoice_id, quote_id, purchase_order_id, product_id, created_at) VALUES ";
+const std::string kQuote =
+    "INSERT INTO quotes (id, number, issue_date, expiry_date, contact_id, created_at, updated_at) VALUES ";
 const std::string kProduct = "INSERT INTO products (id, name, category_id, created_at, updated_at) VALUES ";
 
 class Constraints : public FreshDatabase, public ::testing::WithParamInterface<ConstraintCase> {};
@@ -193,61 +200,90 @@ TEST_P(Constraints, AreEnforced) {
 INSTANTIATE_TEST_SUITE_P(
     Schema, Constraints,
     ::testing::Values(
-        ConstraintCase{"InvoiceNeedsContact", {}, kInvoice2 + "('i', 'INV-1', 'd', 'd', NULL, 'n', 'n')",
+        ConstraintCase{"InvoiceNeedsContact",
+                       {},
+                       kInvoice2 + "('i', 'INV-1', 'd', 'd', NULL, 'n', 'n')",
                        "error returned from database: (code: 1299) NOT NULL constraint failed: invoices.contact_id"},
-        ConstraintCase{"QuoteMayLackContact", {}, kQuote + "('q', 'Q-1', 'd', 'd', NULL, 'n', 'n')", "",
+        ConstraintCase{"QuoteMayLackContact",
+                       {},
+                       kQuote + "('q', 'Q-1', 'd', 'd', NULL, 'n', 'n')",
+                       "",
                        "SELECT contact_id, status, discount_label FROM quotes",
                        R"([{"contact_id":null,"status":"draft","discount_label":"Discount"}])"},
-        ConstraintCase{"ProductNeedsName", {}, "INSERT INTO products (id, created_at, updated_at) VALUES ('p', 'n', 'n')",
+        ConstraintCase{"ProductNeedsName",
+                       {},
+                       "INSERT INTO products (id, created_at, updated_at) VALUES ('p', 'n', 'n')",
                        "error returned from database: (code: 1299) NOT NULL constraint failed: products.name"},
-        ConstraintCase{"CreatedAtHasNoDefault", {}, "INSERT INTO contacts (id, updated_at) VALUES ('c', 'n')",
+        ConstraintCase{"CreatedAtHasNoDefault",
+                       {},
+                       "INSERT INTO contacts (id, updated_at) VALUES ('c', 'n')",
                        "error returned from database: (code: 1299) NOT NULL constraint failed: contacts.created_at"},
-        ConstraintCase{"InvoiceNumberIsUnique", kContactAndInvoice, kInvoice2 + "('i2', 'INV-0001', 'd', 'd', 'c1', 'n', 'n')",
+        ConstraintCase{"InvoiceNumberIsUnique", kContactAndInvoice,
+                       kInvoice2 + "('i2', 'INV-0001', 'd', 'd', 'c1', 'n', 'n')",
                        "error returned from database: (code: 2067) UNIQUE constraint failed: invoices.number"},
-        ConstraintCase{"QuoteNumberIsUnique", {kQuote + "('q1', 'Q-1', 'd', 'd', NULL, 'n', 'n')"},
+        ConstraintCase{"QuoteNumberIsUnique",
+                       {kQuote + "('q1', 'Q-1', 'd', 'd', NULL, 'n', 'n')"},
                        kQuote + "('q2', 'Q-1', 'd', 'd', NULL, 'n', 'n')",
                        "error returned from database: (code: 2067) UNIQUE constraint failed: quotes.number"},
         ConstraintCase{"PurchaseOrderNumberIsUnique",
-                       {"INSERT INTO purchase_orders (id, number, issue_date, created_at, updated_at) VALUES ('o1', 'PO-1', 'd', 'n', 'n')"},
-                       "INSERT INTO purchase_orders (id, number, issue_date, created_at, updated_at) VALUES ('o2', 'PO-1', 'd', 'n', 'n')",
+                       {"INSERT INTO purchase_orders (id, number, issue_date, created_at, updated_at) VALUES ('o1', "
+                        "'PO-1', 'd', 'n', 'n')"},
+                       "INSERT INTO purchase_orders (id, number, issue_date, created_at, updated_at) VALUES ('o2', "
+                       "'PO-1', 'd', 'n', 'n')",
                        "error returned from database: (code: 2067) UNIQUE constraint failed: purchase_orders.number"},
-        ConstraintCase{"InvoiceAndQuoteMayShareNumber", kContactAndInvoice, kQuote + "('q', 'INV-0001', 'd', 'd', 'c1', 'n', 'n')"},
-        ConstraintCase{"LineWithTwoParents", with(kContactAndInvoice, {kQuote + "('q1', 'Q-1', 'd', 'd', NULL, 'n', 'n')"}),
+        ConstraintCase{"InvoiceAndQuoteMayShareNumber", kContactAndInvoice,
+                       kQuote + "('q', 'INV-0001', 'd', 'd', 'c1', 'n', 'n')"},
+        ConstraintCase{"LineWithTwoParents",
+                       with(kContactAndInvoice, {kQuote + "('q1', 'Q-1', 'd', 'd', NULL, 'n', 'n')"}),
                        kLine + "('l', 'i1', 'q1', NULL, NULL, 'n')",
                        "error returned from database: (code: 275) CHECK constraint failed: (invoice_id IS NOT NULL"},
-        ConstraintCase{"LineWithoutParent", {}, kLine + "('l', NULL, NULL, NULL, NULL, 'n')",
+        ConstraintCase{"LineWithoutParent",
+                       {},
+                       kLine + "('l', NULL, NULL, NULL, NULL, 'n')",
                        "error returned from database: (code: 275) CHECK constraint failed: (invoice_id IS NOT NULL"},
         ConstraintCase{"StatusIsCaseSensitive", kContactAndInvoice, "UPDATE invoices SET status = 'Paid'",
                        "error returned from database: (code: 275) CHECK constraint failed: status IN ("},
         ConstraintCase{"LowerCaseStatusPasses", kContactAndInvoice, "UPDATE invoices SET status = 'partiallyPaid'", "",
                        "SELECT status FROM invoices", R"([{"status":"partiallyPaid"}])"},
         ConstraintCase{"NullFrequencyPasses", kContactAndInvoice, "UPDATE invoices SET recurring_frequency = NULL"},
-        ConstraintCase{"UnknownFrequencyIsRefused", kContactAndInvoice, "UPDATE invoices SET recurring_frequency = 'daily'",
+        ConstraintCase{"UnknownFrequencyIsRefused", kContactAndInvoice,
+                       "UPDATE invoices SET recurring_frequency = 'daily'",
                        "error returned from database: (code: 275) CHECK constraint failed: recurring_frequency IN ("},
-        ConstraintCase{"ContactRoleIsChecked", {}, "INSERT INTO contacts (id, role, created_at, updated_at) VALUES ('c', 'customer', 'n', 'n')",
+        ConstraintCase{"ContactRoleIsChecked",
+                       {},
+                       "INSERT INTO contacts (id, role, created_at, updated_at) VALUES ('c', 'customer', 'n', 'n')",
                        "error returned from database: (code: 275) CHECK constraint failed: role IN ("},
-        ConstraintCase{"ColorSchemeIsChecked", {}, "UPDATE app_settings SET color_scheme = 'Dark'",
+        ConstraintCase{"ColorSchemeIsChecked",
+                       {},
+                       "UPDATE app_settings SET color_scheme = 'Dark'",
                        "error returned from database: (code: 275) CHECK constraint failed: color_scheme IN ("},
         ConstraintCase{"PageSizeIsFreeText", {}, "UPDATE app_settings SET pdf_page_size = 'A5 landscape'"},
-        ConstraintCase{"ExpenseMethodIsChecked", {},
-                       "INSERT INTO expenses (id, date, payment_method, created_at, updated_at) VALUES ('e', 'd', 'bitcoin', 'n', 'n')",
+        ConstraintCase{"ExpenseMethodIsChecked",
+                       {},
+                       "INSERT INTO expenses (id, date, payment_method, created_at, updated_at) VALUES ('e', 'd', "
+                       "'bitcoin', 'n', 'n')",
                        "error returned from database: (code: 275) CHECK constraint failed: payment_method IN ("},
-        ConstraintCase{"InvoiceNeedsExistingContact", {}, kInvoice2 + "('i', 'INV-1', 'd', 'd', 'nobody', 'n', 'n')",
+        ConstraintCase{"InvoiceNeedsExistingContact",
+                       {},
+                       kInvoice2 + "('i', 'INV-1', 'd', 'd', 'nobody', 'n', 'n')",
                        "error returned from database: (code: 787) FOREIGN KEY constraint failed"},
-        ConstraintCase{"ProductNeedsExistingCategory", {}, kProduct + "('p', 'Widget', 'cat-none', 'n', 'n')",
+        ConstraintCase{"ProductNeedsExistingCategory",
+                       {},
+                       kProduct + "('p', 'Widget', 'cat-none', 'n', 'n')",
                        "error returned from database: (code: 787) FOREIGN KEY constraint failed"},
-        ConstraintCase{"ContactWithInvoiceIsKept",
-                       with(kContactAndInvoice, {kQuote + "('q1', 'Q-1', 'd', 'd', 'c1', 'n', 'n')"}),
-                       "DELETE FROM contacts WHERE id = 'c1'",  // RESTRICT reports as SQLite's trigger constraint
-                       "error returned from database: (code: 1811) FOREIGN KEY constraint failed",
-                       "SELECT (SELECT COUNT(*) FROM contacts) AS contacts, (SELECT contact_id FROM quotes) AS quote_contact",
-                       R"([{"contacts":1,"quote_contact":"c1"}])"},
+        ConstraintCase{
+            "ContactWithInvoiceIsKept", with(kContactAndInvoice, {kQuote + "('q1', 'Q-1', 'd', 'd', 'c1', 'n', 'n')"}),
+            "DELETE FROM contacts WHERE id = 'c1'",  // RESTRICT reports as SQLite's trigger constraint
+            "error returned from database: (code: 1811) FOREIGN KEY constraint failed",
+            "SELECT (SELECT COUNT(*) FROM contacts) AS contacts, (SELECT contact_id FROM quotes) AS quote_contact",
+            R"([{"contacts":1,"quote_contact":"c1"}])"},
         ConstraintCase{"ContactGoesOnceInvoicesAreGone",
-                       with(kContactAndInvoice,
-                            {kQuote + "('q1', 'Q-1', 'd', 'd', 'c1', 'n', 'n')",
-                             "INSERT INTO purchase_orders (id, number, issue_date, vendor_id, created_at, updated_at) VALUES ('o1', 'PO-1', 'd', 'c1', 'n', 'n')",
-                             "INSERT INTO expenses (id, date, vendor_id, created_at, updated_at) VALUES ('e1', 'd', 'c1', 'n', 'n')",
-                             "DELETE FROM invoices"}),
+                       with(kContactAndInvoice, {kQuote + "('q1', 'Q-1', 'd', 'd', 'c1', 'n', 'n')",
+                                                 "INSERT INTO purchase_orders (id, number, issue_date, vendor_id, "
+                                                 "created_at, updated_at) VALUES ('o1', 'PO-1', 'd', 'c1', 'n', 'n')",
+                                                 "INSERT INTO expenses (id, date, vendor_id, created_at, updated_at) "
+                                                 "VALUES ('e1', 'd', 'c1', 'n', 'n')",
+                                                 "DELETE FROM invoices"}),
                        "DELETE FROM contacts WHERE id = 'c1'", "",
                        "SELECT (SELECT contact_id FROM quotes) AS q, (SELECT vendor_id FROM purchase_orders) AS o, "
                        "(SELECT vendor_id FROM expenses) AS e, (SELECT COUNT(*) FROM quotes) AS quotes",
@@ -259,9 +295,13 @@ INSTANTIATE_TEST_SUITE_P(
                        "DELETE FROM invoices WHERE id = 'i1'", "",
                        "SELECT (SELECT COUNT(*) FROM line_items) AS lines, (SELECT COUNT(*) FROM payments) AS payments",
                        R"([{"lines":0,"payments":0}])"},
-        ConstraintCase{"QuoteTakesItsLines",
-                       {kQuote + "('q1', 'Q-1', 'd', 'd', NULL, 'n', 'n')", kLine + "('l1', NULL, 'q1', NULL, NULL, 'n')"},
-                       "DELETE FROM quotes", "", "SELECT COUNT(*) AS lines FROM line_items", R"([{"lines":0}])"},
+        ConstraintCase{
+            "QuoteTakesItsLines",
+            {kQuote + "('q1', 'Q-1', 'd', 'd', NULL, 'n', 'n')", kLine + "('l1', NULL, 'q1', NULL, NULL, 'n')"},
+            "DELETE FROM quotes",
+            "",
+            "SELECT COUNT(*) AS lines FROM line_items",
+            R"([{"lines":0}])"},
         ConstraintCase{"DeletedProductLeavesLines",
                        with(kContactAndInvoice, {kProduct + "('p1', 'Widget', NULL, 'n', 'n')",
                                                  kLine + "('l1', 'i1', NULL, NULL, 'p1', 'n')"}),
@@ -269,8 +309,10 @@ INSTANTIATE_TEST_SUITE_P(
                        R"([{"id":"l1","product_id":null}])"},
         ConstraintCase{"DeletedCategoryLeavesProductsAndExpenses",
                        {kProduct + "('p1', 'Widget', 'cat-exp-09', 'n', 'n')",
-                        "INSERT INTO expenses (id, date, category_id, created_at, updated_at) VALUES ('e1', 'd', 'cat-exp-09', 'n', 'n')"},
-                       "DELETE FROM categories WHERE id = 'cat-exp-09'", "",
+                        "INSERT INTO expenses (id, date, category_id, created_at, updated_at) VALUES ('e1', 'd', "
+                        "'cat-exp-09', 'n', 'n')"},
+                       "DELETE FROM categories WHERE id = 'cat-exp-09'",
+                       "",
                        "SELECT (SELECT category_id FROM products) AS p, (SELECT category_id FROM expenses) AS e",
                        R"([{"p":null,"e":null}])"}),
     [](const auto& info) { return info.param.name; });

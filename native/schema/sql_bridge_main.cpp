@@ -27,7 +27,9 @@ using Text = sql::Result<std::string>;
 // Texts from SQLite may carry bytes that are not UTF-8; they must not end the bridge.
 std::string jsonText(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
-Text asText(sql::Result<Json> result) { return result ? Text::Ok(jsonText(result.value())) : Text::Error(result.error()); }
+Text asText(sql::Result<Json> result) {
+  return result ? Text::Ok(jsonText(result.value())) : Text::Error(result.error());
+}
 
 // The answer's value as JSON text, or the command's error text.
 Text run(sql::SqlCommandSet& commands, const Json& request) {

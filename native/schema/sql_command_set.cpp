@@ -51,8 +51,7 @@ void createPrivateFile(const std::filesystem::path& path) {
 // creation leaves; opened as it is it would stay in rollback-journal mode and fail to migrate.
 // Anything but a regular file (a FIFO would block every open, a device would be written to) is
 // refused before it is opened.
-Result<std::monostate> createIfMissing(const std::filesystem::path& path,
-                                       const PoolOptions& options) {
+Result<std::monostate> createIfMissing(const std::filesystem::path& path, const PoolOptions& options) {
   struct stat found {};
   if (::stat(path.c_str(), &found) == 0) {
     if (!S_ISREG(found.st_mode)) {
@@ -64,7 +63,8 @@ Result<std::monostate> createIfMissing(const std::filesystem::path& path,
   }
   // Our own connection: no page statement runs on it.
   auto created = Connection::open(
-      path, {.createFile = true, .guardAgainstThePage = false, .busyTimeout = options.busyTimeout, .interrupted = nullptr});
+      path,
+      {.createFile = true, .guardAgainstThePage = false, .busyTimeout = options.busyTimeout, .interrupted = nullptr});
   if (!created.ok()) return Result<std::monostate>::Error(created.error());
   std::string failure;
   created.value()->run([&](sqlite3* db) {
@@ -152,9 +152,8 @@ Result<std::monostate> SqlCommandSet::State::migrate(std::string_view url, Conne
     outcome = {MigrationOutcome::Kind::kPassing, "while executing migrations: " + lease.error()};
   } else {
     // The migrations' own statements set pragmas, which the page may not.
-    lease.value().connection().run([&](sqlite3* db) {
-      withoutPageGuard(db, [&] { outcome = applyMigrations(db, up); });
-    });
+    lease.value().connection().run(
+        [&](sqlite3* db) { withoutPageGuard(db, [&] { outcome = applyMigrations(db, up); }); });
   }
   switch (outcome.kind) {
     case MigrationOutcome::Kind::kDone:
@@ -183,9 +182,8 @@ void SqlCommandSet::State::createIndexes(std::string_view url, ConnectionPool& p
   if (auto lease = pool.acquire(); !lease.ok()) {
     failure = lease.error();
   } else {
-    lease.value().connection().run([&](sqlite3* db) {
-      withoutPageGuard(db, [&] { failure = createMissingIndexes(db, pending->second); });
-    });
+    lease.value().connection().run(
+        [&](sqlite3* db) { withoutPageGuard(db, [&] { failure = createMissingIndexes(db, pending->second); }); });
   }
   if (!failure) {
     pendingIndexes.erase(pending);
@@ -224,8 +222,7 @@ Result<T> SqlCommandSet::State::onConnection(std::string_view url, Run run) {
 
 void warnOnStandardError(const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); }
 
-SqlCommandSet::SqlCommandSet(SqlCommandSetOptions options)
-    : state_(std::make_unique<State>(std::move(options))) {}
+SqlCommandSet::SqlCommandSet(SqlCommandSetOptions options) : state_(std::make_unique<State>(std::move(options))) {}
 
 SqlCommandSet::~SqlCommandSet() { closeAll(); }
 

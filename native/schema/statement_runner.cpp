@@ -45,8 +45,8 @@ constexpr char kOwnTransaction[] =
     "and VACUUM may only be sent alone";
 
 std::string countMismatch(std::size_t expected, std::size_t got) {
-  return "expected " + std::to_string(expected) + (expected == 1 ? " parameter value, got " : " parameter values, got ") +
-         std::to_string(got);
+  return "expected " + std::to_string(expected) +
+         (expected == 1 ? " parameter value, got " : " parameter values, got ") + std::to_string(got);
 }
 
 // How many values each statement of a text takes, counted before any of them runs, so that a call
@@ -96,8 +96,8 @@ Result<Plan> planStatements(sqlite3* db, const char* next, const char* const end
 bool exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
 // Runs the planned statements one after another on their share of `params`.
-Result<std::uint64_t> runPlanned(sqlite3* db, Plan& plan, const Json& params, const char* next,
-                                 const char* const end, const RowSink* sink) {
+Result<std::uint64_t> runPlanned(sqlite3* db, Plan& plan, const Json& params, const char* next, const char* const end,
+                                 const RowSink* sink) {
   using R = Result<std::uint64_t>;
   const std::vector<std::size_t>& counts = plan.parameters;
   std::size_t used = 0;
@@ -117,8 +117,9 @@ Result<std::uint64_t> runPlanned(sqlite3* db, Plan& plan, const Json& params, co
     }
     const auto wanted = static_cast<std::size_t>(sqlite3_bind_parameter_count(statement.get()));
     // Only a statement counted from its text can differ here, and then it was read wrongly.
-    if (wanted != counts[index]) return R::Error("the placeholders of statement " + std::to_string(index + 1) +
-                                                 " could not be counted before it ran");
+    if (wanted != counts[index])
+      return R::Error("the placeholders of statement " + std::to_string(index + 1) +
+                      " could not be counted before it ran");
     if (bindValues(statement.get(), params, used, wanted) != SQLITE_OK) {
       return R::Error(databaseError(db));
     }
@@ -141,8 +142,7 @@ Result<std::uint64_t> runPlanned(sqlite3* db, Plan& plan, const Json& params, co
   return R::Ok(changed);
 }
 
-Result<std::uint64_t> runStatements(sqlite3* db, std::string_view query, const Json& values,
-                                    const RowSink* sink) {
+Result<std::uint64_t> runStatements(sqlite3* db, std::string_view query, const Json& values, const RowSink* sink) {
   using R = Result<std::uint64_t>;
   static const Json kNoValues = Json::array();
   const Json& params = values.is_null() ? kNoValues : values;

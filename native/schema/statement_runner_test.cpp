@@ -21,10 +21,12 @@ class Runner : public ::testing::Test {
   void SetUp() override {
     ASSERT_EQ(sqlite3_open(file().c_str(), &db_), SQLITE_OK);
     sqlite3_extended_result_codes(db_, 1);
-    ASSERT_EQ(sqlite3_exec(db_, "PRAGMA journal_mode=WAL; CREATE TABLE t (id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE);"
-                                "INSERT INTO t VALUES (1, 'kept')",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(db_,
+                     "PRAGMA journal_mode=WAL; CREATE TABLE t (id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE);"
+                     "INSERT INTO t VALUES (1, 'kept')",
+                     nullptr, nullptr, nullptr),
+        SQLITE_OK);
     ASSERT_EQ(guardAgainstThePage(db_), SQLITE_OK);
   }
   void TearDown() override { sqlite3_close(db_); }
@@ -33,8 +35,9 @@ class Runner : public ::testing::Test {
 
   // Every row of `t` and every name in the schema.
   std::string everything() {
-    return answerOf(selectRows(db_, "SELECT (SELECT group_concat(id || ':' || name) FROM t) AS t, "
-                                    "(SELECT group_concat(name) FROM sqlite_schema) AS schema",
+    return answerOf(selectRows(db_,
+                               "SELECT (SELECT group_concat(id || ':' || name) FROM t) AS t, "
+                               "(SELECT group_concat(name) FROM sqlite_schema) AS schema",
                                nullptr))
         .dump();
   }
@@ -56,11 +59,12 @@ class FailureInAText : public Runner, public ::testing::WithParamInterface<Faili
 // Whichever statement fails, and however, nothing of the text stays and no transaction stays open.
 TEST_P(FailureInAText, LeavesNothingOfIt) {
   // Stops the statement it is called in, as the exit's interrupt does.
-  ASSERT_EQ(sqlite3_create_function(
-                db_, "interrupt_here", 0, SQLITE_UTF8, nullptr,
-                [](sqlite3_context* context, int, sqlite3_value**) { sqlite3_interrupt(sqlite3_context_db_handle(context)); },
-                nullptr, nullptr),
-            SQLITE_OK);
+  ASSERT_EQ(
+      sqlite3_create_function(
+          db_, "interrupt_here", 0, SQLITE_UTF8, nullptr,
+          [](sqlite3_context* context, int, sqlite3_value**) { sqlite3_interrupt(sqlite3_context_db_handle(context)); },
+          nullptr, nullptr),
+      SQLITE_OK);
   const std::string before = everything();
   const auto& c = GetParam();
   auto result = c.select ? rowsOf(selectRows(db_, c.text, nullptr, {.maxBytes = std::size_t{1} << 20}))
@@ -84,12 +88,14 @@ INSTANTIATE_TEST_SUITE_P(
                     kFromDatabase + "(code: 2067) UNIQUE constraint failed: t.name"},
         FailingText{"RefusedByTheGuard", false, "CREATE TABLE main.half1(x); PRAGMA writable_schema=1",
                     kFromDatabase + "(code: 23) not authorized"},
-        FailingText{"BadSqlLater", false, "DELETE FROM t; SELEC 1", kFromDatabase + "(code: 1) near \"SELEC\": syntax error"},
+        FailingText{"BadSqlLater", false, "DELETE FROM t; SELEC 1",
+                    kFromDatabase + "(code: 1) near \"SELEC\": syntax error"},
         FailingText{"OnATableMadeEarlier", false, "CREATE TABLE u (x NOT NULL); INSERT INTO u VALUES (NULL)",
                     kFromDatabase + "(code: 1299) NOT NULL constraint failed: u.x"},
-        FailingText{"TriggerMadeEarlier", false,
-                    "CREATE TRIGGER keep BEFORE DELETE ON t BEGIN SELECT RAISE(ABORT, 'rows are kept'); END; DELETE FROM t",
-                    kFromDatabase + "(code: 1811) rows are kept"},
+        FailingText{
+            "TriggerMadeEarlier", false,
+            "CREATE TRIGGER keep BEFORE DELETE ON t BEGIN SELECT RAISE(ABORT, 'rows are kept'); END; DELETE FROM t",
+            kFromDatabase + "(code: 1811) rows are kept"},
         FailingText{"Interrupted", false,
                     "INSERT INTO t VALUES (6, 'c'); SELECT interrupt_here(); INSERT INTO t VALUES (7, 'd')",
                     kFromDatabase + "(code: 9) interrupted"},
@@ -138,7 +144,8 @@ TEST_F(Runner, TextThatReadsThenWritesWaitsForALockHeldAMoment) {
   Result<Json> answer = Result<Json>::Error("not run");
   std::thread text([&] {
     answer = rowsOf(selectRows(
-        db_, "SELECT count(*) AS n FROM t; INSERT INTO t SELECT 3, 'counted ' || count(*) FROM t RETURNING name", nullptr));
+        db_, "SELECT count(*) AS n FROM t; INSERT INTO t SELECT 3, 'counted ' || count(*) FROM t RETURNING name",
+        nullptr));
     {
       std::lock_guard guard(waiting.mutex);
       waiting.ended = true;
@@ -167,7 +174,9 @@ TEST_F(Runner, SelectTextReadsOneSnapshot) {
                 },
                 nullptr, nullptr),
             SQLITE_OK);
-  EXPECT_EQ(answerOf(selectRows(db_, "SELECT count(*) AS n, write_elsewhere() AS w FROM t; SELECT count(*) AS n FROM t", nullptr)).dump(),
+  EXPECT_EQ(answerOf(selectRows(db_, "SELECT count(*) AS n, write_elsewhere() AS w FROM t; SELECT count(*) AS n FROM t",
+                                nullptr))
+                .dump(),
             R"([{"n":1,"w":null},{"n":1}])");
   EXPECT_EQ(answerOf(selectRows(db_, "SELECT count(*) AS n FROM t", nullptr)).dump(), R"([{"n":2}])");
 }

@@ -22,14 +22,14 @@ TEST_P(ParameterCount, AgreesWithSqlite) {
   sqlite3_close(db);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Statements, ParameterCount,
-    ::testing::Values("SELECT 1", "INSERT INTO t (a, b) VALUES (?, ?)", "UPDATE t SET a = ?3 WHERE b = ?",
-                      "SELECT ?2, ?, ?1", "SELECT :a, @a, $a, :a, #a", "SELECT :a, ?, :b, ?1",
-                      "SELECT $a::b(cd), $x(y), $a::b(cd)", "SELECT a AS x$y, ? FROM t",
-                      "SELECT '?', \"?x\", [:y], `@z`, 'it''s ?' FROM t WHERE a = ?",
-                      "SELECT ? -- a comment with ? and :x\n, /* ? :y */ ?", "SELECT x'3f3a', ?",
-                      "SELECT :n1, :n1, :N1", "SELECT ?1, ?1, ?1", "SELECT 1; SELECT ?, ?"));
+INSTANTIATE_TEST_SUITE_P(Statements, ParameterCount,
+                         ::testing::Values("SELECT 1", "INSERT INTO t (a, b) VALUES (?, ?)",
+                                           "UPDATE t SET a = ?3 WHERE b = ?", "SELECT ?2, ?, ?1",
+                                           "SELECT :a, @a, $a, :a, #a", "SELECT :a, ?, :b, ?1",
+                                           "SELECT $a::b(cd), $x(y), $a::b(cd)", "SELECT a AS x$y, ? FROM t",
+                                           "SELECT '?', \"?x\", [:y], `@z`, 'it''s ?' FROM t WHERE a = ?",
+                                           "SELECT ? -- a comment with ? and :x\n, /* ? :y */ ?", "SELECT x'3f3a', ?",
+                                           "SELECT :n1, :n1, :N1", "SELECT ?1, ?1, ?1", "SELECT 1; SELECT ?, ?"));
 
 struct EndCase {
   std::string text;

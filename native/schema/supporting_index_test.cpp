@@ -60,8 +60,10 @@ class SupportingIndexes : public ::testing::Test {
   }
 
   std::vector<std::string> schemaWithoutScreenIndexes() {
-    return read("SELECT type || ' ' || name || ' ' || tbl_name || ' ' || COALESCE(sql, '') AS line FROM sqlite_schema "
-                "WHERE name NOT IN " + screenIndexNames() + " ORDER BY name");
+    return read(
+        "SELECT type || ' ' || name || ' ' || tbl_name || ' ' || COALESCE(sql, '') AS line FROM sqlite_schema "
+        "WHERE name NOT IN " +
+        screenIndexNames() + " ORDER BY name");
   }
 
   std::vector<std::string> screenIndexesInFile() {
@@ -87,8 +89,9 @@ class SupportingIndexes : public ::testing::Test {
 TEST_F(SupportingIndexes, AreAddedBesideTheMigrationsSchemaWhichStaysAsItWas) {
   startAnOlderProgram();
   const auto schema = schemaWithoutScreenIndexes();
-  const std::string migrationsRecord = "SELECT version || ' ' || description || ' ' || installed_on || ' ' || success || ' ' || "
-                                       "hex(checksum) || ' ' || execution_time AS line FROM schema_migrations";
+  const std::string migrationsRecord =
+      "SELECT version || ' ' || description || ' ' || installed_on || ' ' || success || ' ' || "
+      "hex(checksum) || ' ' || execution_time AS line FROM schema_migrations";
   const auto record = read(migrationsRecord);
   ASSERT_TRUE(screenIndexesInFile().empty());
 
@@ -125,7 +128,8 @@ TEST_P(Hindrance, FailsNoLoadIsToldOnceAndIsRetriedAtTheNextLoad) {
   }
   ASSERT_EQ(warnings_.size(), 1u);
   EXPECT_THAT(warnings_[0], StartsWith("sqlite:brellin.db: could not make the index idx_invoice_list: "
-                                       "error returned from database: " + GetParam().warning + ";"));
+                                       "error returned from database: " +
+                                       GetParam().warning + ";"));
   EXPECT_TRUE(screenIndexesInFile().empty());
   if (!mend) return;
   mend();
@@ -152,15 +156,15 @@ std::function<void()> spoilTheInvoicesTable(const std::filesystem::path& file) {
 
 INSTANTIATE_TEST_SUITE_P(
     SupportingIndexes, Hindrance,
-    ::testing::Values(
-        HindranceCase{"WriteLockHeldElsewhere",
-                      [](const std::filesystem::path& file) -> std::function<void()> {
-                        auto holder = std::make_shared<RawDatabase>(file);
-                        holder->exec("BEGIN IMMEDIATE");
-                        return [holder] { holder->exec("ROLLBACK"); };
-                      },
-                      "(code: 5) database is locked"},
-        HindranceCase{"DamagedTable", spoilTheInvoicesTable, "(code: 11) database disk image is malformed"}),
+    ::testing::Values(HindranceCase{"WriteLockHeldElsewhere",
+                                    [](const std::filesystem::path& file) -> std::function<void()> {
+                                      auto holder = std::make_shared<RawDatabase>(file);
+                                      holder->exec("BEGIN IMMEDIATE");
+                                      return [holder] { holder->exec("ROLLBACK"); };
+                                    },
+                                    "(code: 5) database is locked"},
+                      HindranceCase{"DamagedTable", spoilTheInvoicesTable,
+                                    "(code: 11) database disk image is malformed"}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace

@@ -43,8 +43,7 @@ inline SqlCommandSetOptions optionsFor(std::filesystem::path directory, PoolOpti
 }
 
 // A command set whose configuration directory is `directory`, with the product's migrations.
-inline std::unique_ptr<SqlCommandSet> productCommandSet(const std::filesystem::path& directory,
-                                                        PoolOptions pool = {}) {
+inline std::unique_ptr<SqlCommandSet> productCommandSet(const std::filesystem::path& directory, PoolOptions pool = {}) {
   auto commands = std::make_unique<SqlCommandSet>(optionsFor(directory, std::move(pool)));
   commands->registerMigrations(std::string(brellin_lib::kDatabaseUrl), brellin_lib::databaseMigrations());
   return commands;
@@ -87,9 +86,7 @@ std::string errorOf(const Result<T>& result) {
 // A plain SQLite connection outside the command set.
 class RawDatabase {
  public:
-  explicit RawDatabase(const std::filesystem::path& file) {
-    EXPECT_EQ(sqlite3_open(file.c_str(), &db_), SQLITE_OK);
-  }
+  explicit RawDatabase(const std::filesystem::path& file) { EXPECT_EQ(sqlite3_open(file.c_str(), &db_), SQLITE_OK); }
   ~RawDatabase() { sqlite3_close(db_); }
   RawDatabase(const RawDatabase&) = delete;
   RawDatabase& operator=(const RawDatabase&) = delete;

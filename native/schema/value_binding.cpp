@@ -8,8 +8,8 @@ namespace sql {
 namespace {
 
 int bindText(sqlite3_stmt* statement, int index, const std::string& text, bool copy) {
-  return sqlite3_bind_text64(statement, index, text.data(), text.size(),
-                             copy ? SQLITE_TRANSIENT : SQLITE_STATIC, SQLITE_UTF8);
+  return sqlite3_bind_text64(statement, index, text.data(), text.size(), copy ? SQLITE_TRANSIENT : SQLITE_STATIC,
+                             SQLITE_UTF8);
 }
 
 int bindValue(sqlite3_stmt* statement, int index, const Json& value) {

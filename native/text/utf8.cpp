@@ -24,8 +24,8 @@ bool isValidUtf8(std::string_view bytes) {
       if ((p[i] & 0xC0) != 0x80) return false;
     }
     // The second byte's range rules out overlong forms, surrogates and code points past U+10FFFF.
-    if ((p[0] == 0xE0 && p[1] < 0xA0) || (p[0] == 0xED && p[1] > 0x9F) ||
-        (p[0] == 0xF0 && p[1] < 0x90) || (p[0] == 0xF4 && p[1] > 0x8F)) {
+    if ((p[0] == 0xE0 && p[1] < 0xA0) || (p[0] == 0xED && p[1] > 0x9F) || (p[0] == 0xF0 && p[1] < 0x90) ||
+        (p[0] == 0xF4 && p[1] > 0x8F)) {
       return false;
     }
     p += length;

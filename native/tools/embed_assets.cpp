@@ -35,8 +35,8 @@ Bytes readFile(const fs::path& path) {
 Bytes compress(const Bytes& plain) {
   Bytes out(BrotliEncoderMaxCompressedSize(plain.size()) + 1024);
   std::size_t size = out.size();
-  if (!BrotliEncoderCompress(BROTLI_MAX_QUALITY, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_TEXT, plain.size(),
-                             plain.data(), &size, out.data()))
+  if (!BrotliEncoderCompress(BROTLI_MAX_QUALITY, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_TEXT, plain.size(), plain.data(),
+                             &size, out.data()))
     throw std::runtime_error("Brotli compression failed");
   out.resize(size);
   return out;

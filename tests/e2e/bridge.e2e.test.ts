@@ -28,9 +28,13 @@ describe('SQL commands', () => {
       values: ['cat-e2e', name, '2026-03-05T10:00:00.000Z'],
     });
     expect(inserted).toMatchObject({ ok: true, value: [1, expect.any(Number)] });
-    expect(await app.invoke('plugin:sql|select', {
-      db, query: 'SELECT name, sort_order, ? AS n, ? AS z FROM categories WHERE id = ?', values: [25, null, 'cat-e2e'],
-    })).toEqual({ ok: true, value: [{ name, sort_order: 0, n: 25, z: null }] });
+    expect(
+      await app.invoke('plugin:sql|select', {
+        db,
+        query: 'SELECT name, sort_order, ? AS n, ? AS z FROM categories WHERE id = ?',
+        values: [25, null, 'cat-e2e'],
+      }),
+    ).toEqual({ ok: true, value: [{ name, sort_order: 0, n: 25, z: null }] });
     expect(await app.select('SELECT name FROM categories WHERE id = ?', ['cat-e2e'])).toEqual([{ name }]);
   });
 
@@ -45,9 +49,10 @@ describe('SQL commands', () => {
     expect(keys).toEqual(['b', 'n', 'f', 't', 'a', "Zoë's col"]);
   });
 
-  test('statements waiting for a lock held elsewhere do not hold up the page\'s files', async () => {
-    expect(await app.invoke('plugin:sql|execute', { db, query: 'CREATE TABLE waiting (n)', values: [] }))
-      .toMatchObject({ ok: true });
+  test("statements waiting for a lock held elsewhere do not hold up the page's files", async () => {
+    expect(await app.invoke('plugin:sql|execute', { db, query: 'CREATE TABLE waiting (n)', values: [] })).toMatchObject(
+      { ok: true },
+    );
     const release = await holdWriteLock(app.home.configHome);
     let asset: unknown;
     try {
@@ -82,7 +87,9 @@ describe('SQL commands', () => {
       window.__QUORVEX_IPC__.invoke('plugin:sql|select', { db: 'sqlite:brellin.db', query: 'SELECT ? AS v', values })
         .then(done, (error) => done(error));
     `);
-    expect(outcome).toBe('invalid arguments for command plugin:sql|select: the arguments are nested deeper than 64 levels');
+    expect(outcome).toBe(
+      'invalid arguments for command plugin:sql|select: the arguments are nested deeper than 64 levels',
+    );
   });
 
   test('a failing statement rejects with the database text', async () => {
@@ -111,26 +118,47 @@ describe('the permission table', () => {
 
   // Built in the page: the driver's transport would not carry a lone surrogate.
   test.each([
-    ['a NUL and more after a name', "'plugin:sql|select\\u0000x'", 'Command plugin:sql|select\u0000x not allowed by ACL'],
-    ['a NUL and another name', "'plugin:dialog|save\\u0000open'", 'Command plugin:dialog|save\u0000open not allowed by ACL'],
-    ['a lone surrogate', "'plugin:sql|select' + String.fromCharCode(0xd800)", 'Command plugin:sql|select\ufffd not allowed by ACL'],
-    ['a NUL in a binary call', "'plugin:fs|write_file\\u0000x'", 'Command plugin:fs|write_file\u0000x not allowed by ACL'],
+    [
+      'a NUL and more after a name',
+      "'plugin:sql|select\\u0000x'",
+      'Command plugin:sql|select\u0000x not allowed by ACL',
+    ],
+    [
+      'a NUL and another name',
+      "'plugin:dialog|save\\u0000open'",
+      'Command plugin:dialog|save\u0000open not allowed by ACL',
+    ],
+    [
+      'a lone surrogate',
+      "'plugin:sql|select' + String.fromCharCode(0xd800)",
+      'Command plugin:sql|select\ufffd not allowed by ACL',
+    ],
+    [
+      'a NUL in a binary call',
+      "'plugin:fs|write_file\\u0000x'",
+      'Command plugin:fs|write_file\u0000x not allowed by ACL',
+    ],
   ])('a command name with %s is refused', async (_, name, text) => {
-    const outcome = await app.driver.executeAsyncScript(`
+    const outcome = await app.driver.executeAsyncScript(
+      `
       const done = arguments[arguments.length - 1];
       const name = ${name};
       const args = name.startsWith('plugin:fs') ? new Uint8Array([1]) : { db: 'sqlite:brellin.db', query: 'SELECT 1', values: [] };
       window.__QUORVEX_IPC__.invoke(name, args, { headers: { path: encodeURIComponent(arguments[0]) } })
         .then((value) => done({ value }), (error) => done({ error }));
-    `, join(app.home.home, 'named.bin'));
+    `,
+      join(app.home.home, 'named.bin'),
+    );
     expect(outcome).toEqual({ error: text });
     expect(existsSync(join(app.home.home, 'named.bin'))).toBe(false);
   });
 
   test('the database stays open after a refused close', async () => {
     await app.invoke('plugin:sql|close', { db });
-    expect(await app.invoke('plugin:sql|select', { db, query: 'SELECT 1 AS one', values: [] }))
-      .toEqual({ ok: true, value: [{ one: 1 }] });
+    expect(await app.invoke('plugin:sql|select', { db, query: 'SELECT 1 AS one', values: [] })).toEqual({
+      ok: true,
+      value: [{ one: 1 }],
+    });
   });
 
   test.each([
@@ -165,7 +193,8 @@ describe('frames', () => {
     ['a sandboxed blob: frame', 'blob'],
   ])('%s reaches no command', async (_, kind) => {
     const target = join(app.home.home, `from-${kind}.bin`);
-    const report = await app.driver.executeAsyncScript<{ bridge: boolean; outcomes: string[] }>(`
+    const report = await app.driver.executeAsyncScript<{ bridge: boolean; outcomes: string[] }>(
+      `
       const [kind, script, done] = arguments;
       const html = '<script>' + script + '<' + '/script>';
       const frame = document.createElement('iframe');
@@ -174,14 +203,19 @@ describe('frames', () => {
       else frame.src = URL.createObjectURL(new Blob([html], { type: 'text/html' }));
       window.addEventListener('message', (event) => { frame.remove(); done(event.data); }, { once: true });
       document.body.append(frame);
-    `, kind, frameScript(target));
+    `,
+      kind,
+      frameScript(target),
+    );
     expect(report.bridge).toBe(false);
-    expect(report.outcomes[0]).toBe(JSON.stringify({ ok: false, error: 'Command plugin:sql|execute not allowed by ACL' }));
+    expect(report.outcomes[0]).toBe(
+      JSON.stringify({ ok: false, error: 'Command plugin:sql|execute not allowed by ACL' }),
+    );
     expect(await app.select("SELECT id FROM categories WHERE id = 'cat-frame'")).toEqual([]);
     expect(existsSync(target)).toBe(false);
   });
 
-  test('a frame of the application\'s origin has the bridge and the page scripts', async () => {
+  test("a frame of the application's origin has the bridge and the page scripts", async () => {
     const report = await app.driver.executeAsyncScript(`
       const done = arguments[arguments.length - 1];
       const frame = document.createElement('iframe');
@@ -206,8 +240,11 @@ describe('writing files', () => {
     const target = join(app.home.home, 'Documents', 'invoices-all-2026-03-05.csv');
     mkdirSync(join(app.home.home, 'Documents'), { recursive: true });
     const text = 'Invoice Number,Customer\r\nINV-0001,"Parts, Tools & Co"';
-    expect(await app.invoke('plugin:fs|write_file', bytes(text), { headers: { ...pathHeader(target).headers, options: 'x' } }))
-      .toEqual({ ok: true, value: null });
+    expect(
+      await app.invoke('plugin:fs|write_file', bytes(text), {
+        headers: { ...pathHeader(target).headers, options: 'x' },
+      }),
+    ).toEqual({ ok: true, value: null });
     expect(readFileSync(target, 'utf8')).toBe(text);
     const binary = new Uint8Array(256).map((_, i) => i);
     const pdf = join(app.home.home, 'Downloads', 'INV-0007.pdf');
@@ -217,11 +254,18 @@ describe('writing files', () => {
 
   test('outside the home folder fails, also through ".." or a symlink', async () => {
     symlinkSync(app.home.root, join(app.home.home, 'escape'));
-    const outside = [join(app.home.root, 'out.csv'), `${app.home.home}/../out.csv`,
-      join(app.home.home, 'escape', 'out.csv'), '/etc/out.csv'];
+    const outside = [
+      join(app.home.root, 'out.csv'),
+      `${app.home.home}/../out.csv`,
+      join(app.home.home, 'escape', 'out.csv'),
+      '/etc/out.csv',
+    ];
     for (const path of outside) {
-      expect(await app.invoke('plugin:fs|write_file', bytes('x'), pathHeader(path)))
-        .toEqual({ ok: false, error: `forbidden path: ${path}`, errorType: 'string' });
+      expect(await app.invoke('plugin:fs|write_file', bytes('x'), pathHeader(path))).toEqual({
+        ok: false,
+        error: `forbidden path: ${path}`,
+        errorType: 'string',
+      });
     }
   });
 
@@ -232,55 +276,81 @@ describe('writing files', () => {
     linkSync(outside, link);
     const linked = `failed to write bytes to file at path: ${link} with error: the file has more than one link`;
     for (const options of ['{"append":true}', '{"truncate":false,"create":false}']) {
-      expect(await app.invoke('plugin:fs|write_file', bytes('x'), { headers: { path: encodeURIComponent(link), options } }))
-        .toEqual({ ok: false, error: linked, errorType: 'string' });
+      expect(
+        await app.invoke('plugin:fs|write_file', bytes('x'), { headers: { path: encodeURIComponent(link), options } }),
+      ).toEqual({ ok: false, error: linked, errorType: 'string' });
     }
     expect(readFileSync(outside, 'utf8')).toBe('outside');
     const special = join(app.home.home, 'special.sh');
-    expect(await app.invoke('plugin:fs|write_file', bytes('x'), { headers: { path: encodeURIComponent(special), options: '{"mode":2559}' } }))
-      .toEqual({ ok: false, error: `failed to write bytes to file at path: ${special} with error: set-uid, set-gid and sticky bits are not allowed`, errorType: 'string' });
+    expect(
+      await app.invoke('plugin:fs|write_file', bytes('x'), {
+        headers: { path: encodeURIComponent(special), options: '{"mode":2559}' },
+      }),
+    ).toEqual({
+      ok: false,
+      error: `failed to write bytes to file at path: ${special} with error: set-uid, set-gid and sticky bits are not allowed`,
+      errorType: 'string',
+    });
     expect(existsSync(special)).toBe(false);
     const before = readdirSync(app.home.home);
-    const notUtf8 = await app.invoke('plugin:fs|write_file', bytes('x'), { headers: { path: encodeURIComponent(app.home.home) + '%2F%c0%af.csv' } });
+    const notUtf8 = await app.invoke('plugin:fs|write_file', bytes('x'), {
+      headers: { path: encodeURIComponent(app.home.home) + '%2F%c0%af.csv' },
+    });
     expect(notUtf8).toMatchObject({ ok: false, error: expect.stringMatching(/^forbidden path: /) });
     expect(readdirSync(app.home.home)).toEqual(before);
   });
 
   test('a body declared larger than the limit is refused before it is read', async () => {
-    const answer = await app.driver.executeAsyncScript(`
+    const answer = await app.driver.executeAsyncScript(
+      `
       const [path, done] = arguments;
       fetch('quorvex://localhost/__quorvex_ipc__/plugin%3Afs%7Cwrite_file', { method: 'POST', body: new Uint8Array([1]),
         headers: { path: encodeURIComponent(path), 'Quorvex-Body-Size': String(600 * 1024 * 1024) } })
         .then((response) => response.text()).then(done, (error) => done(String(error)));
-    `, join(app.home.home, 'large.bin'));
+    `,
+      join(app.home.home, 'large.bin'),
+    );
     expect(JSON.parse(answer as string)).toEqual({ ok: false, error: 'request body too large' });
     expect(existsSync(join(app.home.home, 'large.bin'))).toBe(false);
   });
 
   test('a path the save panel returned may be written although it is outside', async () => {
     const chosen = join(app.home.root, 'chosen.pdf');
-    expect(await app.invoke('plugin:fs|write_file', bytes('%PDF'), pathHeader(chosen)))
-      .toMatchObject({ ok: false, error: `forbidden path: ${chosen}` });
+    expect(await app.invoke('plugin:fs|write_file', bytes('%PDF'), pathHeader(chosen))).toMatchObject({
+      ok: false,
+      error: `forbidden path: ${chosen}`,
+    });
     app.setSaveAnswer(chosen);
     const options = { defaultPath: 'INV-0007.pdf', filters: [{ name: 'PDF', extensions: ['pdf'] }] };
     expect(await app.invoke('plugin:dialog|save', { options })).toEqual({ ok: true, value: chosen });
     expect(app.lastSaveRequest()).toEqual({ title: null, ...options });
-    expect(await app.invoke('plugin:fs|write_file', bytes('%PDF'), pathHeader(chosen))).toEqual({ ok: true, value: null });
+    expect(await app.invoke('plugin:fs|write_file', bytes('%PDF'), pathHeader(chosen))).toEqual({
+      ok: true,
+      value: null,
+    });
     expect(readFileSync(chosen, 'utf8')).toBe('%PDF');
   });
 
   test('a cancelled save panel answers null', async () => {
     app.setSaveAnswer('cancel');
-    expect(await app.invoke('plugin:dialog|save', { options: { defaultPath: 'x.csv' } })).toEqual({ ok: true, value: null });
+    expect(await app.invoke('plugin:dialog|save', { options: { defaultPath: 'x.csv' } })).toEqual({
+      ok: true,
+      value: null,
+    });
   });
 });
 
 describe('the link opener and the page dialogs', () => {
   test('open_url hands web and mail addresses to the system and refuses file: addresses', async () => {
-    expect(await app.invoke('plugin:opener|open_url', { url: 'file:///etc/passwd' }))
-      .toEqual({ ok: false, error: 'Not allowed to open url file:///etc/passwd', errorType: 'string' });
-    expect(await app.invoke('plugin:opener|open_url', { url: 'mailto:accounts@example.co.za' }))
-      .toEqual({ ok: true, value: null });
+    expect(await app.invoke('plugin:opener|open_url', { url: 'file:///etc/passwd' })).toEqual({
+      ok: false,
+      error: 'Not allowed to open url file:///etc/passwd',
+      errorType: 'string',
+    });
+    expect(await app.invoke('plugin:opener|open_url', { url: 'mailto:accounts@example.co.za' })).toEqual({
+      ok: true,
+      value: null,
+    });
     expect(app.systemLog()).toContain('open mailto:accounts@example.co.za');
     expect(app.systemLog().join('\n')).not.toContain('file:');
   });
@@ -293,12 +363,16 @@ describe('the link opener and the page dialogs', () => {
       confirmed.then((value) => done({ alerted: alerted === undefined, isPromise: confirmed instanceof Promise, value }),
         (error) => done({ alerted: alerted === undefined, isPromise: confirmed instanceof Promise, error }));
     `);
-    expect(outcome).toEqual({ alerted: true, isPromise: true, error: 'Command plugin:dialog|confirm not allowed by ACL' });
+    expect(outcome).toEqual({
+      alerted: true,
+      isPromise: true,
+      error: 'Command plugin:dialog|confirm not allowed by ACL',
+    });
   });
 
   // WebKit's own box would cover the window and freeze the page; a sandboxed frame has no page
   // scripts, and prompt() is replaced nowhere.
-  test('no frame raises a native box: prompt gets no text, a sandboxed frame\'s confirm is not confirmed', async () => {
+  test("no frame raises a native box: prompt gets no text, a sandboxed frame's confirm is not confirmed", async () => {
     const outcome = await app.driver.executeAsyncScript<Record<string, unknown>>(`
       const done = arguments[arguments.length - 1];
       const prompted = window.prompt('Your name?', 'Thandi');
@@ -325,7 +399,8 @@ describe('the link opener and the page dialogs', () => {
     ['target _blank to file:', { href: 'file:///etc/hosts', target: '_blank' }, {}, false],
     ['a link without an address', { target: '_blank' }, {}, false],
   ])('%s', async (_, link, modifiers, handedOver) => {
-    const takenOver = await app.script<boolean>(`
+    const takenOver = await app.script<boolean>(
+      `
       const [link, modifiers] = arguments;
       const anchor = Object.assign(document.createElement('a'), link);
       const inner = anchor.appendChild(document.createElement('span'));
@@ -336,7 +411,10 @@ describe('the link opener and the page dialogs', () => {
       inner.dispatchEvent(new MouseEvent('click', { bubbles: true, cancelable: true, composed: true, button: 0, ...modifiers }));
       anchor.remove();
       return prevented;
-    `, link, modifiers);
+    `,
+      link,
+      modifiers,
+    );
     expect(takenOver).toBe(handedOver);
     const opened = () => app.systemLog().includes(`open ${link.href}`);
     if (handedOver) await waitUntil(() => opened() || undefined, 10_000, `${link.href} to be opened`);
@@ -346,16 +424,21 @@ describe('the link opener and the page dialogs', () => {
 
 describe('the page key', () => {
   // A direct call that carries `key`, as a frame that had got hold of one would send it.
-  const keyedCall = (key: string) => app.driver.executeAsyncScript<string>(`
+  const keyedCall = (key: string) =>
+    app.driver.executeAsyncScript<string>(
+      `
     const [key, done] = arguments;
     const payload = JSON.stringify({ args: { db: 'sqlite:brellin.db', query: 'SELECT 1 AS one', values: [] } });
     window.webkit.messageHandlers.quorvexIpc.postMessage({ command: 'plugin:sql|select', payload, key })
       .then(done, (error) => done('rejected: ' + error));
-  `, key);
+  `,
+      key,
+    );
 
   test('setters, getters and replaced globals of the page never see it while calls are made', async () => {
     const target = join(app.home.home, 'poisoned.bin');
-    const report = await app.driver.executeAsyncScript<{ leaked: boolean; rows: unknown; written: unknown }>(`
+    const report = await app.driver.executeAsyncScript<{ leaked: boolean; rows: unknown; written: unknown }>(
+      `
       const [key, path, done] = arguments;
       const seen = [];
       const restore = [];
@@ -404,7 +487,10 @@ describe('the page key', () => {
         done({ leaked: [...new Set(seen)].some((value) => holdsKey(value, 2)),
           rows: answer(outcomes[0]), written: answer(outcomes[1]) });
       });
-    `, app.pageKeys().at(-1), target);
+    `,
+      app.pageKeys().at(-1),
+      target,
+    );
     expect(report).toEqual({ leaked: false, rows: [{ one: 1 }], written: null });
     expect(new Uint8Array(readFileSync(target))).toEqual(new Uint8Array([1, 2, 3]));
   });
@@ -416,7 +502,10 @@ describe('the page key', () => {
     await app.waitForInterface();
     const after = app.pageKeys().at(-1)!;
     expect(after).not.toBe(before);
-    expect(JSON.parse(await keyedCall(before))).toEqual({ ok: false, error: 'Command plugin:sql|select not allowed by ACL' });
+    expect(JSON.parse(await keyedCall(before))).toEqual({
+      ok: false,
+      error: 'Command plugin:sql|select not allowed by ACL',
+    });
     expect(JSON.parse(await keyedCall(after))).toEqual({ ok: true, value: [{ one: 1 }] });
   });
 });

@@ -49,15 +49,27 @@ describe('a customer made in the editor', () => {
     await app.byRole('heading', 'Nkosi & "Sons"');
     const path = await app.script<string>('return location.pathname');
     expect(path).toMatch(/^\/customers\/[0-9a-f-]{36}$/);
-    expect(await app.select('SELECT id, display_name, role, email, city, country, payment_terms_days FROM contacts'))
-      .toEqual([{
-        id: path.split('/')[2], display_name: 'Nkosi & "Sons"', role: 'client', email: 'ap@nkosi.co.za',
-        city: 'Durban', country: 'South Africa', payment_terms_days: 30,
-      }]);
+    expect(
+      await app.select('SELECT id, display_name, role, email, city, country, payment_terms_days FROM contacts'),
+    ).toEqual([
+      {
+        id: path.split('/')[2],
+        display_name: 'Nkosi & "Sons"',
+        role: 'client',
+        email: 'ap@nkosi.co.za',
+        city: 'Durban',
+        country: 'South Africa',
+        payment_terms_days: 30,
+      },
+    ]);
 
     await app.click(await app.byRole('link', 'Customers'));
     await expectTexts(app, '[data-slot=contact-row] td', [
-      'Nkosi & "Sons"', 'Nkosi & "Sons"', 'ap@nkosi.co.za', '', 'Client',
+      'Nkosi & "Sons"',
+      'Nkosi & "Sons"',
+      'ap@nkosi.co.za',
+      '',
+      'Client',
     ]);
   });
 
@@ -95,20 +107,26 @@ describe('a customer made in the editor', () => {
   test('keeps its stored display name in the editor until the user changes a name', async () => {
     const stored = await app.invoke('plugin:sql|execute', {
       db,
-      query: "INSERT INTO contacts (id, display_name, first_name, last_name, created_at, updated_at) VALUES ('c-pieter', 'Pieter', 'Pieter', 'van Wyk', 'now', 'now')",
+      query:
+        "INSERT INTO contacts (id, display_name, first_name, last_name, created_at, updated_at) VALUES ('c-pieter', 'Pieter', 'Pieter', 'van Wyk', 'now', 'now')",
       values: [],
     });
     expect(stored.ok).toBe(true);
     await app.driver.get('quorvex://localhost/customers/c-pieter/edit');
     await app.waitForInterface();
-    await app.driver.wait(async () => (await app.value(await app.byRole('textbox', 'Last Name'))) === 'van Wyk', kWaitMs);
+    await app.driver.wait(
+      async () => (await app.value(await app.byRole('textbox', 'Last Name'))) === 'van Wyk',
+      kWaitMs,
+    );
     expect(await app.value(await app.byRole('textbox', 'Display Name'))).toBe('Pieter');
 
     await replaceText(await app.byRole('textbox', 'Last Name'), 'van der Merwe');
     expect(await app.value(await app.byRole('textbox', 'Display Name'))).toBe('Pieter van der Merwe');
     await app.click(await app.byRole('button', 'Save Changes'));
     await app.byText('Contact updated');
-    expect(await app.select("SELECT display_name FROM contacts WHERE id = 'c-pieter'")).toEqual([{ display_name: 'Pieter van der Merwe' }]);
+    expect(await app.select("SELECT display_name FROM contacts WHERE id = 'c-pieter'")).toEqual([
+      { display_name: 'Pieter van der Merwe' },
+    ]);
   });
 
   test('an edit address without a row offers no save', async () => {

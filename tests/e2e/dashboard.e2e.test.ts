@@ -24,16 +24,25 @@ const expectFigures = (expected: string[]) => expectTexts(app, '[data-slot=dashb
 /** Waits, bounded, until the recent invoices read as expected: each row's number and status. */
 async function expectRecent(expected: string[]): Promise<void> {
   let last: string[] = [];
-  const rows = () => app.script<string[]>(
-    'return [...document.querySelectorAll("[data-slot=recent-invoice-row]")].map((row) => row.cells[0].textContent + " " + row.cells[3].textContent)');
-  await app.driver.wait(async () => JSON.stringify((last = await rows())) === JSON.stringify(expected), 10_000).catch(() => {});
+  const rows = () =>
+    app.script<string[]>(
+      'return [...document.querySelectorAll("[data-slot=recent-invoice-row]")].map((row) => row.cells[0].textContent + " " + row.cells[3].textContent)',
+    );
+  await app.driver
+    .wait(async () => JSON.stringify((last = await rows())) === JSON.stringify(expected), 10_000)
+    .catch(() => {});
   expect(last).toEqual(expected);
 }
 
 test('an empty book shows zeros in rand and no invoices', async () => {
   await app.byText('Recent Invoices');
   await expectFigures(['R 0.00', '0', 'R 0.00', '0']);
-  expect(await pageTexts(app, '[data-slot=dashboard-kpi] > div:first-child')).toEqual(['Outstanding', 'Overdue', 'This Month', 'Open Quotes']);
+  expect(await pageTexts(app, '[data-slot=dashboard-kpi] > div:first-child')).toEqual([
+    'Outstanding',
+    'Overdue',
+    'This Month',
+    'Open Quotes',
+  ]);
   await app.byText('No invoices yet');
   // "New Invoice" in small text on a 1.75rem button; the figures in the large size of the type scale.
   const drawn = await app.script<Record<string, string>>(`

@@ -7,7 +7,15 @@ import { join } from 'node:path';
 
 import { beforeAll, describe, expect, test } from 'vitest';
 
-import { expectTexts, seedDocumentLines, useSession, waitUntil, workedDocumentLines, type App, type DocumentLine } from './harness';
+import {
+  expectTexts,
+  seedDocumentLines,
+  useSession,
+  waitUntil,
+  workedDocumentLines,
+  type App,
+  type DocumentLine,
+} from './harness';
 
 const session = useSession();
 const { execute } = session;
@@ -25,12 +33,47 @@ const paidAt = '2099-01-01T00:00:00.000Z';
 
 beforeAll(async () => {
   app = session.app;
-  await execute("INSERT INTO contacts (id, display_name, created_at, updated_at) VALUES ('c-thandi', 'Thandi Mokoena', ?, ?)", [stamp, stamp]);
+  await execute(
+    "INSERT INTO contacts (id, display_name, created_at, updated_at) VALUES ('c-thandi', 'Thandi Mokoena', ?, ?)",
+    [stamp, stamp],
+  );
   const invoices = [
-    { id: 'inv-half', number: 'INV-0300', status: 'sent', issued: '2026-03-08', discount: 10, lines: halfCentLines, paidAt: null },
-    { id: 'inv-paid', number: 'INV-0301', status: 'paid', issued: '2026-03-07', discount: 10, lines: workedDocumentLines, paidAt },
-    { id: 'inv-part', number: 'INV-0302', status: 'partiallyPaid', issued: '2026-03-06', discount: 10, lines: workedDocumentLines, paidAt: null },
-    { id: 'inv-void', number: 'INV-0303', status: 'void', issued: '2026-03-05', discount: 0, lines: workedDocumentLines, paidAt: null },
+    {
+      id: 'inv-half',
+      number: 'INV-0300',
+      status: 'sent',
+      issued: '2026-03-08',
+      discount: 10,
+      lines: halfCentLines,
+      paidAt: null,
+    },
+    {
+      id: 'inv-paid',
+      number: 'INV-0301',
+      status: 'paid',
+      issued: '2026-03-07',
+      discount: 10,
+      lines: workedDocumentLines,
+      paidAt,
+    },
+    {
+      id: 'inv-part',
+      number: 'INV-0302',
+      status: 'partiallyPaid',
+      issued: '2026-03-06',
+      discount: 10,
+      lines: workedDocumentLines,
+      paidAt: null,
+    },
+    {
+      id: 'inv-void',
+      number: 'INV-0303',
+      status: 'void',
+      issued: '2026-03-05',
+      discount: 0,
+      lines: workedDocumentLines,
+      paidAt: null,
+    },
   ];
   for (const [order, invoice] of invoices.entries()) {
     const created = `2026-03-05T10:00:0${order}.000Z`;
@@ -53,7 +96,7 @@ async function open(path: string): Promise<void> {
   await app.waitForInterface();
 }
 
-test('the invoice\'s own screen rounds the discount and the VAT to cents, and its figures add up', async () => {
+test("the invoice's own screen rounds the discount and the VAT to cents, and its figures add up", async () => {
   await open('/invoices/inv-half');
   await expectTexts(app, '[data-slot=document-figures] [data-slot=figure-row]', [
     'Subtotal (excl. VAT)R 350.15',
@@ -68,9 +111,15 @@ test('the list shows the same totals, and nothing owed on paid and void invoices
   await open('/invoices');
   const totalAndOutstanding = '[data-slot=invoice-row] td:nth-child(1), [data-slot=invoice-row] td:nth-child(n+6)';
   await expectTexts(app, totalAndOutstanding, [
-    'INV-0300', 'R 362.38', 'R 362.38',
-    'INV-0301', 'R 424.80', '—',
-    'INV-0302', 'R 424.80', 'R 324.30',
+    'INV-0300',
+    'R 362.38',
+    'R 362.38',
+    'INV-0301',
+    'R 424.80',
+    '—',
+    'INV-0302',
+    'R 424.80',
+    'R 324.30',
   ]);
   await app.click(await app.byRole('tab', 'Void'));
   await expectTexts(app, totalAndOutstanding, ['INV-0303', 'R 472.00', '—']);
@@ -79,11 +128,11 @@ test('the list shows the same totals, and nothing owed on paid and void invoices
 test('the dashboard owes what the invoices owe and lists their totals', async () => {
   await open('/');
   await expectTexts(app, '[data-slot=dashboard-kpi-value]', ['R 686.68', '0', 'R 424.80', '0']);
-  await expectTexts(app, '[data-slot=recent-invoice-row] td:nth-child(1), [data-slot=recent-invoice-row] td:nth-child(5)', [
-    'INV-0302', 'R 424.80',
-    'INV-0301', 'R 424.80',
-    'INV-0300', 'R 362.38',
-  ]);
+  await expectTexts(
+    app,
+    '[data-slot=recent-invoice-row] td:nth-child(1), [data-slot=recent-invoice-row] td:nth-child(5)',
+    ['INV-0302', 'R 424.80', 'INV-0301', 'R 424.80', 'INV-0300', 'R 362.38'],
+  );
 });
 
 describe('Export CSV', () => {
@@ -104,12 +153,14 @@ describe('Export CSV', () => {
   test('writes the figures the screens show, paid in full for a paid invoice and nothing owed on a void one', async () => {
     await open('/invoices');
     await app.byText('INV-0300');
-    expect(await exportTo('all.csv')).toBe([
-      header,
-      'INV-0300,Thandi Mokoena,2026-03-08,2099-01-01,sent,315.13,47.25,10.00,362.38,0.00,362.38,,',
-      'INV-0301,Thandi Mokoena,2026-03-07,2099-01-01,paid,387.00,37.80,10.00,424.80,424.80,0.00,,',
-      'INV-0302,Thandi Mokoena,2026-03-06,2099-01-01,partiallyPaid,387.00,37.80,10.00,424.80,100.50,324.30,,',
-    ].join('\r\n'));
+    expect(await exportTo('all.csv')).toBe(
+      [
+        header,
+        'INV-0300,Thandi Mokoena,2026-03-08,2099-01-01,sent,315.13,47.25,10.00,362.38,0.00,362.38,,',
+        'INV-0301,Thandi Mokoena,2026-03-07,2099-01-01,paid,387.00,37.80,10.00,424.80,424.80,0.00,,',
+        'INV-0302,Thandi Mokoena,2026-03-06,2099-01-01,partiallyPaid,387.00,37.80,10.00,424.80,100.50,324.30,,',
+      ].join('\r\n'),
+    );
     await app.click(await app.byRole('tab', 'Void'));
     await app.byText('INV-0303');
     expect(await exportTo('void.csv')).toBe(

@@ -28,30 +28,65 @@ interface Refusal {
 
 const refusals: Refusal[] = [
   {
-    kind: 'a malformed e-mail', form: 'the contact editor', path: '/customers/new', field: '#contact-email', typed: 'ap.nkosi.co.za',
-    valid: 'ap@nkosi.co.za', submit: 'Create Contact', unchanged: 'SELECT COUNT(*) AS n FROM contacts',
+    kind: 'a malformed e-mail',
+    form: 'the contact editor',
+    path: '/customers/new',
+    field: '#contact-email',
+    typed: 'ap.nkosi.co.za',
+    valid: 'ap@nkosi.co.za',
+    submit: 'Create Contact',
+    unchanged: 'SELECT COUNT(*) AS n FROM contacts',
   },
   {
-    kind: 'an empty required field', form: 'the product editor', path: '/products/new', field: '#product-name', typed: '',
-    valid: 'Site visit', submit: 'Create Product', unchanged: 'SELECT COUNT(*) AS n FROM products',
+    kind: 'an empty required field',
+    form: 'the product editor',
+    path: '/products/new',
+    field: '#product-name',
+    typed: '',
+    valid: 'Site visit',
+    submit: 'Create Product',
+    unchanged: 'SELECT COUNT(*) AS n FROM products',
   },
   {
-    kind: 'a number below its minimum', form: 'a line of the invoice editor', path: '/invoices/new',
-    field: '[data-slot=line-item-row] input[aria-label=Qty]', typed: '-1', valid: '2', submit: 'Create Invoice',
-    unchanged: 'SELECT COUNT(*) AS n FROM invoices', named: 'Qty: ',
+    kind: 'a number below its minimum',
+    form: 'a line of the invoice editor',
+    path: '/invoices/new',
+    field: '[data-slot=line-item-row] input[aria-label=Qty]',
+    typed: '-1',
+    valid: '2',
+    submit: 'Create Invoice',
+    unchanged: 'SELECT COUNT(*) AS n FROM invoices',
+    named: 'Qty: ',
   },
   {
-    kind: 'a value off its step', form: 'the quote editor', path: '/quotes/new', field: 'input[aria-label="Discount %"]',
-    typed: '0.3', valid: '0.5', submit: 'Create Quote', unchanged: 'SELECT COUNT(*) AS n FROM quotes',
+    kind: 'a value off its step',
+    form: 'the quote editor',
+    path: '/quotes/new',
+    field: 'input[aria-label="Discount %"]',
+    typed: '0.3',
+    valid: '0.5',
+    submit: 'Create Quote',
+    unchanged: 'SELECT COUNT(*) AS n FROM quotes',
   },
   {
-    kind: 'text in a number field', form: 'the business profile', path: '/settings/business-profile',
-    field: '#business-default_tax_rate', typed: 'abc', valid: '15', submit: 'Save Changes',
+    kind: 'text in a number field',
+    form: 'the business profile',
+    path: '/settings/business-profile',
+    field: '#business-default_tax_rate',
+    typed: 'abc',
+    valid: '15',
+    submit: 'Save Changes',
     unchanged: 'SELECT updated_at, default_tax_rate FROM business_profile',
   },
   {
-    kind: 'a fraction of a day', form: 'the app settings', path: '/settings/app', field: '#app-overdue_days_threshold',
-    typed: '2.5', valid: '3', submit: 'Save Settings', unchanged: 'SELECT updated_at, overdue_days_threshold FROM app_settings',
+    kind: 'a fraction of a day',
+    form: 'the app settings',
+    path: '/settings/app',
+    field: '#app-overdue_days_threshold',
+    typed: '2.5',
+    valid: '3',
+    submit: 'Save Settings',
+    unchanged: 'SELECT updated_at, overdue_days_threshold FROM app_settings',
   },
 ];
 
@@ -75,14 +110,26 @@ const refusalScript = `
 test.each(refusals)('$kind in $form', async ({ path, field, typed, valid, submit, unchanged, named = '' }) => {
   await app.driver.get(`quorvex://localhost${path}`);
   await app.waitForInterface();
-  await app.driver.wait(async () => (await app.byRole('button', submit)).isEnabled(), 10_000, `${submit} to be enabled`);
-  const input = (await app.driver.wait(async () => (await app.driver.findElements(By.css(field)))[0] ?? false, 10_000)) as WebElement;
+  await app.driver.wait(
+    async () => (await app.byRole('button', submit)).isEnabled(),
+    10_000,
+    `${submit} to be enabled`,
+  );
+  const input = (await app.driver.wait(
+    async () => (await app.driver.findElements(By.css(field)))[0] ?? false,
+    10_000,
+  )) as WebElement;
   const before = await app.select(unchanged);
 
   await replaceText(input, typed);
   await app.click(await app.byRole('button', submit));
-  let shown = await app.script<{ messages: string[]; own: string; focused: boolean; beside: boolean[] }>(refusalScript, field);
-  await app.driver.wait(async () => (shown = await app.script(refusalScript, field)).messages.length > 0, 10_000).catch(() => {});
+  let shown = await app.script<{ messages: string[]; own: string; focused: boolean; beside: boolean[] }>(
+    refusalScript,
+    field,
+  );
+  await app.driver
+    .wait(async () => (shown = await app.script(refusalScript, field)).messages.length > 0, 10_000)
+    .catch(() => {});
   expect(shown.own).not.toBe('');
   expect(shown).toEqual({ messages: [`${named}${shown.own}`], own: shown.own, focused: true, beside: [true] });
   expect(await app.select(unchanged)).toEqual(before);

@@ -48,10 +48,18 @@ const baseAccentTriplet = '360 100% 50%';
 async function storeSettings(changes: Partial<StoredSettings> | null): Promise<void> {
   await execute('DELETE FROM app_settings');
   if (changes === null) return;
-  const row: Record<string, unknown> = { id: settingsId, ...baseSettings, ...changes, created_at: stamp, updated_at: stamp };
+  const row: Record<string, unknown> = {
+    id: settingsId,
+    ...baseSettings,
+    ...changes,
+    created_at: stamp,
+    updated_at: stamp,
+  };
   const columns = Object.keys(row);
-  await execute(`INSERT INTO app_settings (${columns.join(', ')}) VALUES (${columns.map(() => '?').join(', ')})`,
-    Object.values(row));
+  await execute(
+    `INSERT INTO app_settings (${columns.join(', ')}) VALUES (${columns.map(() => '?').join(', ')})`,
+    Object.values(row),
+  );
 }
 
 const rootAccent = () => app.script<string>("return document.documentElement.style.getPropertyValue('--primary')");
@@ -60,21 +68,25 @@ const rootAccent = () => app.script<string>("return document.documentElement.sty
 async function openAfresh(path: string, accentTriplet = baseAccentTriplet): Promise<void> {
   await app.driver.get(`${origin}${path}`);
   await app.waitForInterface();
-  await app.driver.wait(async () => (await rootAccent()) === accentTriplet, kWaitMs,
-    `the accent ${accentTriplet} to be applied`).catch(() => {});
+  await app.driver
+    .wait(async () => (await rootAccent()) === accentTriplet, kWaitMs, `the accent ${accentTriplet} to be applied`)
+    .catch(() => {});
   expect(await rootAccent()).toBe(accentTriplet);
 }
 
 /** The colour the page draws for a bare HSL triplet, as its computed style spells it. */
 function drawnColour(triplet: string): Promise<string> {
-  return app.script<string>(`
+  return app.script<string>(
+    `
     const probe = document.createElement('div');
     probe.style.color = 'hsl(' + arguments[0] + ')';
     document.body.append(probe);
     const colour = getComputedStyle(probe).color;
     probe.remove();
     return colour;
-  `, triplet);
+  `,
+    triplet,
+  );
 }
 
 const computed = (selector: string, property: string) =>
@@ -87,14 +99,20 @@ const isDark = () => app.script<boolean>("return document.documentElement.classL
 
 beforeAll(async () => {
   app = session.app;
-  await execute('INSERT INTO contacts (id, display_name, created_at, updated_at) VALUES (?, ?, ?, ?)',
-    ['customer-amounts', 'Amounts (Pty) Ltd', stamp, stamp]);
+  await execute('INSERT INTO contacts (id, display_name, created_at, updated_at) VALUES (?, ?, ?, ?)', [
+    'customer-amounts',
+    'Amounts (Pty) Ltd',
+    stamp,
+    stamp,
+  ]);
   await execute(
     'INSERT INTO invoices (id, number, status, issue_date, due_date, contact_id, created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?)',
-    ['inv-amounts', 'INV-0042', 'sent', '2026-03-05', '2026-04-04', 'customer-amounts', stamp, stamp]);
+    ['inv-amounts', 'INV-0042', 'sent', '2026-03-05', '2026-04-04', 'customer-amounts', stamp, stamp],
+  );
   await execute(
     'INSERT INTO line_items (id, invoice_id, item_description, quantity, unit_price, tax_rate, created_at) VALUES (?, ?, ?, ?, ?, ?, ?)',
-    ['inv-amounts-line', 'inv-amounts', 'Consulting', 1, 1234567.5, 0, stamp]);
+    ['inv-amounts-line', 'inv-amounts', 'Consulting', 1, 1234567.5, 0, stamp],
+  );
   await storeSettings({});
 });
 
@@ -122,33 +140,71 @@ describe('colour scheme and accent', () => {
   // accent: the triplet written into the tokens; onAccent: the letter on the brand square.
   test.each([
     { stored: 'no settings row', settings: null, dark: true, accent: '211 100% 50%', onAccent: whiteOnAccent },
-    { stored: '"dark", #FFF', settings: { accent_color_hex: '#FFF' }, dark: true, accent: '0 0% 100%', onAccent: darkOnAccent },
-    { stored: '"light", #D4A017', settings: { color_scheme: 'light', accent_color_hex: '#D4A017' }, dark: false,
-      accent: '43 80% 46%', onAccent: whiteOnAccent },
-    { stored: '"light", an accent that is no colour', settings: { color_scheme: 'light', accent_color_hex: 'teal' }, dark: false,
-      accent: '211 100% 50%', onAccent: whiteOnAccent },
-    { stored: '"system", #bcbcbc', settings: { color_scheme: 'system', accent_color_hex: '#bcbcbc' }, dark: 'system' as const,
-      accent: '0 0% 74%', onAccent: darkOnAccent },
-  ])('stored $stored: drawn with the scheme and accent once the settings load', async ({ settings, dark, accent, onAccent }) => {
-    await storeSettings(settings);
-    await openAfresh('/invoices', accent);
-    // A screen that has read the database: the settings read has had its answer too.
-    await app.byText('INV-0042');
-    const expectDark = dark === 'system'
-      ? await app.script<boolean>("return matchMedia('(prefers-color-scheme: dark)').matches")
-      : dark;
-    expect(await isDark()).toBe(expectDark);
-    expect(await computed('body', 'backgroundColor')).toBe(await drawnColour(expectDark ? darkBackground : lightBackground));
-    expect(await computed(brandMark, 'backgroundColor')).toBe(await drawnColour(accent));
-    expect(await computed(brandMark, 'color')).toBe(await drawnColour(onAccent));
-    expect(await computed('[data-slot=sidebar-item][data-active=true]', 'color')).toBe(await drawnColour(accent));
-  });
+    {
+      stored: '"dark", #FFF',
+      settings: { accent_color_hex: '#FFF' },
+      dark: true,
+      accent: '0 0% 100%',
+      onAccent: darkOnAccent,
+    },
+    {
+      stored: '"light", #D4A017',
+      settings: { color_scheme: 'light', accent_color_hex: '#D4A017' },
+      dark: false,
+      accent: '43 80% 46%',
+      onAccent: whiteOnAccent,
+    },
+    {
+      stored: '"light", an accent that is no colour',
+      settings: { color_scheme: 'light', accent_color_hex: 'teal' },
+      dark: false,
+      accent: '211 100% 50%',
+      onAccent: whiteOnAccent,
+    },
+    {
+      stored: '"system", #bcbcbc',
+      settings: { color_scheme: 'system', accent_color_hex: '#bcbcbc' },
+      dark: 'system' as const,
+      accent: '0 0% 74%',
+      onAccent: darkOnAccent,
+    },
+  ])(
+    'stored $stored: drawn with the scheme and accent once the settings load',
+    async ({ settings, dark, accent, onAccent }) => {
+      await storeSettings(settings);
+      await openAfresh('/invoices', accent);
+      // A screen that has read the database: the settings read has had its answer too.
+      await app.byText('INV-0042');
+      const expectDark =
+        dark === 'system'
+          ? await app.script<boolean>("return matchMedia('(prefers-color-scheme: dark)').matches")
+          : dark;
+      expect(await isDark()).toBe(expectDark);
+      expect(await computed('body', 'backgroundColor')).toBe(
+        await drawnColour(expectDark ? darkBackground : lightBackground),
+      );
+      expect(await computed(brandMark, 'backgroundColor')).toBe(await drawnColour(accent));
+      expect(await computed(brandMark, 'color')).toBe(await drawnColour(onAccent));
+      expect(await computed('[data-slot=sidebar-item][data-active=true]', 'color')).toBe(await drawnColour(accent));
+    },
+  );
 });
 
 describe('sidebar', () => {
   const basic = ['Dashboard', 'Invoices', 'Quotes', 'Customers', 'Business Profile', 'App Settings'];
-  const all = ['Dashboard', 'Invoices', 'Quotes', 'Customers', 'Purchase Orders', 'Suppliers', 'Expenses',
-    'Products & Services', 'Categories', 'Business Profile', 'App Settings'];
+  const all = [
+    'Dashboard',
+    'Invoices',
+    'Quotes',
+    'Customers',
+    'Purchase Orders',
+    'Suppliers',
+    'Expenses',
+    'Products & Services',
+    'Categories',
+    'Business Profile',
+    'App Settings',
+  ];
 
   test.each([
     { flag: 0, stored: '0', items: basic, groups: ['Sales', 'Settings'] },
@@ -191,9 +247,14 @@ describe('page header and routes', () => {
 
   test('following the sidebar moves the title along with the location', async () => {
     await openAfresh('/');
-    for (const [link, title] of [['Customers', 'Customers'], ['App Settings', 'App Settings'], ['Dashboard', 'Dashboard']]) {
+    for (const [link, title] of [
+      ['Customers', 'Customers'],
+      ['App Settings', 'App Settings'],
+      ['Dashboard', 'Dashboard'],
+    ]) {
       await app.click(await app.byRole('link', link));
-      await app.driver.wait(async () => (await (await app.bySlot('page-header')).getText()) === title, kWaitMs)
+      await app.driver
+        .wait(async () => (await (await app.bySlot('page-header')).getText()) === title, kWaitMs)
         .catch(() => {});
       expect(await (await app.bySlot('page-header')).getText()).toBe(title);
     }
@@ -208,19 +269,25 @@ describe('page header and routes', () => {
     expect(await present('[data-slot=document-unavailable]')).toBe(false);
   });
 
-  test.each(['/invoices/abc/preview', '/quotes/abc/preview'])('%s is drawn without the sidebar and header', async (path) => {
-    await openAfresh(path);
-    expect(await present('[data-slot=sidebar]')).toBe(false);
-    expect(await present('[data-slot=page-header]')).toBe(false);
-    expect(await app.script<string>('return document.body.textContent')).not.toContain('404 Not Found');
-  });
+  test.each(['/invoices/abc/preview', '/quotes/abc/preview'])(
+    '%s is drawn without the sidebar and header',
+    async (path) => {
+      await openAfresh(path);
+      expect(await present('[data-slot=sidebar]')).toBe(false);
+      expect(await present('[data-slot=page-header]')).toBe(false);
+      expect(await app.script<string>('return document.body.textContent')).not.toContain('404 Not Found');
+    },
+  );
 
-  test.each(['/settings', '/dashboard', '/invoices/abc/print', '/Invoices/New'])('%s shows the 404 page over the whole window', async (path) => {
-    await openAfresh(path);
-    await app.byText('404 Not Found');
-    expect(await present('[data-slot=sidebar]')).toBe(false);
-    expect(await present('[data-slot=page-header]')).toBe(false);
-  });
+  test.each(['/settings', '/dashboard', '/invoices/abc/print', '/Invoices/New'])(
+    '%s shows the 404 page over the whole window',
+    async (path) => {
+      await openAfresh(path);
+      await app.byText('404 Not Found');
+      expect(await present('[data-slot=sidebar]')).toBe(false);
+      expect(await present('[data-slot=page-header]')).toBe(false);
+    },
+  );
 });
 
 describe('number separators', () => {
@@ -244,11 +311,17 @@ describe('component kit', () => {
     { where: 'right after a disabled field', html: '<input disabled>', opacity: '0.5' },
     { where: 'right after an enabled field', html: '<input>', opacity: '1' },
     { where: 'right after a disabled checkbox', html: '<input type="checkbox" disabled>', opacity: '0.5' },
-    { where: 'inside a disabled group', html: '<div class="group" data-disabled="true"></div>', opacity: '0.5', inside: true },
+    {
+      where: 'inside a disabled group',
+      html: '<div class="group" data-disabled="true"></div>',
+      opacity: '0.5',
+      inside: true,
+    },
   ])('a label $where is drawn at $opacity', async ({ html, opacity, inside = false }) => {
     await openAfresh('/customers/new');
     await app.bySlot('label');
-    const drawn = await app.script<string>(`
+    const drawn = await app.script<string>(
+      `
       const [html, inside] = arguments;
       const holder = document.createElement('div');
       holder.innerHTML = html;
@@ -258,7 +331,10 @@ describe('component kit', () => {
       const opacity = getComputedStyle(label).opacity;
       holder.remove();
       return opacity;
-    `, html, inside);
+    `,
+      html,
+      inside,
+    );
     expect(drawn).toBe(opacity);
   });
 

@@ -61,7 +61,8 @@ afterAll(async () => {
 
 const kExportMs = 120_000;
 
-const toasts = () => app.script<string[]>('return [...document.querySelectorAll("[data-sonner-toast]")].map((t) => t.textContent)');
+const toasts = () =>
+  app.script<string[]>('return [...document.querySelectorAll("[data-sonner-toast]")].map((t) => t.textContent)');
 
 /**
  * Chooses the tab and exports it through the save panel into `target`; `meanwhile` runs once the
@@ -75,12 +76,17 @@ async function exportTab(tab: string, target: string, meanwhile?: () => Promise<
   const button = await app.byRole('button', 'Export CSV');
   await app.click(button);
   await meanwhile?.();
-  await waitUntil(async () => ((await button.getText()).includes('Export CSV') || undefined), kExportMs, 'the export to end');
+  await waitUntil(
+    async () => (await button.getText()).includes('Export CSV') || undefined,
+    kExportMs,
+    'the export to end',
+  );
   return toasts();
 }
 
 const status = (pid: number) => readFileSync(`/proc/${pid}/status`, 'utf8');
-const kibOf = (field: 'VmRSS' | 'VmHWM', text: string) => Number(new RegExp(`^${field}:\\s+(\\d+) kB`, 'm').exec(text)?.[1]);
+const kibOf = (field: 'VmRSS' | 'VmHWM', text: string) =>
+  Number(new RegExp(`^${field}:\\s+(\\d+) kB`, 'm').exec(text)?.[1]);
 const mib = (kib: number) => Math.round(kib / 1024);
 
 describe('Export CSV of a large book', () => {
@@ -120,7 +126,9 @@ describe('Export CSV of a large book', () => {
       rmSync(target);
     };
     const [told] = await exportTab('All', target, removeOnceWritten);
-    expect(told).toMatch(/^Failed to export CSVfailed to write bytes to file at path: .*removed\.csv with error: No such file or directory — /);
+    expect(told).toMatch(
+      /^Failed to export CSVfailed to write bytes to file at path: .*removed\.csv with error: No such file or directory — /,
+    );
     expect(existsSync(target)).toBe(false);
   });
 });

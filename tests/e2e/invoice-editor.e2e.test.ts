@@ -29,8 +29,14 @@ beforeAll(async () => {
   app = session.app;
   expect((await app.invoke('plugin:sql|load', { db })).ok).toBe(true);
   const now = new Date().toISOString();
-  await execute("INSERT INTO contacts (id, display_name, email, role, created_at, updated_at) VALUES ('c-thandi', 'Thandi Mokoena', 'thandi@example.co.za', 'client', ?, ?)", [now, now]);
-  await execute("INSERT INTO contacts (id, display_name, role, created_at, updated_at) VALUES ('c-supplier', 'Parts Supplier', 'supplier', ?, ?)", [now, now]);
+  await execute(
+    "INSERT INTO contacts (id, display_name, email, role, created_at, updated_at) VALUES ('c-thandi', 'Thandi Mokoena', 'thandi@example.co.za', 'client', ?, ?)",
+    [now, now],
+  );
+  await execute(
+    "INSERT INTO contacts (id, display_name, role, created_at, updated_at) VALUES ('c-supplier', 'Parts Supplier', 'supplier', ?, ?)",
+    [now, now],
+  );
   // The only way to an inclusive line is a product that says so.
   await execute(
     "INSERT INTO products (id, name, sku, unit_price, unit, tax_rate, is_tax_inclusive, created_at, updated_at) VALUES ('p-support', 'Support plan', 'SUP-1', 115, 'month', 15, 1, ?, ?)",
@@ -53,7 +59,8 @@ async function openNewInvoice(number: string): Promise<void> {
   await expectValue(await byId(app, 'invoice-number'), number);
 }
 
-const counter = async () => ((await app.select('SELECT invoice_next_number AS next FROM business_profile')) as { next: number }[])[0].next;
+const counter = async () =>
+  ((await app.select('SELECT invoice_next_number AS next FROM business_profile')) as { next: number }[])[0].next;
 
 describe('a new invoice', () => {
   test('with the lines A, B and C and a 10 % discount is created under the next number', async () => {
@@ -68,7 +75,12 @@ describe('a new invoice', () => {
 
     await fillLine(app, 0, { Description: 'A', Qty: '2', 'Unit Price': '100', 'Disc%': '10' });
     await app.click(await app.byRole('button', 'Add Line Item'));
-    await pickOption(app, await (await lineRow(app, 1)).findElement(By.css('[data-slot=product-picker]')), 'sup', 'Support plan');
+    await pickOption(
+      app,
+      await (await lineRow(app, 1)).findElement(By.css('[data-slot=product-picker]')),
+      'sup',
+      'Support plan',
+    );
     await app.click(await app.byRole('button', 'Add Line Item'));
     await fillLine(app, 2, { Description: 'C', Qty: '3', 'Unit Price': '50', 'Tax%': '0' });
     await expectTexts(app, '[data-slot=line-total]', ['R 207.00', 'R 115.00', 'R 150.00']);
@@ -77,31 +89,80 @@ describe('a new invoice', () => {
     const discount = await app.byRole('spinbutton', 'Discount %');
     await replaceText(discount, '12.5');
     await expectTexts(app, '[data-slot=document-figures] [data-slot=figure-row] > span:first-child', [
-      'Subtotal (excl. VAT)', 'Discount (12.5%)', 'Taxable Amount', 'VAT', 'Total',
+      'Subtotal (excl. VAT)',
+      'Discount (12.5%)',
+      'Taxable Amount',
+      'VAT',
+      'Total',
     ]);
     await replaceText(discount, '10');
     await expectTexts(app, '[data-slot=document-figures] [data-slot=figure-row] > span:last-child', [
-      'R 430.00', '−R 43.00', 'R 387.00', 'R 37.80', 'R 424.80',
+      'R 430.00',
+      '−R 43.00',
+      'R 387.00',
+      'R 37.80',
+      'R 424.80',
     ]);
-    expect(await figureAmounts('line-items-figures')).toEqual(['R 430.00', '−R 43.00', 'R 387.00', 'R 37.80', 'R 424.80']);
+    expect(await figureAmounts('line-items-figures')).toEqual([
+      'R 430.00',
+      '−R 43.00',
+      'R 387.00',
+      'R 37.80',
+      'R 424.80',
+    ]);
 
     await app.click(await app.byRole('button', 'Create Invoice'));
     await app.byText('Invoice created');
-    const path = await app.driver.wait(async () => {
+    const path = (await app.driver.wait(async () => {
       const current = await app.script<string>('return location.pathname');
       return /^\/invoices\/[0-9a-f-]{36}$/.test(current) ? current : false;
-    }, kWaitMs) as string;
+    }, kWaitMs)) as string;
     const id = path.split('/')[2];
 
-    expect(await app.select('SELECT number, status, contact_id, currency, discount_percent FROM invoices WHERE id = ?', [id]))
-      .toEqual([{ number: 'INV-0007', status: 'draft', contact_id: 'c-thandi', currency: 'ZAR', discount_percent: 10 }]);
-    expect(await app.select(
-      'SELECT product_id, item_description, quantity, unit_price, unit, tax_rate, is_tax_inclusive, discount_percent, sort_order FROM line_items WHERE invoice_id = ? ORDER BY sort_order',
-      [id],
-    )).toEqual([
-      { product_id: null, item_description: 'A', quantity: 2, unit_price: 100, unit: '', tax_rate: 15, is_tax_inclusive: 0, discount_percent: 10, sort_order: 0 },
-      { product_id: 'p-support', item_description: 'Support plan', quantity: 1, unit_price: 115, unit: 'month', tax_rate: 15, is_tax_inclusive: 1, discount_percent: 0, sort_order: 1 },
-      { product_id: null, item_description: 'C', quantity: 3, unit_price: 50, unit: '', tax_rate: 0, is_tax_inclusive: 0, discount_percent: 0, sort_order: 2 },
+    expect(
+      await app.select('SELECT number, status, contact_id, currency, discount_percent FROM invoices WHERE id = ?', [
+        id,
+      ]),
+    ).toEqual([{ number: 'INV-0007', status: 'draft', contact_id: 'c-thandi', currency: 'ZAR', discount_percent: 10 }]);
+    expect(
+      await app.select(
+        'SELECT product_id, item_description, quantity, unit_price, unit, tax_rate, is_tax_inclusive, discount_percent, sort_order FROM line_items WHERE invoice_id = ? ORDER BY sort_order',
+        [id],
+      ),
+    ).toEqual([
+      {
+        product_id: null,
+        item_description: 'A',
+        quantity: 2,
+        unit_price: 100,
+        unit: '',
+        tax_rate: 15,
+        is_tax_inclusive: 0,
+        discount_percent: 10,
+        sort_order: 0,
+      },
+      {
+        product_id: 'p-support',
+        item_description: 'Support plan',
+        quantity: 1,
+        unit_price: 115,
+        unit: 'month',
+        tax_rate: 15,
+        is_tax_inclusive: 1,
+        discount_percent: 0,
+        sort_order: 1,
+      },
+      {
+        product_id: null,
+        item_description: 'C',
+        quantity: 3,
+        unit_price: 50,
+        unit: '',
+        tax_rate: 0,
+        is_tax_inclusive: 0,
+        discount_percent: 0,
+        sort_order: 2,
+      },
     ]);
     expect(await counter()).toBe(8);
 
@@ -147,19 +208,42 @@ describe('a stored invoice', () => {
     await app.click(await (await lineRow(app, 1)).findElement(By.css('button[aria-label="Remove line"]')));
     await app.type(await byId(app, 'invoice-notes'), 'Paid by EFT, thanks');
     await expectTexts(app, '[data-slot=document-figures] [data-slot=figure-row] > span:last-child', [
-      '€ 600.00', '€ 0.00', '€ 600.00', '€ 90.00', '€ 690.00',
+      '€ 600.00',
+      '€ 0.00',
+      '€ 600.00',
+      '€ 90.00',
+      '€ 690.00',
     ]);
 
     await app.click(await app.byRole('button', 'Save Changes'));
     await app.byText('Invoice updated');
-    await app.driver.wait(async () => (await app.script<string>('return location.pathname')) === `/invoices/${id}`, kWaitMs);
-    expect(await app.select('SELECT number, status, paid_at, currency, exchange_rate, notes FROM invoices WHERE id = ?', [id]))
-      .toEqual([{ number: 'INV-0100', status: 'sent', paid_at: null, currency: 'EUR', exchange_rate: 18.5, notes: 'Paid by EFT, thanks' }]);
-    expect(await app.select('SELECT item_description, quantity, sort_order FROM line_items WHERE invoice_id = ? ORDER BY sort_order', [id]))
-      .toEqual([
-        { item_description: 'First', quantity: 5, sort_order: 0 },
-        { item_description: 'Third', quantity: 1, sort_order: 1 },
-      ]);
+    await app.driver.wait(
+      async () => (await app.script<string>('return location.pathname')) === `/invoices/${id}`,
+      kWaitMs,
+    );
+    expect(
+      await app.select('SELECT number, status, paid_at, currency, exchange_rate, notes FROM invoices WHERE id = ?', [
+        id,
+      ]),
+    ).toEqual([
+      {
+        number: 'INV-0100',
+        status: 'sent',
+        paid_at: null,
+        currency: 'EUR',
+        exchange_rate: 18.5,
+        notes: 'Paid by EFT, thanks',
+      },
+    ]);
+    expect(
+      await app.select(
+        'SELECT item_description, quantity, sort_order FROM line_items WHERE invoice_id = ? ORDER BY sort_order',
+        [id],
+      ),
+    ).toEqual([
+      { item_description: 'First', quantity: 5, sort_order: 0 },
+      { item_description: 'Third', quantity: 1, sort_order: 1 },
+    ]);
     expect(await counter()).toBe(before);
   });
 

@@ -32,7 +32,15 @@ const workedLines = [
   ['C', 3, 50, 0, 0, 0],
 ] as const;
 
-async function seedInvoice({ id, number, status, contactId, discount = 0, poNumber = '', reference = '' }: SeededInvoice) {
+async function seedInvoice({
+  id,
+  number,
+  status,
+  contactId,
+  discount = 0,
+  poNumber = '',
+  reference = '',
+}: SeededInvoice) {
   await execute(
     'INSERT INTO invoices (id, number, status, issue_date, due_date, contact_id, discount_percent, po_number, reference, created_at, updated_at) ' +
       'VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)',
@@ -49,12 +57,25 @@ async function seedInvoice({ id, number, status, contactId, discount = 0, poNumb
 
 beforeAll(async () => {
   app = session.app;
-  for (const [id, name] of [['customer-tools', 'Parts, Tools & Co'], ['customer-thandi', 'Thandi Mokoena']]) {
-    await execute('INSERT INTO contacts (id, display_name, created_at, updated_at) VALUES (?, ?, ?, ?)', [id, name, stamp, stamp]);
+  for (const [id, name] of [
+    ['customer-tools', 'Parts, Tools & Co'],
+    ['customer-thandi', 'Thandi Mokoena'],
+  ]) {
+    await execute('INSERT INTO contacts (id, display_name, created_at, updated_at) VALUES (?, ?, ?, ?)', [
+      id,
+      name,
+      stamp,
+      stamp,
+    ]);
   }
   await seedInvoice({
-    id: 'inv-worked', number: 'INV-0100', status: 'sent', contactId: 'customer-tools', discount: 10,
-    poNumber: 'PO-7', reference: 'He said "rush"',
+    id: 'inv-worked',
+    number: 'INV-0100',
+    status: 'sent',
+    contactId: 'customer-tools',
+    discount: 10,
+    poNumber: 'PO-7',
+    reference: 'He said "rush"',
   });
   await seedInvoice({ id: 'inv-to-pay', number: 'INV-0101', status: 'sent', contactId: 'customer-thandi' });
   await seedInvoice({ id: 'inv-paid-meanwhile', number: 'INV-0102', status: 'sent', contactId: 'customer-thandi' });
@@ -70,14 +91,21 @@ async function openInvoice(number: string): Promise<void> {
 }
 
 const storedInvoice = async (id: string) =>
-  (await app.select('SELECT status, paid_at FROM invoices WHERE id = ?', [id]))[0] as { status: string; paid_at: string | null };
+  (await app.select('SELECT status, paid_at FROM invoices WHERE id = ?', [id]))[0] as {
+    status: string;
+    paid_at: string | null;
+  };
 
 const actionButtons = () => pageTexts(app, '[data-slot=invoice-detail] > div:first-child button');
 
 describe('invoice detail', () => {
   test('shows the worked invoice with 10 % off: line totals, then the figures after the discount', async () => {
     await openInvoice('INV-0100');
-    expect(await pageTexts(app, '[data-slot=document-line] td:last-child')).toEqual(['R 207.00', 'R 115.00', 'R 150.00']);
+    expect(await pageTexts(app, '[data-slot=document-line] td:last-child')).toEqual([
+      'R 207.00',
+      'R 115.00',
+      'R 150.00',
+    ]);
     expect(await pageTexts(app, '[data-slot=document-figures] [data-slot=figure-row]')).toEqual([
       'Subtotal (excl. VAT)R 430.00',
       'Discount (10%)−R 43.00',
@@ -95,7 +123,11 @@ describe('invoice detail', () => {
     const dialog = await app.bySlot('alert-dialog-content');
     await app.click(await dialog.findElement({ css: '[data-slot=alert-dialog-action]' }));
     await app.byText('Invoice marked as paid');
-    await waitUntil(async () => ((await actionButtons()).includes('Mark Paid') ? undefined : true), 10_000, 'the screen to refresh');
+    await waitUntil(
+      async () => ((await actionButtons()).includes('Mark Paid') ? undefined : true),
+      10_000,
+      'the screen to refresh',
+    );
     expect(await actionButtons()).toEqual(['Invoices', 'Preview', 'Edit']);
     expect(await pageTexts(app, '[data-slot=invoice-detail] [data-slot=badge]')).toEqual(['Paid']);
     const stored = await storedInvoice('inv-to-pay');
@@ -110,7 +142,11 @@ describe('invoice detail', () => {
     await execute("UPDATE invoices SET status = 'paid' WHERE id = ?", ['inv-paid-meanwhile']);
     await app.click(await app.byRole('button', 'Yes, void this invoice'));
     await app.byText('A paid or partially paid invoice cannot be voided.');
-    await waitUntil(async () => ((await actionButtons()).includes('Void') ? undefined : true), 10_000, 'the screen to refresh');
+    await waitUntil(
+      async () => ((await actionButtons()).includes('Void') ? undefined : true),
+      10_000,
+      'the screen to refresh',
+    );
     expect(await actionButtons()).toEqual(['Invoices', 'Preview', 'Edit']);
     expect((await storedInvoice('inv-paid-meanwhile')).status).toBe('paid');
   });
@@ -126,7 +162,11 @@ describe('Export CSV', () => {
     await app.driver.get('quorvex://localhost/invoices');
     await app.waitForInterface();
     await app.type(await app.byRole('searchbox', 'Search invoices'), 'Tools');
-    await waitUntil(async () => ((await pageTexts(app, '[data-slot=invoice-row]')).length === 1 ? true : undefined), 10_000, 'the search');
+    await waitUntil(
+      async () => ((await pageTexts(app, '[data-slot=invoice-row]')).length === 1 ? true : undefined),
+      10_000,
+      'the search',
+    );
     app.setSaveAnswer(answer);
     await app.click(await app.byRole('button', 'Export CSV'));
   }

@@ -22,7 +22,12 @@ const session = useSession();
 const { execute } = session;
 let app: App;
 
-async function seedInvoice(id: string, number: string, discount: number, lines: readonly DocumentLine[]): Promise<void> {
+async function seedInvoice(
+  id: string,
+  number: string,
+  discount: number,
+  lines: readonly DocumentLine[],
+): Promise<void> {
   await execute(
     'INSERT INTO invoices (id, number, status, issue_date, due_date, contact_id, discount_percent, po_number, created_at, updated_at) ' +
       "VALUES (?, ?, 'sent', '2026-03-05', '2026-04-04', 'customer-tools', ?, 'PO-7', ?, ?)",
@@ -45,7 +50,8 @@ beforeAll(async () => {
   ]);
 });
 
-const toasts = () => app.script<string[]>('return [...document.querySelectorAll("[data-sonner-toast]")].map((t) => t.textContent)');
+const toasts = () =>
+  app.script<string[]>('return [...document.querySelectorAll("[data-sonner-toast]")].map((t) => t.textContent)');
 
 /** Opens the invoice from the list, then its preview with "Preview", as a user would. */
 async function openPreview(number: string): Promise<void> {
@@ -66,7 +72,10 @@ describe('Download PDF', () => {
     const target = join(app.home.home, 'Downloads', 'Invoice for Parts, Tools & Co.pdf');
     await download(target);
     await app.byText('PDF saved — INV-0100.pdf');
-    expect(app.lastSaveRequest()).toMatchObject({ defaultPath: 'INV-0100.pdf', filters: [{ name: 'PDF', extensions: ['pdf'] }] });
+    expect(app.lastSaveRequest()).toMatchObject({
+      defaultPath: 'INV-0100.pdf',
+      filters: [{ name: 'PDF', extensions: ['pdf'] }],
+    });
 
     expect(pdfInfo(target)).toMatchObject({ pages: 1, pageSize: '595.28 x 841.89', title: 'Invoice INV-0100' });
     expect(pdfFonts(target)).toEqual([
@@ -74,11 +83,28 @@ describe('Download PDF', () => {
       { name: 'Helvetica-Bold', embedded: false },
     ]);
     const expected = [
-      'BrellinTools', 'brellin.co.za·0215550101', '#INV-0100', 'BILLEDTO', 'Parts,Tools&Co', 'Issued:05Mar2026',
-      '12MainRoad,Durban,KwaZulu-Natal', 'Due:04Apr2026', 'VAT:4123456789', 'PO:PO-7',
-      'Sitevisit2R100.0015%10%R207.00', 'Supportplan1R115.0015%—R115.00', 'Cableties3R50.00——R150.00',
-      'SubtotalR430.00', 'Less:Discount(10%)–R43.00', 'TaxableAmountR387.00', 'VAT(15%)R37.80', 'TotalDueR424.80',
-      'Sent', 'BANKINGDETAILS', 'BankFNBAccountNo.62000000001BranchCode250655AccountTypeCheque', 'BrellinToolsINV-0100Page1of1',
+      'BrellinTools',
+      'brellin.co.za·0215550101',
+      '#INV-0100',
+      'BILLEDTO',
+      'Parts,Tools&Co',
+      'Issued:05Mar2026',
+      '12MainRoad,Durban,KwaZulu-Natal',
+      'Due:04Apr2026',
+      'VAT:4123456789',
+      'PO:PO-7',
+      'Sitevisit2R100.0015%10%R207.00',
+      'Supportplan1R115.0015%—R115.00',
+      'Cableties3R50.00——R150.00',
+      'SubtotalR430.00',
+      'Less:Discount(10%)–R43.00',
+      'TaxableAmountR387.00',
+      'VAT(15%)R37.80',
+      'TotalDueR424.80',
+      'Sent',
+      'BANKINGDETAILS',
+      'BankFNBAccountNo.62000000001BranchCode250655AccountTypeCheque',
+      'BrellinToolsINV-0100Page1of1',
     ];
     expect(fragmentsInOrder(pdfLines(target), expected)).toEqual(expected);
     // The stored accent colours the number and the rule: a layout that drew nothing would show none.
@@ -118,10 +144,11 @@ describe('Download PDF', () => {
         .map(([element]) => element.textContent);
     `);
     expect(outside).toEqual([]);
-    expect(await app.script<string[]>('return [...document.querySelectorAll("[data-slot=preview-line] td:nth-child(2)")].map((cell) => cell.textContent)')).toEqual([
-      '10000000000000000000000',
-      '0.0000001',
-    ]);
+    expect(
+      await app.script<string[]>(
+        'return [...document.querySelectorAll("[data-slot=preview-line] td:nth-child(2)")].map((cell) => cell.textContent)',
+      ),
+    ).toEqual(['10000000000000000000000', '0.0000001']);
 
     const target = join(app.home.home, 'INV-0102.pdf');
     await download(target);
@@ -149,4 +176,3 @@ describe('Download PDF', () => {
     expect(await app.driver.getCurrentUrl()).toBe('quorvex://localhost/invoices/inv-worked');
   });
 });
-

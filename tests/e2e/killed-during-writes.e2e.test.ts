@@ -71,7 +71,8 @@ async function killDuring(write: () => Promise<unknown>, delayMs: number): Promi
 
 const lines = (count: number, label: string): LineValues[] =>
   Array.from({ length: count }, (_, index) =>
-    lineValues({ item_description: `${label} line ${index}`, quantity: (index % 7) + 1, unit_price: 10 + index }));
+    lineValues({ item_description: `${label} line ${index}`, quantity: (index % 7) + 1, unit_price: 10 + index }),
+  );
 
 /** A list of lines told apart by its descriptions in order, short enough to read in a failure. */
 const summary = (descriptions: readonly string[]) => ({
@@ -82,13 +83,16 @@ const described = (items: readonly LineValues[]) => summary(items.map((line) => 
 
 async function storedLines(owner: 'invoice_id' | 'quote_id', id: string | null | undefined) {
   const rows = await selectRows<{ text: string }>(
-    `SELECT item_description AS text FROM line_items WHERE ${owner} = ? ORDER BY sort_order`, [id ?? null]);
+    `SELECT item_description AS text FROM line_items WHERE ${owner} = ? ORDER BY sort_order`,
+    [id ?? null],
+  );
   return summary(rows.map((row) => row.text));
 }
 
 const counters = async () =>
   (await selectFirstRow<{ invoice: number; quote: number }>(
-    'SELECT invoice_next_number AS invoice, quote_next_number AS quote FROM business_profile'))!;
+    'SELECT invoice_next_number AS invoice, quote_next_number AS quote FROM business_profile',
+  ))!;
 
 /** The file is sound, and no counter would give a number again that a document of its prefix has. */
 async function expectSoundBook(): Promise<void> {
@@ -98,7 +102,8 @@ async function expectSoundBook(): Promise<void> {
     `WHERE substr(number, 1, length(${prefix})) = ${prefix})`;
   const [book] = await selectRows<Record<string, number | null>>(
     `SELECT invoice_next_number AS invoice, ${highest('invoices', 'p.invoice_prefix')} AS highestInvoice, ` +
-      `quote_next_number AS quote, ${highest('quotes', 'p.quote_prefix')} AS highestQuote FROM business_profile p`);
+      `quote_next_number AS quote, ${highest('quotes', 'p.quote_prefix')} AS highestQuote FROM business_profile p`,
+  );
   expect(book.invoice).toBeGreaterThan(book.highestInvoice ?? 0);
   expect(book.quote).toBeGreaterThan(book.highestQuote ?? 0);
 }
@@ -121,7 +126,10 @@ interface Operation {
 /** Invoices and quotes as these writes store them: the fixture header, using up the next number. */
 interface StoredKind extends Pick<DocumentKindUnderTest, 'noun' | 'table' | 'lineOwner'> {
   nextNumber(): Promise<{ number: string; next: number }>;
-  create(fields: { number: string; status?: 'draft' | 'sent'; notes?: string }, items: readonly LineValues[]): Promise<string>;
+  create(
+    fields: { number: string; status?: 'draft' | 'sent'; notes?: string },
+    items: readonly LineValues[],
+  ): Promise<string>;
   update(id: string, fields: { number: string; notes: string }, items: readonly LineValues[]): Promise<void>;
 }
 
@@ -143,8 +151,15 @@ async function creating(kind: StoredKind, count: number, status: 'draft' | 'sent
   const { number, next } = await kind.nextNumber();
   const items = lines(count, number);
   const read = async () => {
-    const row = await selectFirstRow<{ id: string; status: string }>(`SELECT id, status FROM ${kind.table} WHERE number = ?`, [number]);
-    return { counter: (await counters())[kind.noun], status: row?.status ?? null, lines: await storedLines(kind.lineOwner, row?.id) };
+    const row = await selectFirstRow<{ id: string; status: string }>(
+      `SELECT id, status FROM ${kind.table} WHERE number = ?`,
+      [number],
+    );
+    return {
+      counter: (await counters())[kind.noun],
+      status: row?.status ?? null,
+      lines: await storedLines(kind.lineOwner, row?.id),
+    };
   };
   return {
     write: () => kind.create({ number, status }, items),
@@ -163,12 +178,20 @@ async function updating(kind: StoredKind, count: number): Promise<Run> {
     largeDocuments.set(kind, await kind.create({ number, notes: 'version 0' }, lines(count, 'version 0')));
   }
   const id = largeDocuments.get(kind)!;
-  const stored = (await selectFirstRow<{ number: string; notes: string }>(`SELECT number, notes FROM ${kind.table} WHERE id = ?`, [id]))!;
+  const stored = (await selectFirstRow<{ number: string; notes: string }>(
+    `SELECT number, notes FROM ${kind.table} WHERE id = ?`,
+    [id],
+  ))!;
   const version = Number(stored.notes.split(' ')[1]);
   const counter = (await counters())[kind.noun];
   const state = (at: number) => ({ counter, notes: `version ${at}`, lines: described(lines(count, `version ${at}`)) });
   return {
-    write: () => kind.update(id, { number: stored.number, notes: `version ${version + 1}` }, lines(count, `version ${version + 1}`)),
+    write: () =>
+      kind.update(
+        id,
+        { number: stored.number, notes: `version ${version + 1}` },
+        lines(count, `version ${version + 1}`),
+      ),
     read: async () => ({
       counter: (await counters())[kind.noun],
       notes: (await selectFirstRow<{ notes: string }>(`SELECT notes FROM ${kind.table} WHERE id = ?`, [id]))!.notes,
@@ -194,13 +217,19 @@ const operations: Operation[] = [
       const { invoice: counter } = await counters();
       const read = async () => {
         const quote = (await selectFirstRow<{ status: string; converted_to_invoice_id: string | null }>(
-          'SELECT status, converted_to_invoice_id FROM quotes WHERE id = ?', [quoteId]))!;
+          'SELECT status, converted_to_invoice_id FROM quotes WHERE id = ?',
+          [quoteId],
+        ))!;
         const invoices = await selectRows<{ id: string; number: string }>(
-          'SELECT id, number FROM invoices WHERE converted_from_quote_id = ?', [quoteId]);
+          'SELECT id, number FROM invoices WHERE converted_from_quote_id = ?',
+          [quoteId],
+        );
         return {
           counter: (await counters()).invoice,
           quote: quote.status,
-          linkedTo: invoices.find((invoice) => invoice.id === quote.converted_to_invoice_id)?.number ?? quote.converted_to_invoice_id,
+          linkedTo:
+            invoices.find((invoice) => invoice.id === quote.converted_to_invoice_id)?.number ??
+            quote.converted_to_invoice_id,
           invoices: invoices.map((invoice) => invoice.number),
           lines: await storedLines('invoice_id', invoices[0]?.id),
         };
@@ -210,7 +239,13 @@ const operations: Operation[] = [
         write: () => convertQuoteToInvoice(quoteId),
         read,
         before: { counter, quote: 'accepted', linkedTo: null, invoices: [], lines: summary([]) },
-        after: { counter: counter + 1, quote: 'invoiced', linkedTo: invoiceNumber, invoices: [invoiceNumber], lines: described(items) },
+        after: {
+          counter: counter + 1,
+          quote: 'invoiced',
+          linkedTo: invoiceNumber,
+          invoices: [invoiceNumber],
+          lines: described(items),
+        },
       };
     },
   },
@@ -225,7 +260,14 @@ const operations: Operation[] = [
         read: bookState,
         before,
         after: {
-          payments: 0, line_items: 0, invoices: 0, quotes: 0, purchase_orders: 0, expenses: 0, contacts: 0, products: 0,
+          payments: 0,
+          line_items: 0,
+          invoices: 0,
+          quotes: 0,
+          purchase_orders: 0,
+          expenses: 0,
+          contacts: 0,
+          products: 0,
           counters: '1 1 1',
         },
       };
@@ -233,43 +275,60 @@ const operations: Operation[] = [
   },
 ];
 
-const bookTables = ['payments', 'line_items', 'invoices', 'quotes', 'purchase_orders', 'expenses', 'contacts', 'products'];
+const bookTables = [
+  'payments',
+  'line_items',
+  'invoices',
+  'quotes',
+  'purchase_orders',
+  'expenses',
+  'contacts',
+  'products',
+];
 
 async function bookState(): Promise<Record<string, number | string>> {
   const [row] = await selectRows<Record<string, number | string>>(
     `SELECT ${bookTables.map((table) => `(SELECT COUNT(*) FROM ${table}) AS ${table}`).join(', ')}, ` +
-      "(SELECT invoice_next_number || ' ' || quote_next_number || ' ' || purchase_order_next_number FROM business_profile) AS counters");
+      "(SELECT invoice_next_number || ' ' || quote_next_number || ' ' || purchase_order_next_number FROM business_profile) AS counters",
+  );
   return row;
 }
 
 /** Customers, invoices of five lines with a payment each, and a product, in one text. */
 async function fillBook(): Promise<void> {
-  const numbers = (count: number) => `WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ${count}) `;
-  await executeSql([
-    `${numbers(200)}INSERT INTO contacts (id, display_name, role, created_at, updated_at) SELECT 'c-' || i, 'Customer ' || i, 'client', 'then', 'then' FROM n`,
-    "INSERT INTO products (id, name, created_at, updated_at) VALUES ('p-1', 'Tile kit', 'then', 'then')",
-    `${numbers(kBookInvoices)}INSERT INTO invoices (id, number, issue_date, due_date, contact_id, created_at, updated_at) ` +
-      "SELECT 'i-' || i, 'OLD-' || i, '2025-01-01', '2025-02-01', 'c-' || (i % 200 + 1), 'then', 'then' FROM n",
-    `${numbers(kBookInvoices * 5)}INSERT INTO line_items (id, invoice_id, product_id, item_description, sort_order, created_at) ` +
-      "SELECT 'l-' || i, 'i-' || ((i - 1) / 5 + 1), 'p-1', 'Bulk line', (i - 1) % 5, 'then' FROM n",
-    `${numbers(kBookInvoices)}INSERT INTO payments (id, invoice_id, amount, date, created_at) SELECT 'pay-' || i, 'i-' || i, 10, '2025-01-15', 'then' FROM n`,
-  ].join(';\n'));
+  const numbers = (count: number) =>
+    `WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ${count}) `;
+  await executeSql(
+    [
+      `${numbers(200)}INSERT INTO contacts (id, display_name, role, created_at, updated_at) SELECT 'c-' || i, 'Customer ' || i, 'client', 'then', 'then' FROM n`,
+      "INSERT INTO products (id, name, created_at, updated_at) VALUES ('p-1', 'Tile kit', 'then', 'then')",
+      `${numbers(kBookInvoices)}INSERT INTO invoices (id, number, issue_date, due_date, contact_id, created_at, updated_at) ` +
+        "SELECT 'i-' || i, 'OLD-' || i, '2025-01-01', '2025-02-01', 'c-' || (i % 200 + 1), 'then', 'then' FROM n",
+      `${numbers(kBookInvoices * 5)}INSERT INTO line_items (id, invoice_id, product_id, item_description, sort_order, created_at) ` +
+        "SELECT 'l-' || i, 'i-' || ((i - 1) / 5 + 1), 'p-1', 'Bulk line', (i - 1) % 5, 'then' FROM n",
+      `${numbers(kBookInvoices)}INSERT INTO payments (id, invoice_id, amount, date, created_at) SELECT 'pay-' || i, 'i-' || i, 10, '2025-01-15', 'then' FROM n`,
+    ].join(';\n'),
+  );
 }
 
-test.each(operations)('$name, killed at random moments, is wholly done or not at all', async ({ kills, prepare }) => {
-  // One run to its end first shows how long the write takes; the kills are spread over that time.
-  const timed = await prepare();
-  const started = Date.now();
-  await timed.write();
-  const duration = Date.now() - started;
-  expect(await timed.read()).toEqual(timed.after);
+test.each(operations)(
+  '$name, killed at random moments, is wholly done or not at all',
+  async ({ kills, prepare }) => {
+    // One run to its end first shows how long the write takes; the kills are spread over that time.
+    const timed = await prepare();
+    const started = Date.now();
+    await timed.write();
+    const duration = Date.now() - started;
+    expect(await timed.read()).toEqual(timed.after);
 
-  for (let kill = 0; kill < kills; kill += 1) {
-    const run = await prepare();
-    const delay = Math.round(((kill + Math.random()) / kills) * duration * 1.25);
-    await killDuring(run.write, delay);
-    const state = await run.read();
-    expect([run.before, run.after], `killed ${delay} ms into a write of about ${duration} ms`).toContainEqual(state);
-    await expectSoundBook();
-  }
-}, 120_000);
+    for (let kill = 0; kill < kills; kill += 1) {
+      const run = await prepare();
+      const delay = Math.round(((kill + Math.random()) / kills) * duration * 1.25);
+      await killDuring(run.write, delay);
+      const state = await run.read();
+      expect([run.before, run.after], `killed ${delay} ms into a write of about ${duration} ms`).toContainEqual(state);
+      await expectSoundBook();
+    }
+  },
+  120_000,
+);

@@ -18,7 +18,11 @@ let app: App;
 beforeAll(async () => {
   app = session.app;
   // The sidebar shows the catalogue group only with the advanced features on.
-  const shown = await app.invoke('plugin:sql|execute', { db, query: 'UPDATE app_settings SET show_advanced_features = 1', values: [] });
+  const shown = await app.invoke('plugin:sql|execute', {
+    db,
+    query: 'UPDATE app_settings SET show_advanced_features = 1',
+    values: [],
+  });
   expect(shown.ok && (shown.value as number[])[0]).toBe(1);
   await app.driver.get(`${origin}/`);
   await app.waitForInterface();
@@ -31,7 +35,9 @@ async function choose(select: string, option: string): Promise<void> {
 
 /** A read-only field's text: its label, then its value. */
 const fieldText = async (section: string, label: string) =>
-  (await pageTexts(app, `[data-section="${section}"] [data-slot=read-only-field]`)).find((text) => text.startsWith(label));
+  (await pageTexts(app, `[data-section="${section}"] [data-slot=read-only-field]`)).find((text) =>
+    text.startsWith(label),
+  );
 
 async function openProductPicker(): Promise<void> {
   await app.openFromSidebar('Invoices');
@@ -60,29 +66,59 @@ describe('a product made in the editor', () => {
     await app.click(await app.byRole('checkbox', 'Enable'));
     await replaceText(await app.byRole('spinbutton', 'Stock On Hand'), '3');
     await replaceText(await app.byRole('spinbutton', 'Reorder Point'), '5');
-    await expectTexts(app, '[data-slot=vat-strip] > span', ['Excl. VAT: R 100.00', 'VAT (15%): R 15.00', 'Incl. VAT: R 115.00', 'Margin: 40.0%']);
+    await expectTexts(app, '[data-slot=vat-strip] > span', [
+      'Excl. VAT: R 100.00',
+      'VAT (15%): R 15.00',
+      'Incl. VAT: R 115.00',
+      'Margin: 40.0%',
+    ]);
     // Without a tax rate there is nothing to compute the figures from: no strip, and never "NaN".
     await replaceText(await app.byRole('spinbutton', 'Tax Rate (%)'), '');
     await expectTexts(app, '[data-slot=vat-strip] > span', []);
     expect(await app.script<string>('return document.body.innerText')).not.toContain('NaN');
     await replaceText(await app.byRole('spinbutton', 'Tax Rate (%)'), '15');
-    await expectTexts(app, '[data-slot=vat-strip] > span', ['Excl. VAT: R 100.00', 'VAT (15%): R 15.00', 'Incl. VAT: R 115.00', 'Margin: 40.0%']);
+    await expectTexts(app, '[data-slot=vat-strip] > span', [
+      'Excl. VAT: R 100.00',
+      'VAT (15%): R 15.00',
+      'Incl. VAT: R 115.00',
+      'Margin: 40.0%',
+    ]);
 
     await app.click(await app.byRole('button', 'Create Product'));
     await app.byText('Product created');
     await app.byRole('heading', 'Tile & Grout "Pro" kit');
     id = (await expectPath(app, /^\/products\/[0-9a-f-]{36}$/)).split('/')[2];
-    expect(await app.select(
-      'SELECT name, type, sku, unit, unit_price, cost, tax_rate, is_tax_inclusive, stock_tracked, stock_on_hand, stock_reorder_point, category_id, is_archived FROM products',
-    )).toEqual([{
-      name: 'Tile & Grout "Pro" kit', type: 'product', sku: 'TGK-01', unit: 'box', unit_price: 115, cost: 60, tax_rate: 15,
-      is_tax_inclusive: 1, stock_tracked: 1, stock_on_hand: 3, stock_reorder_point: 5, category_id: 'cat-inc-01', is_archived: 0,
-    }]);
+    expect(
+      await app.select(
+        'SELECT name, type, sku, unit, unit_price, cost, tax_rate, is_tax_inclusive, stock_tracked, stock_on_hand, stock_reorder_point, category_id, is_archived FROM products',
+      ),
+    ).toEqual([
+      {
+        name: 'Tile & Grout "Pro" kit',
+        type: 'product',
+        sku: 'TGK-01',
+        unit: 'box',
+        unit_price: 115,
+        cost: 60,
+        tax_rate: 15,
+        is_tax_inclusive: 1,
+        stock_tracked: 1,
+        stock_on_hand: 3,
+        stock_reorder_point: 5,
+        category_id: 'cat-inc-01',
+        is_archived: 0,
+      },
+    ]);
   });
 
   test('its detail screen shows the price strip, the margin and low stock', async () => {
     expect(await app.text(await app.bySlot('price-with-vat'))).toBe('R 115.00');
-    await expectTexts(app, '[data-slot=vat-strip] > span', ['Excl. VAT: R 100.00', 'VAT (15%): R 15.00', 'Incl. VAT: R 115.00', 'price includes vat']);
+    await expectTexts(app, '[data-slot=vat-strip] > span', [
+      'Excl. VAT: R 100.00',
+      'VAT (15%): R 15.00',
+      'Incl. VAT: R 115.00',
+      'price includes vat',
+    ]);
     expect(await app.text(await app.bySlot('margin'))).toBe('40.0%');
     expect(await fieldText('Product Details', 'Category')).toMatch(/Sales Revenue$/);
     expect(await fieldText('Stock', 'Stock On Hand')).toMatch(/3 box$/);
@@ -91,7 +127,15 @@ describe('a product made in the editor', () => {
 
   test('is listed with its figures', async () => {
     await app.click(await app.byRole('link', 'Products'));
-    await expectTexts(app, '[data-slot=product-row] td', ['Tile & Grout "Pro" kit', 'TGK-01', 'Product', 'R 115.00', 'R 60.00', '3', 'Sales Revenue']);
+    await expectTexts(app, '[data-slot=product-row] td', [
+      'Tile & Grout "Pro" kit',
+      'TGK-01',
+      'Product',
+      'R 115.00',
+      'R 60.00',
+      '3',
+      'Sales Revenue',
+    ]);
     await app.type(await app.byRole('searchbox', 'Search products & services'), 'tgk');
     await expectTexts(app, '[data-slot=product-row] td:first-child', ['Tile & Grout "Pro" kit']);
     await app.click(await app.byRole('tab', 'Service'));
@@ -135,7 +179,8 @@ test('the categories screen lists the 19 seeded categories, expense and income i
   expect(await app.text(await app.byText('19 categories · System categories are read-only'))).toBeTruthy();
   await app.driver.wait(async () => (await pageTexts(app, '[data-slot=category-row]')).length === 19, kWaitMs);
   const rows = await app.script<string[][]>(
-    "return [...document.querySelectorAll('[data-slot=category-row]')].map((row) => [...row.cells].map((cell) => cell.textContent.trim()))");
+    "return [...document.querySelectorAll('[data-slot=category-row]')].map((row) => [...row.cells].map((cell) => cell.textContent.trim()))",
+  );
   expect(rows.slice(0, 6)).toEqual(firstSeededCategoryRows);
   expect(rows.at(-1)).toEqual(lastSeededCategoryRow);
 });

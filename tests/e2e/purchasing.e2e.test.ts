@@ -33,13 +33,19 @@ test('a book this program wrote has neither purchase orders nor expenses', async
 describe('over rows written elsewhere', () => {
   beforeAll(async () => {
     const now = new Date().toISOString();
-    await execute("INSERT INTO contacts (id, display_name, role, created_at, updated_at) VALUES ('s-1', 'Karoo Timber', 'supplier', ?, ?)", [now, now]);
     await execute(
-      "INSERT INTO purchase_orders (id, number, status, issue_date, expected_delivery_date, vendor_id, currency, created_at, updated_at) VALUES " +
+      "INSERT INTO contacts (id, display_name, role, created_at, updated_at) VALUES ('s-1', 'Karoo Timber', 'supplier', ?, ?)",
+      [now, now],
+    );
+    await execute(
+      'INSERT INTO purchase_orders (id, number, status, issue_date, expected_delivery_date, vendor_id, currency, created_at, updated_at) VALUES ' +
         "('po-1', 'PO-0001', 'sent', '2026-03-01', '2026-03-10', 's-1', 'USD', ?, ?), ('po-2', 'PO-0002', 'partiallyReceived', '2026-03-02', NULL, NULL, 'ZAR', ?, ?)",
       [now, now, now, now],
     );
-    await execute("INSERT INTO line_items (id, purchase_order_id, item_description, quantity, unit_price, tax_rate, created_at) VALUES ('l-1', 'po-1', 'Pine', 10, 100, 15, ?)", [now]);
+    await execute(
+      "INSERT INTO line_items (id, purchase_order_id, item_description, quantity, unit_price, tax_rate, created_at) VALUES ('l-1', 'po-1', 'Pine', 10, 100, 15, ?)",
+      [now],
+    );
     await execute(
       'INSERT INTO expenses (id, date, amount, tax_amount, reference, notes, status, vendor_id, category_id, created_at, updated_at) VALUES ' +
         "('e-1', '2026-03-03', 1150, 150, 'TIMBER-7', '', 'approved', 's-1', 'cat-exp-01', ?, ?), ('e-2', '2026-03-04', 50, 0, 'PARKING', 'Airport', 'pending', NULL, NULL, ?, ?)",
@@ -49,7 +55,10 @@ describe('over rows written elsewhere', () => {
 
   test('purchase orders: all, a tab, a search and a row that opens its placeholder', async () => {
     await open('/purchase-orders');
-    await expectRows('purchase-order-row', ['PO-00022026-03-02—PartiallyReceivedR 0.00', 'PO-0001Karoo Timber2026-03-012026-03-10Sent$ 1,150.00']);
+    await expectRows('purchase-order-row', [
+      'PO-00022026-03-02—PartiallyReceivedR 0.00',
+      'PO-0001Karoo Timber2026-03-012026-03-10Sent$ 1,150.00',
+    ]);
     await app.click(await app.byRole('tab', 'Sent'));
     await expectRows('purchase-order-row', ['PO-0001Karoo Timber2026-03-012026-03-10Sent$ 1,150.00']);
     await app.click(await app.byRole('tab', 'All'));
@@ -62,7 +71,10 @@ describe('over rows written elsewhere', () => {
 
   test('expenses: the business currency, a dash for what is missing, and a search in the notes', async () => {
     await open('/expenses');
-    await expectRows('expense-row', ['2026-03-04——PARKINGPendingR 50.00R 0.00', `2026-03-03Karoo Timber${await categoryName()}TIMBER-7ApprovedR 1,150.00R 150.00`]);
+    await expectRows('expense-row', [
+      '2026-03-04——PARKINGPendingR 50.00R 0.00',
+      `2026-03-03Karoo Timber${await categoryName()}TIMBER-7ApprovedR 1,150.00R 150.00`,
+    ]);
     await app.type(await app.byRole('searchbox', 'Search expenses'), 'AIRPORT');
     await expectRows('expense-row', ['2026-03-04——PARKINGPendingR 50.00R 0.00']);
     await app.click(await app.byText('PARKING'));

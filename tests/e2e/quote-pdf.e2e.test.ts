@@ -53,7 +53,10 @@ describe('a quote on Letter paper', () => {
     const target = join(app.home.home, 'Desktop', 'Quote for Parts, Tools & Co.pdf');
     await downloadPdf(app, target);
     await app.byText('PDF saved — QUO-0100.pdf');
-    expect(app.lastSaveRequest()).toMatchObject({ defaultPath: 'QUO-0100.pdf', filters: [{ name: 'PDF', extensions: ['pdf'] }] });
+    expect(app.lastSaveRequest()).toMatchObject({
+      defaultPath: 'QUO-0100.pdf',
+      filters: [{ name: 'PDF', extensions: ['pdf'] }],
+    });
 
     expect(pdfInfo(target)).toMatchObject({ pages: 1, pageSize: '612 x 792', title: 'Quote QUO-0100' });
     expect(pdfFonts(target)).toEqual([
@@ -62,11 +65,27 @@ describe('a quote on Letter paper', () => {
     ]);
     const lines = pdfLines(target);
     const expected = [
-      'QUOTE', 'BrellinTools', 'brellin.co.za·0215550101', '#QUO-0100', 'PREPAREDFOR', 'Parts,Tools&Co', 'Issued:05Mar2026',
-      '12MainRoad,Durban,KwaZulu-Natal', 'ValidUntil:04Apr2026', 'VAT:4123456789', 'Ref:Job12',
-      'Sitevisit2R100.0015%10%R207.00', 'Supportplan1R115.0015%—R115.00', 'Cableties3R50.00——R150.00',
-      'SubtotalR430.00', 'Less:Discount(10%)–R43.00', 'TaxableAmountR387.00', 'VAT(15%)R37.80', 'TotalR424.80',
-      'Sent', 'BrellinToolsQUO-0100Page1of1',
+      'QUOTE',
+      'BrellinTools',
+      'brellin.co.za·0215550101',
+      '#QUO-0100',
+      'PREPAREDFOR',
+      'Parts,Tools&Co',
+      'Issued:05Mar2026',
+      '12MainRoad,Durban,KwaZulu-Natal',
+      'ValidUntil:04Apr2026',
+      'VAT:4123456789',
+      'Ref:Job12',
+      'Sitevisit2R100.0015%10%R207.00',
+      'Supportplan1R115.0015%—R115.00',
+      'Cableties3R50.00——R150.00',
+      'SubtotalR430.00',
+      'Less:Discount(10%)–R43.00',
+      'TaxableAmountR387.00',
+      'VAT(15%)R37.80',
+      'TotalR424.80',
+      'Sent',
+      'BrellinToolsQUO-0100Page1of1',
     ];
     expect(fragmentsInOrder(lines, expected)).toEqual(expected);
     expect(lines.join('\n')).not.toMatch(/BANKING|FNB|62000000001|TotalDue/);

@@ -62,14 +62,23 @@ describe('a quote', () => {
     expect(await app.text(await app.bySlot('document-editor-caption'))).toBe('New Quote');
 
     await pickOption(app, await app.bySlot('contact-picker'), 'thandi', 'Thandi Mokoena');
-    await pickOption(app, await (await lineRow(app, 0)).findElement(By.css('[data-slot=product-picker]')), 'grout', 'Tile & Grout "Pro" kit');
+    await pickOption(
+      app,
+      await (await lineRow(app, 0)).findElement(By.css('[data-slot=product-picker]')),
+      'grout',
+      'Tile & Grout "Pro" kit',
+    );
     await fillLine(app, 0, { Qty: '2' });
     await app.click(await app.byRole('button', 'Add Line Item'));
     await fillLine(app, 1, { Description: 'Installation', Qty: '3', 'Unit Price': '50', 'Tax%': '0' });
     await replaceText(await app.byRole('spinbutton', 'Discount %'), '10');
     await expectTexts(app, '[data-slot=line-total]', ['R 230.00', 'R 150.00']);
     await expectTexts(app, '[data-slot=document-figures] [data-slot=figure-row] > span:last-child', [
-      'R 350.00', '−R 35.00', 'R 315.00', 'R 27.00', 'R 342.00',
+      'R 350.00',
+      '−R 35.00',
+      'R 315.00',
+      'R 27.00',
+      'R 342.00',
     ]);
 
     await app.click(await app.byRole('button', 'Create Quote'));
@@ -79,12 +88,30 @@ describe('a quote', () => {
     quoteFigures = await figureAmounts();
     expect(quoteFigures).toEqual(['R 350.00', '−R 35.00', 'R 315.00', 'R 27.00', 'R 342.00']);
     expect(await topBarButtons()).toEqual(['Quotes', 'Convert to Invoice', 'Preview', 'Edit']);
-    expect(await app.select(
-      'SELECT product_id, item_description, quantity, unit_price, unit, tax_rate, sort_order FROM line_items WHERE quote_id = ? ORDER BY sort_order',
-      [quoteId],
-    )).toEqual([
-      { product_id: productId, item_description: 'Tile & Grout "Pro" kit', quantity: 2, unit_price: 100, unit: 'box', tax_rate: 15, sort_order: 0 },
-      { product_id: null, item_description: 'Installation', quantity: 3, unit_price: 50, unit: '', tax_rate: 0, sort_order: 1 },
+    expect(
+      await app.select(
+        'SELECT product_id, item_description, quantity, unit_price, unit, tax_rate, sort_order FROM line_items WHERE quote_id = ? ORDER BY sort_order',
+        [quoteId],
+      ),
+    ).toEqual([
+      {
+        product_id: productId,
+        item_description: 'Tile & Grout "Pro" kit',
+        quantity: 2,
+        unit_price: 100,
+        unit: 'box',
+        tax_rate: 15,
+        sort_order: 0,
+      },
+      {
+        product_id: null,
+        item_description: 'Installation',
+        quantity: 3,
+        unit_price: 50,
+        unit: '',
+        tax_rate: 0,
+        sort_order: 1,
+      },
     ]);
     expect(await app.select('SELECT quote_next_number AS next FROM business_profile')).toEqual([{ next: 2 }]);
   });
@@ -100,8 +127,12 @@ describe('a quote', () => {
     await app.byText('Invoice #');
     await expectTexts(app, '[data-slot=info-field][data-label="Invoice #"] [data-slot=info-field-value]', ['INV-0007']);
     expect(await figureAmounts()).toEqual(quoteFigures);
-    expect(await app.select('SELECT status, contact_id, discount_percent, converted_from_quote_id FROM invoices WHERE id = ?', [invoiceId]))
-      .toEqual([{ status: 'draft', contact_id: 'c-thandi', discount_percent: 10, converted_from_quote_id: quoteId }]);
+    expect(
+      await app.select(
+        'SELECT status, contact_id, discount_percent, converted_from_quote_id FROM invoices WHERE id = ?',
+        [invoiceId],
+      ),
+    ).toEqual([{ status: 'draft', contact_id: 'c-thandi', discount_percent: 10, converted_from_quote_id: quoteId }]);
     expect(await app.select('SELECT invoice_next_number AS next FROM business_profile')).toEqual([{ next: 8 }]);
   });
 
@@ -109,12 +140,17 @@ describe('a quote', () => {
     await app.click(await app.byRole('link', 'Quotes'));
     // The list's total is the quote's own, after the document discount.
     await expectTexts(app, '[data-slot=quote-row] td:not(:nth-child(3)):not(:nth-child(4))', [
-      'QUO-0001', 'Thandi Mokoena', 'Invoiced', 'R 342.00',
+      'QUO-0001',
+      'Thandi Mokoena',
+      'Invoiced',
+      'R 342.00',
     ]);
     await app.click(await app.byText('QUO-0001'));
     await expectPath(app, new RegExp(`^/quotes/${quoteId}$`));
     await expectTexts(app, '[data-slot=quote-detail] [data-slot=badge]', ['Invoiced']);
     expect(await topBarButtons()).toEqual(['Quotes', 'Preview', 'Edit']);
-    expect(await app.select('SELECT status, converted_to_invoice_id IS NOT NULL AS linked FROM quotes')).toEqual([{ status: 'invoiced', linked: 1 }]);
+    expect(await app.select('SELECT status, converted_to_invoice_id IS NOT NULL AS linked FROM quotes')).toEqual([
+      { status: 'invoiced', linked: 1 },
+    ]);
   });
 });

@@ -39,10 +39,12 @@ async function openFromSidebar(label: string, firstField: string): Promise<void>
 }
 
 const tableCounts = async () =>
-  (await app.select(
-    'SELECT (SELECT COUNT(*) FROM contacts) AS contacts, (SELECT COUNT(*) FROM invoices) AS invoices, (SELECT COUNT(*) FROM quotes) AS quotes, ' +
-      '(SELECT COUNT(*) FROM line_items) AS lines, (SELECT COUNT(*) FROM payments) AS payments, (SELECT COUNT(*) FROM categories) AS categories',
-  ))[0];
+  (
+    await app.select(
+      'SELECT (SELECT COUNT(*) FROM contacts) AS contacts, (SELECT COUNT(*) FROM invoices) AS invoices, (SELECT COUNT(*) FROM quotes) AS quotes, ' +
+        '(SELECT COUNT(*) FROM line_items) AS lines, (SELECT COUNT(*) FROM payments) AS payments, (SELECT COUNT(*) FROM categories) AS categories',
+    )
+  )[0];
 
 describe('business profile', () => {
   test('saves the form, and invoices, quotes and products begun next take its prefixes and tax rate', async () => {
@@ -50,16 +52,26 @@ describe('business profile', () => {
     await execute('UPDATE app_settings SET show_advanced_features = 1');
     await app.driver.get('quorvex://localhost/');
     await app.waitForInterface();
-    const lineTaxRate = () => app.script<string>('return document.querySelector("[data-slot=line-item-row] input[aria-label=\'Tax%\']")?.value ?? ""');
+    const lineTaxRate = () =>
+      app.script<string>(
+        'return document.querySelector("[data-slot=line-item-row] input[aria-label=\'Tax%\']")?.value ?? ""',
+      );
     const expectProposal = async (button: string, numberId: string, number: string, rate: string) => {
       await app.click(await app.byRole('button', button));
-      await app.driver.wait(async () => (await valueOf(numberId).catch(() => '')) === number && (await lineTaxRate()) === rate, kWaitMs,
-        `${button} to propose ${number} at ${rate} %`);
+      await app.driver.wait(
+        async () => (await valueOf(numberId).catch(() => '')) === number && (await lineTaxRate()) === rate,
+        kWaitMs,
+        `${button} to propose ${number} at ${rate} %`,
+      );
     };
     const expectProductRate = async (rate: string) => {
       await app.openFromSidebar('Products & Services');
       await app.click(await app.byRole('button', 'New Product'));
-      await app.driver.wait(async () => (await valueOf('product-tax_rate').catch(() => '')) === rate, kWaitMs, `a new product at ${rate} %`);
+      await app.driver.wait(
+        async () => (await valueOf('product-tax_rate').catch(() => '')) === rate,
+        kWaitMs,
+        `a new product at ${rate} %`,
+      );
     };
     // Read just before the save, so only the save can make them stale.
     await app.openFromSidebar('Invoices');
@@ -76,8 +88,18 @@ describe('business profile', () => {
     await app.click(await app.byRole('button', 'Save Changes'));
     await app.byText('Business profile saved');
     expect(await valueOf('business-name')).toBe('Karoo Kitchens');
-    expect(await app.select('SELECT name, invoice_prefix, quote_prefix, default_tax_rate, invoice_next_number FROM business_profile')).toEqual([
-      { name: 'Karoo Kitchens', invoice_prefix: 'BILL-', quote_prefix: 'Q-', default_tax_rate: 14, invoice_next_number: 1 },
+    expect(
+      await app.select(
+        'SELECT name, invoice_prefix, quote_prefix, default_tax_rate, invoice_next_number FROM business_profile',
+      ),
+    ).toEqual([
+      {
+        name: 'Karoo Kitchens',
+        invoice_prefix: 'BILL-',
+        quote_prefix: 'Q-',
+        default_tax_rate: 14,
+        invoice_next_number: 1,
+      },
     ]);
 
     await app.openFromSidebar('Invoices');
@@ -90,9 +112,19 @@ describe('business profile', () => {
   test.each([
     { what: 'an e-mail address that is not one', id: 'business-email', text: 'abc', column: 'email' },
     // Terms that count no due date a document could carry.
-    { what: 'payment terms beyond ten years', id: 'business-payment_terms_days', text: '100000000', column: 'payment_terms_days' },
+    {
+      what: 'payment terms beyond ten years',
+      id: 'business-payment_terms_days',
+      text: '100000000',
+      column: 'payment_terms_days',
+    },
     { what: 'negative payment terms', id: 'business-payment_terms_days', text: '-1', column: 'payment_terms_days' },
-    { what: 'payment terms in part days', id: 'business-payment_terms_days', text: '2.5', column: 'payment_terms_days' },
+    {
+      what: 'payment terms in part days',
+      id: 'business-payment_terms_days',
+      text: '2.5',
+      column: 'payment_terms_days',
+    },
   ])('$what keeps the form from being submitted', async ({ id, text, column }) => {
     // From another screen, so the form starts from the stored row.
     await app.openFromSidebar('Invoices');
@@ -111,11 +143,26 @@ describe('the data reset', () => {
 
   test('wants "RESET" exactly, then empties the book and opens the dashboard', async () => {
     const now = new Date().toISOString();
-    await execute("INSERT INTO contacts (id, display_name, role, created_at, updated_at) VALUES ('c-1', 'Thandi Mokoena', 'client', ?, ?), ('s-1', 'Parts Supplier', 'supplier', ?, ?)", [now, now, now, now]);
-    await execute("INSERT INTO invoices (id, number, issue_date, due_date, contact_id, created_at, updated_at) VALUES ('i-1', 'BILL-0001', '2026-03-05', '2026-04-04', 'c-1', ?, ?)", [now, now]);
-    await execute("INSERT INTO line_items (id, invoice_id, item_description, created_at) VALUES ('l-1', 'i-1', 'Work', ?)", [now]);
-    await execute("INSERT INTO payments (id, invoice_id, amount, date, created_at) VALUES ('p-1', 'i-1', 10, '2026-03-06', ?)", [now]);
-    await execute("INSERT INTO quotes (id, number, issue_date, expiry_date, created_at, updated_at) VALUES ('q-1', 'QUO-0001', '2026-03-05', '2026-04-04', ?, ?)", [now, now]);
+    await execute(
+      "INSERT INTO contacts (id, display_name, role, created_at, updated_at) VALUES ('c-1', 'Thandi Mokoena', 'client', ?, ?), ('s-1', 'Parts Supplier', 'supplier', ?, ?)",
+      [now, now, now, now],
+    );
+    await execute(
+      "INSERT INTO invoices (id, number, issue_date, due_date, contact_id, created_at, updated_at) VALUES ('i-1', 'BILL-0001', '2026-03-05', '2026-04-04', 'c-1', ?, ?)",
+      [now, now],
+    );
+    await execute(
+      "INSERT INTO line_items (id, invoice_id, item_description, created_at) VALUES ('l-1', 'i-1', 'Work', ?)",
+      [now],
+    );
+    await execute(
+      "INSERT INTO payments (id, invoice_id, amount, date, created_at) VALUES ('p-1', 'i-1', 10, '2026-03-06', ?)",
+      [now],
+    );
+    await execute(
+      "INSERT INTO quotes (id, number, issue_date, expiry_date, created_at, updated_at) VALUES ('q-1', 'QUO-0001', '2026-03-05', '2026-04-04', ?, ?)",
+      [now, now],
+    );
     await execute('UPDATE business_profile SET invoice_next_number = 5, quote_next_number = 3');
     // Stored behind the interface's back: the reset clears the cache, so the settings are read again.
     await execute("UPDATE app_settings SET color_scheme = 'dark'");
@@ -146,23 +193,26 @@ describe('the data reset', () => {
     await app.byText('No invoices yet');
     expect(await app.script('return location.pathname')).toBe('/');
     expect(await tableCounts()).toEqual({ contacts: 0, invoices: 0, quotes: 0, lines: 0, payments: 0, categories: 19 });
-    expect(await app.select('SELECT name, invoice_prefix, invoice_next_number, quote_next_number FROM business_profile')).toEqual([
-      { name: 'Karoo Kitchens', invoice_prefix: 'BILL-', invoice_next_number: 1, quote_next_number: 1 },
-    ]);
+    expect(
+      await app.select('SELECT name, invoice_prefix, invoice_next_number, quote_next_number FROM business_profile'),
+    ).toEqual([{ name: 'Karoo Kitchens', invoice_prefix: 'BILL-', invoice_next_number: 1, quote_next_number: 1 }]);
   });
 
   // The reset waits for a write lock held elsewhere: meanwhile the user tries the ways out of the
   // dialog, then leaves for the invoice list with the mouse's back button.
   test('while a large book is reset the dialog stays; its end is shown on the screen the user went to', async () => {
     const invoices = 30_000;
-    const numbers = (count: number) => `WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ${count}) `;
-    await execute([
-      "INSERT INTO contacts (id, display_name, role, created_at, updated_at) VALUES ('c-big', 'Kloof Deli', 'client', 'then', 'then')",
-      `${numbers(invoices)}INSERT INTO invoices (id, number, issue_date, due_date, contact_id, created_at, updated_at) ` +
-        "SELECT 'i-' || i, 'BIG-' || i, '2026-01-01', '2026-02-01', 'c-big', 'then', 'then' FROM n",
-      `${numbers(invoices * 3)}INSERT INTO line_items (id, invoice_id, item_description, created_at) ` +
-        "SELECT 'l-' || i, 'i-' || ((i - 1) / 3 + 1), 'Work', 'then' FROM n",
-    ].join(';\n'));
+    const numbers = (count: number) =>
+      `WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ${count}) `;
+    await execute(
+      [
+        "INSERT INTO contacts (id, display_name, role, created_at, updated_at) VALUES ('c-big', 'Kloof Deli', 'client', 'then', 'then')",
+        `${numbers(invoices)}INSERT INTO invoices (id, number, issue_date, due_date, contact_id, created_at, updated_at) ` +
+          "SELECT 'i-' || i, 'BIG-' || i, '2026-01-01', '2026-02-01', 'c-big', 'then', 'then' FROM n",
+        `${numbers(invoices * 3)}INSERT INTO line_items (id, invoice_id, item_description, created_at) ` +
+          "SELECT 'l-' || i, 'i-' || ((i - 1) / 3 + 1), 'Work', 'then' FROM n",
+      ].join(';\n'),
+    );
     await app.openFromSidebar('Invoices');
     await app.byText(`${invoices} results`);
     await openFromSidebar('App Settings', 'app-date_format');
@@ -185,7 +235,11 @@ describe('the data reset', () => {
     }
 
     await app.byText('All data has been cleared');
-    await app.driver.wait(async () => (await app.script('return location.pathname')) === '/', kWaitMs, 'the dashboard to open');
+    await app.driver.wait(
+      async () => (await app.script('return location.pathname')) === '/',
+      kWaitMs,
+      'the dashboard to open',
+    );
     await app.byText('No invoices yet');
     await app.openFromSidebar('Invoices');
     await app.byText('No invoices found');

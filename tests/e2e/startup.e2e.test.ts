@@ -6,8 +6,19 @@ import { existsSync } from 'node:fs';
 import { describe, expect, test } from 'vitest';
 
 import {
-  App, databaseFile, freshHome, hasEnded, productBinary, selectFromDatabase, sleep, start, stop, testTarget, useDisplay,
-  waitUntil, withTimeout,
+  App,
+  databaseFile,
+  freshHome,
+  hasEnded,
+  productBinary,
+  selectFromDatabase,
+  sleep,
+  start,
+  stop,
+  testTarget,
+  useDisplay,
+  waitUntil,
+  withTimeout,
 } from './harness';
 
 const display = useDisplay();
@@ -29,8 +40,9 @@ describe('the database file', () => {
       await app.driver.get('quorvex://localhost/');
       await waitUntil(() => existsSync(app.databaseFile) || undefined, 15_000, 'the interface to load the database');
       expect(await app.select('PRAGMA journal_mode')).toEqual([{ journal_mode: 'wal' }]);
-      expect(await app.select('SELECT version, description, success, length(checksum) AS bytes FROM schema_migrations'))
-        .toEqual([{ version: 1, description: 'initial_schema', success: 1, bytes: 48 }]);
+      expect(
+        await app.select('SELECT version, description, success, length(checksum) AS bytes FROM schema_migrations'),
+      ).toEqual([{ version: 1, description: 'initial_schema', success: 1, bytes: 48 }]);
     } finally {
       await app.stop();
     }
@@ -44,8 +56,11 @@ const runningStatements = [
   ['select', 'WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT count(*) FROM c'],
   ['select', `SELECT ${endlessStep} AS at`],
   // A write whose rows go to the log before it stops in one endless step.
-  ['execute', `WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 300)
-    INSERT INTO stuck SELECT x, CASE WHEN x < 300 THEN randomblob(100000) ELSE ${endlessStep} END FROM c`],
+  [
+    'execute',
+    `WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 300)
+    INSERT INTO stuck SELECT x, CASE WHEN x < 300 THEN randomblob(100000) ELSE ${endlessStep} END FROM c`,
+  ],
 ];
 
 describe('ending the program', () => {
@@ -53,27 +68,39 @@ describe('ending the program', () => {
     ['its window is closed', (app: App) => app.driver.close()],
     ['it is sent SIGTERM', (app: App) => process.kill(app.programPid(), 'SIGTERM')],
     ['it is sent SIGINT', (app: App) => process.kill(app.programPid(), 'SIGINT')],
-  ])('while statements run that cannot be stopped, it ends promptly when %s and the file stays sound', async (_, end) => {
-    const app = await App.start(display);
-    try {
-      await app.waitForInterface();
-      expect(await app.invoke('plugin:sql|execute', { db: 'sqlite:brellin.db', query: 'CREATE TABLE stuck (n, filler)', values: [] }))
-        .toMatchObject({ ok: true });
-      const pid = app.programPid();
-      await app.script(`for (const [command, query] of arguments[0])
+  ])(
+    'while statements run that cannot be stopped, it ends promptly when %s and the file stays sound',
+    async (_, end) => {
+      const app = await App.start(display);
+      try {
+        await app.waitForInterface();
+        expect(
+          await app.invoke('plugin:sql|execute', {
+            db: 'sqlite:brellin.db',
+            query: 'CREATE TABLE stuck (n, filler)',
+            values: [],
+          }),
+        ).toMatchObject({ ok: true });
+        const pid = app.programPid();
+        await app.script(
+          `for (const [command, query] of arguments[0])
         window.__QUORVEX_IPC__.invoke('plugin:sql|' + command, { db: 'sqlite:brellin.db', query, values: [] });`,
-      runningStatements);
-      await sleep(500);  // the statements are running on their connections now
-      // Not awaited: the driver answers a close only once the program has gone.
-      void Promise.resolve(end(app)).catch(() => undefined);
-      // Well before the endless steps would have ended.
-      await waitUntil(() => hasEnded(pid) || undefined, 15_000, 'the program to end');
-      expect(await selectFromDatabase(app.home.configHome, 'PRAGMA integrity_check')).toEqual([{ integrity_check: 'ok' }]);
-      expect(await selectFromDatabase(app.home.configHome, 'SELECT count(*) AS n FROM stuck')).toEqual([{ n: 0 }]);
-    } finally {
-      await app.stop().catch(() => undefined);  // the session ended with the program
-    }
-  });
+          runningStatements,
+        );
+        await sleep(500); // the statements are running on their connections now
+        // Not awaited: the driver answers a close only once the program has gone.
+        void Promise.resolve(end(app)).catch(() => undefined);
+        // Well before the endless steps would have ended.
+        await waitUntil(() => hasEnded(pid) || undefined, 15_000, 'the program to end');
+        expect(await selectFromDatabase(app.home.configHome, 'PRAGMA integrity_check')).toEqual([
+          { integrity_check: 'ok' },
+        ]);
+        expect(await selectFromDatabase(app.home.configHome, 'SELECT count(*) AS n FROM stuck')).toEqual([{ n: 0 }]);
+      } finally {
+        await app.stop().catch(() => undefined); // the session ended with the program
+      }
+    },
+  );
 
   test('closing the window ends the test target with status 0', async () => {
     const home = freshHome();

@@ -15,8 +15,11 @@ const longName = 'Kloof Street Deli (Pty) Ltd, Gardens Branch, Upper Kloof Stree
 
 async function setWindow(width: number, height: number): Promise<void> {
   await app.driver.manage().window().setRect({ width, height });
-  await app.driver.wait(async () => (await app.script<number>('return window.innerWidth')) === width, 10_000,
-    `the window to be ${width} wide`);
+  await app.driver.wait(
+    async () => (await app.script<number>('return window.innerWidth')) === width,
+    10_000,
+    `the window to be ${width} wide`,
+  );
 }
 
 async function open(path: string): Promise<void> {
@@ -27,9 +30,13 @@ async function open(path: string): Promise<void> {
 beforeAll(async () => {
   app = session.app;
   // Grouped with blanks, the way the fault showed: every blank is a place a cell could break.
-  await execute("UPDATE app_settings SET thousand_separator = ' ', decimal_separator = ',', show_advanced_features = 1");
-  await execute("INSERT INTO contacts (id, display_name, role, created_at, updated_at) VALUES ('c-long', ?, 'client', ?, ?)",
-    [longName, stamp, stamp]);
+  await execute(
+    "UPDATE app_settings SET thousand_separator = ' ', decimal_separator = ',', show_advanced_features = 1",
+  );
+  await execute(
+    "INSERT INTO contacts (id, display_name, role, created_at, updated_at) VALUES ('c-long', ?, 'client', ?, ?)",
+    [longName, stamp, stamp],
+  );
   await execute(
     'INSERT INTO invoices (id, number, status, issue_date, due_date, contact_id, created_at, updated_at) ' +
       "VALUES ('inv-wide', 'MP-INV-0002', 'sent', '2026-11-30', '2026-12-30', 'c-long', ?, ?)",
@@ -66,19 +73,31 @@ const linesOfCellsScript = `
 
 describe('at 1024 x 700, cells keep their text on one line', () => {
   test.each([
-    { screen: 'the dashboard', path: '/', table: '[data-slot=recent-invoices]', texts: ['MP-INV-0002', '2026-12-30', 'R 1 234 567,50'] },
     {
-      screen: 'the invoice list', path: '/invoices', table: '[data-slot=invoice-list]',
+      screen: 'the dashboard',
+      path: '/',
+      table: '[data-slot=recent-invoices]',
+      texts: ['MP-INV-0002', '2026-12-30', 'R 1 234 567,50'],
+    },
+    {
+      screen: 'the invoice list',
+      path: '/invoices',
+      table: '[data-slot=invoice-list]',
       texts: ['MP-INV-0002', '2026-11-30', '2026-12-30', 'R 1 234 567,50'],
     },
     {
-      screen: 'the invoice detail', path: '/invoices/inv-wide', table: '[data-slot=document-lines]',
+      screen: 'the invoice detail',
+      path: '/invoices/inv-wide',
+      table: '[data-slot=document-lines]',
       texts: ['6 metre', 'R 575,00', 'R 3 450,00', 'R 1 231 117,50'],
     },
   ])('$screen', async ({ path, table, texts }) => {
     await open(path);
-    await app.driver.wait(async () => !(await app.script<unknown[]>(linesOfCellsScript, table, texts)).includes('missing'), 10_000,
-      `the cells of ${table}`);
+    await app.driver.wait(
+      async () => !(await app.script<unknown[]>(linesOfCellsScript, table, texts)).includes('missing'),
+      10_000,
+      `the cells of ${table}`,
+    );
     expect(await app.script<unknown[]>(linesOfCellsScript, table, texts)).toEqual(texts.map(() => 1));
   });
 });
@@ -106,8 +125,12 @@ const gridGeometryScript = `
 
 test('at 1024 x 700 the line-items grid keeps its heads over their columns and a usable Description', async () => {
   await open('/invoices/inv-wide/edit');
-  await app.driver.wait(async () => (await app.script<number>('return document.querySelectorAll("[data-slot=line-item-row]").length')) === 2,
-    10_000, 'the two lines');
+  await app.driver.wait(
+    async () =>
+      (await app.script<number>('return document.querySelectorAll("[data-slot=line-item-row]").length')) === 2,
+    10_000,
+    'the two lines',
+  );
   const { columns, description } = await app.script<{
     columns: { head: string; text: number[]; cell: number[] }[];
     description: number;

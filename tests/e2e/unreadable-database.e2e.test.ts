@@ -7,9 +7,7 @@ import { dirname } from 'node:path';
 
 import { describe, expect, test } from 'vitest';
 
-import {
-  App, damageTable, databaseFile, hasEnded, prepareDatabase, useDisplay, waitUntil, type Home,
-} from './harness';
+import { App, damageTable, databaseFile, hasEnded, prepareDatabase, useDisplay, waitUntil, type Home } from './harness';
 
 // Bounded waits of a few seconds: the frame must not wait for anything slower than one local read.
 const kFewSecondsMs = 8_000;
@@ -53,19 +51,36 @@ const contentText = (app: App) =>
 describe('a database the program cannot read', () => {
   test.each([
     { file: 'garbage', prepare: writeGarbage, error: 'file is not a database' },
-    { file: 'a settings table whose first page is damaged', prepare: damageSettings, error: 'database disk image is malformed' },
-    { file: 'an invoices table whose columns are not the schema\'s', prepare: renameInvoiceNumbers, error: 'no such column: ' },
+    {
+      file: 'a settings table whose first page is damaged',
+      prepare: damageSettings,
+      error: 'database disk image is malformed',
+    },
+    {
+      file: "an invoices table whose columns are not the schema's",
+      prepare: renameInvoiceNumbers,
+      error: 'no such column: ',
+    },
   ])('$file: the sidebar and the failure with its cause, and the file unchanged', async ({ prepare, error }) => {
     const { app, bytes } = await startOn(prepare);
     try {
-      await app.driver.wait(async () => (await contentText(app)).includes('The database could not be opened'),
-        kFewSecondsMs, 'the failure message').catch(() => {});
+      await app.driver
+        .wait(
+          async () => (await contentText(app)).includes('The database could not be opened'),
+          kFewSecondsMs,
+          'the failure message',
+        )
+        .catch(() => {});
       expect(await contentText(app)).toContain('The database could not be opened');
-      expect(await app.script<string>("return document.querySelector('[data-slot=sidebar]').textContent")).toContain('Invoices');
+      expect(await app.script<string>("return document.querySelector('[data-slot=sidebar]').textContent")).toContain(
+        'Invoices',
+      );
       expect(await app.text(await app.bySlot('database-failure-error'))).toContain(error);
       // The exact file the program opened, not the general words.
       const fileShown = async () => app.text(await app.bySlot('database-failure-file'));
-      await app.driver.wait(async () => (await fileShown()) === app.databaseFile, kFewSecondsMs, 'the file').catch(() => {});
+      await app.driver
+        .wait(async () => (await fileShown()) === app.databaseFile, kFewSecondsMs, 'the file')
+        .catch(() => {});
       expect(await fileShown()).toBe(app.databaseFile);
       expect(await contentText(app)).not.toContain('XDG_CONFIG_HOME');
       expect(await contentText(app)).not.toContain('No invoices yet');
@@ -83,11 +98,15 @@ describe('a database the program cannot read', () => {
   test('without a settings table the frame draws with the default look, the screens show the failure, and the file is unchanged', async () => {
     const { app, bytes } = await startOn(dropSettings);
     try {
-      await app.driver.wait(async () => (await (await app.bySlot('page-header')).getText()) === 'Dashboard',
-        kFewSecondsMs, 'the dashboard');
+      await app.driver.wait(
+        async () => (await (await app.bySlot('page-header')).getText()) === 'Dashboard',
+        kFewSecondsMs,
+        'the dashboard',
+      );
       expect(await app.script<boolean>("return document.documentElement.classList.contains('dark')")).toBe(true);
-      expect(await app.script<string>("return document.documentElement.style.getPropertyValue('--primary')"))
-        .toBe('211 100% 50%');
+      expect(await app.script<string>("return document.documentElement.style.getPropertyValue('--primary')")).toBe(
+        '211 100% 50%',
+      );
       // No screen can be trusted to be whole: each shows the failure instead of what it can read.
       await app.openFromSidebar('Invoices');
       expect(await contentText(app)).toContain('The database could not be opened');
@@ -99,7 +118,7 @@ describe('a database the program cannot read', () => {
     }
   });
 
-  test('a FIFO in the file\'s place is refused unopened, and the program still ends when asked', async () => {
+  test("a FIFO in the file's place is refused unopened, and the program still ends when asked", async () => {
     const app = await App.start(display, {
       prepare: (home) => {
         const file = databaseFile(home.configHome);
@@ -108,17 +127,23 @@ describe('a database the program cannot read', () => {
       },
     });
     try {
-      await app.driver.wait(async () => (await contentText(app)).includes('The database could not be opened'),
-        kFewSecondsMs, 'the failure message').catch(() => {});
+      await app.driver
+        .wait(
+          async () => (await contentText(app)).includes('The database could not be opened'),
+          kFewSecondsMs,
+          'the failure message',
+        )
+        .catch(() => {});
       expect(await contentText(app)).toContain('The database could not be opened');
-      expect(await app.text(await app.bySlot('database-failure-error')))
-        .toBe(`the database file ${app.databaseFile} is not a regular file`);
+      expect(await app.text(await app.bySlot('database-failure-error'))).toBe(
+        `the database file ${app.databaseFile} is not a regular file`,
+      );
       expect(statSync(app.databaseFile).isFIFO()).toBe(true);
       const pid = app.programPid();
       process.kill(pid, 'SIGTERM');
       await waitUntil(() => hasEnded(pid) || undefined, 15_000, 'the program to end');
     } finally {
-      await app.stop().catch(() => undefined);  // the session ended with the program
+      await app.stop().catch(() => undefined); // the session ended with the program
     }
   });
 });

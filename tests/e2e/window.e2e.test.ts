@@ -49,7 +49,9 @@ describe('the window', () => {
     const entry = await app.driver.executeAsyncScript<{ type: string; text: string }>(fetchScript, '/');
     expect(entry.type).toBe('text/html');
     const rootClass = await app.script<string>(
-      'return new DOMParser().parseFromString(arguments[0], "text/html").documentElement.className', entry.text);
+      'return new DOMParser().parseFromString(arguments[0], "text/html").documentElement.className',
+      entry.text,
+    );
     expect(rootClass.split(' ')).toContain('dark');
   });
 
@@ -68,8 +70,10 @@ describe('navigation', () => {
   // A bridge round trip after each attempt: the navigation's policy was decided before it answered.
   test.each([
     ['the main frame', 'location.href = arguments[0] + "/main";'],
-    ['a frame of the page',
-      'const frame = document.createElement("iframe"); frame.src = arguments[0] + "/frame"; document.body.append(frame);'],
+    [
+      'a frame of the page',
+      'const frame = document.createElement("iframe"); frame.src = arguments[0] + "/frame"; document.body.append(frame);',
+    ],
     ['a new window', 'window.open(arguments[0] + "/window");'],
   ])('%s may not go to another origin', async (_, attempt) => {
     await app.script(attempt, foreign);

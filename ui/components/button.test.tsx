@@ -15,16 +15,19 @@ describe('Button', () => {
     { icon: true, className: 'size-6 p-0', has: ['size-6', 'p-0'], lacks: ['px-3', 'has-[>svg]:px-2.5'] },
     { icon: true, className: 'h-8 px-2', has: ['h-8', 'px-2'], lacks: ['px-3', 'has-[>svg]:px-2.5'] },
     { icon: true, className: 'py-1', has: ['py-1', 'has-[>svg]:px-2.5'], lacks: [] },
-  ])("the caller's $className replaces the component's own (icon: $icon)", ({ icon = false, className, has, lacks }) => {
-    render(
-      <Button size="sm" className={className}>
-        {icon && <svg />}7
-      </Button>,
-    );
-    const classes = screen.getByRole('button').className.split(' ');
-    expect(classes).toEqual(expect.arrayContaining(has));
-    for (const own of lacks) expect(classes).not.toContain(own);
-  });
+  ])(
+    "the caller's $className replaces the component's own (icon: $icon)",
+    ({ icon = false, className, has, lacks }) => {
+      render(
+        <Button size="sm" className={className}>
+          {icon && <svg />}7
+        </Button>,
+      );
+      const classes = screen.getByRole('button').className.split(' ');
+      expect(classes).toEqual(expect.arrayContaining(has));
+      for (const own of lacks) expect(classes).not.toContain(own);
+    },
+  );
 
   test('marks its slot, variant and size; a disabled button ignores clicks', () => {
     const onClick = vi.fn();

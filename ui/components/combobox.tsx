@@ -27,7 +27,14 @@ export interface ComboboxTriggerProps extends ButtonProps {
   iconClassName?: string;
 }
 
-export function ComboboxTrigger({ open, label, placeholder, iconClassName, className, ...props }: ComboboxTriggerProps) {
+export function ComboboxTrigger({
+  open,
+  label,
+  placeholder,
+  iconClassName,
+  className,
+  ...props
+}: ComboboxTriggerProps) {
   return (
     <PopoverTrigger asChild>
       <Button
@@ -69,7 +76,11 @@ export function ComboboxContent({ searchPlaceholder, emptyText, className, child
 }
 
 /** An entry with a check mark when chosen and its texts stacked beside it. */
-export function ComboboxOption({ checked, children, ...props }: ComponentProps<typeof CommandItem> & { checked: boolean }) {
+export function ComboboxOption({
+  checked,
+  children,
+  ...props
+}: ComponentProps<typeof CommandItem> & { checked: boolean }) {
   return (
     <CommandItem {...props}>
       <CheckIcon className={mergeClassNames('size-4', checked ? 'opacity-100' : 'opacity-0')} />

@@ -12,7 +12,13 @@ export interface FormSelectProps<Values extends FieldValues> {
 }
 
 /** A small select over one text field of a form; an empty field shows the placeholder. */
-export function FormSelect<Values extends FieldValues>({ control, name, id, placeholder, children }: FormSelectProps<Values>) {
+export function FormSelect<Values extends FieldValues>({
+  control,
+  name,
+  id,
+  placeholder,
+  children,
+}: FormSelectProps<Values>) {
   return (
     <Controller
       control={control}

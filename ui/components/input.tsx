@@ -10,7 +10,11 @@ type InputProps = ComponentProps<'input'> & Pick<ValidationMessageProps<HTMLInpu
 /** A text field; when it refuses a submit, its message shows under it (see `useValidationMessage`). */
 export function Input({ className, type, ref, onInvalid, onChange, onValidationMessage, ...props }: InputProps) {
   const validation = useValidationMessage({
-    ref, onInvalid, onChange, onValidationMessage, 'aria-describedby': props['aria-describedby'],
+    ref,
+    onInvalid,
+    onChange,
+    onValidationMessage,
+    'aria-describedby': props['aria-describedby'],
   });
   const input = (
     <input

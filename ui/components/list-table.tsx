@@ -55,7 +55,10 @@ export function ListTableBody({ loading, rows, emptyText, columnCount, messageCl
         rows
       ) : (
         <tr>
-          <td colSpan={columnCount} className={mergeClassNames('py-8 text-center text-muted-foreground', messageClassName)}>
+          <td
+            colSpan={columnCount}
+            className={mergeClassNames('py-8 text-center text-muted-foreground', messageClassName)}
+          >
             {message}
           </td>
         </tr>

@@ -31,7 +31,14 @@ export interface QuestionDialogFrameProps {
 // The kit's alert dialog opens with the focus on Cancel and ignores clicks outside it.
 
 /** A question before an action: the question, what the action does, "Cancel" and the action's button. */
-export function QuestionDialogFrame({ open, onOpenChange, question, details, children, busy = false }: QuestionDialogFrameProps) {
+export function QuestionDialogFrame({
+  open,
+  onOpenChange,
+  question,
+  details,
+  children,
+  busy = false,
+}: QuestionDialogFrameProps) {
   return (
     <AlertDialog
       open={open}
@@ -54,7 +61,12 @@ export function QuestionDialogFrame({ open, onOpenChange, question, details, chi
 }
 
 /** A yes-or-no question: the action's button closes the dialog and confirms. */
-export function QuestionDialog({ confirmLabel, destructive = false, onConfirm, ...frame }: ConfirmDialogProps &
+export function QuestionDialog({
+  confirmLabel,
+  destructive = false,
+  onConfirm,
+  ...frame
+}: ConfirmDialogProps &
   Omit<QuestionDialogFrameProps, 'children'> & {
     confirmLabel: string;
     destructive?: boolean;

@@ -20,7 +20,15 @@ export interface RecordEditorFormProps {
 }
 
 /** A record editor: the back link, the card with its title and submit button, then its sections. */
-export function RecordEditorForm({ slot, title, submitLabel, saving, ready, onSubmit, children }: RecordEditorFormProps) {
+export function RecordEditorForm({
+  slot,
+  title,
+  submitLabel,
+  saving,
+  ready,
+  onSubmit,
+  children,
+}: RecordEditorFormProps) {
   const navigate = useNavigate();
   return (
     <form

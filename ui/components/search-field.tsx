@@ -20,9 +20,18 @@ export function SearchField({ value, onValueChange, size = 'default', ...props }
   return (
     <div className="relative w-full max-w-xs">
       <SearchIcon
-        className={mergeClassNames('pointer-events-none absolute top-1/2 -translate-y-1/2 text-muted-foreground', sizes[size].icon)}
+        className={mergeClassNames(
+          'pointer-events-none absolute top-1/2 -translate-y-1/2 text-muted-foreground',
+          sizes[size].icon,
+        )}
       />
-      <Input type="search" className={sizes[size].input} value={value} onChange={(event) => onValueChange(event.target.value)} {...props} />
+      <Input
+        type="search"
+        className={sizes[size].input}
+        value={value}
+        onChange={(event) => onValueChange(event.target.value)}
+        {...props}
+      />
     </div>
   );
 }

@@ -17,7 +17,13 @@ function Form({ onSubmit = () => {} }: { onSubmit?: () => void }) {
     <form onSubmit={(event) => (event.preventDefault(), onSubmit())}>
       <Input aria-label="Notes" />
       <Input aria-label="Name" required />
-      <Input aria-label="Price" type="number" min={0} value={price} onChange={(event) => setPrice(event.target.value)} />
+      <Input
+        aria-label="Price"
+        type="number"
+        min={0}
+        value={price}
+        onChange={(event) => setPrice(event.target.value)}
+      />
       <Textarea aria-label="Terms" required />
       <button type="button" onClick={() => setPrice('7')}>
         Fill price
@@ -35,7 +41,11 @@ describe('a field that refuses a submit', () => {
     field('Notes').focus();
     submit();
     expect(onSubmit).not.toHaveBeenCalled();
-    expect(messages()).toEqual([field('Name').validationMessage, field('Price').validationMessage, field('Terms').validationMessage]);
+    expect(messages()).toEqual([
+      field('Name').validationMessage,
+      field('Price').validationMessage,
+      field('Terms').validationMessage,
+    ]);
     expect(messages()[0]).not.toBe('');
     expect(field('Name').nextElementSibling?.textContent).toBe(field('Name').validationMessage);
     expect(field('Name').getAttribute('aria-invalid')).toBe('true');
@@ -61,7 +71,10 @@ describe('a field that refuses a submit', () => {
     expect(messages()).toHaveLength(3);
     fireEvent.change(field('Name'), { target: { value: 'Named' } });
     expect(field('Name').getAttribute('aria-invalid')).toBeNull();
-    expect(messages()).toEqual([field('Price').validationMessage, screen.getByLabelText<HTMLTextAreaElement>('Terms').validationMessage]);
+    expect(messages()).toEqual([
+      field('Price').validationMessage,
+      screen.getByLabelText<HTMLTextAreaElement>('Terms').validationMessage,
+    ]);
     fireEvent.click(screen.getByRole('button', { name: 'Fill price' }));
     expect(field('Price').value).toBe('7');
     expect(messages()).toHaveLength(1);

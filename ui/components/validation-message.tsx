@@ -1,4 +1,13 @@
-import { useId, useLayoutEffect, useRef, useState, type ChangeEvent, type FormEvent, type ReactElement, type Ref } from 'react';
+import {
+  useId,
+  useLayoutEffect,
+  useRef,
+  useState,
+  type ChangeEvent,
+  type FormEvent,
+  type ReactElement,
+  type Ref,
+} from 'react';
 import { mergeClassNames } from './merge-class-names';
 
 type Control = HTMLInputElement | HTMLTextAreaElement;
@@ -17,7 +26,11 @@ export interface ValidationMessageProps<Element extends Control> {
 }
 
 function isRefused(element: Element | null): element is Control {
-  return (element instanceof HTMLInputElement || element instanceof HTMLTextAreaElement) && element.willValidate && !element.validity.valid;
+  return (
+    (element instanceof HTMLInputElement || element instanceof HTMLTextAreaElement) &&
+    element.willValidate &&
+    !element.validity.valid
+  );
 }
 
 /**
@@ -94,7 +107,12 @@ export function useValidationMessage<Element extends Control>({
 /** A refused field's message as a line of text. */
 export function ValidationMessage({ id, message, className }: { id?: string; message: string; className?: string }) {
   return (
-    <p id={id} data-slot="validation-message" role="alert" className={mergeClassNames('text-xs text-destructive', className)}>
+    <p
+      id={id}
+      data-slot="validation-message"
+      role="alert"
+      className={mergeClassNames('text-xs text-destructive', className)}
+    >
       {message}
     </p>
   );

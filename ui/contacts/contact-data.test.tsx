@@ -42,15 +42,27 @@ describe('listContacts', () => {
   test.each<{ params: ContactListParams; names: string[]; total: number }>([
     { params: { role: 'client' }, names: ['alpha traders', "O'Brien Plumbing", 'Zoë Ndlovu'], total: 3 },
     { params: { role: 'supplier' }, names: ['100% Cotton', 'Bravo & Sons', "O'Brien Plumbing"], total: 3 },
-    { params: { role: 'both' }, names: ['100% Cotton', 'alpha traders', 'Bravo & Sons', "O'Brien Plumbing", 'Zoë Ndlovu'], total: 5 },
-    { params: { role: 'both', search: '' }, names: ['100% Cotton', 'alpha traders', 'Bravo & Sons', "O'Brien Plumbing", 'Zoë Ndlovu'], total: 5 },
+    {
+      params: { role: 'both' },
+      names: ['100% Cotton', 'alpha traders', 'Bravo & Sons', "O'Brien Plumbing", 'Zoë Ndlovu'],
+      total: 5,
+    },
+    {
+      params: { role: 'both', search: '' },
+      names: ['100% Cotton', 'alpha traders', 'Bravo & Sons', "O'Brien Plumbing", 'Zoë Ndlovu'],
+      total: 5,
+    },
     { params: { role: 'both', search: 'ALPHA' }, names: ['alpha traders'], total: 1 },
     { params: { role: 'both', search: 'holdings' }, names: ['Bravo & Sons'], total: 1 },
     { params: { role: 'client', search: 'example.com' }, names: ['Zoë Ndlovu'], total: 1 },
     { params: { role: 'both', search: "O'B" }, names: ["O'Brien Plumbing"], total: 1 },
     { params: { role: 'both', search: 'Zoë' }, names: ['Zoë Ndlovu'], total: 1 },
     // Typed wildcards keep their LIKE meaning.
-    { params: { role: 'both', search: '%' }, names: ['100% Cotton', 'alpha traders', 'Bravo & Sons', "O'Brien Plumbing", 'Zoë Ndlovu'], total: 5 },
+    {
+      params: { role: 'both', search: '%' },
+      names: ['100% Cotton', 'alpha traders', 'Bravo & Sons', "O'Brien Plumbing", 'Zoë Ndlovu'],
+      total: 5,
+    },
     { params: { role: 'both', search: 'Br_vo' }, names: ['Bravo & Sons'], total: 1 },
     { params: { role: 'both', page: 2, pageSize: 2 }, names: ['Bravo & Sons', "O'Brien Plumbing"], total: 5 },
     { params: { role: 'both', page: 9, pageSize: 2 }, names: [], total: 5 },
@@ -110,17 +122,42 @@ describe('createContact', () => {
 
 describe('updateContact', () => {
   const changes: ContactChanges = {
-    display_name: 'Renamed "Ltd"', company_name: 'Co', first_name: 'Ann', last_name: 'Lee', role: 'supplier',
-    email: 'a@b.c', phone: '011', mobile: '082', website: 'w', vat_number: '4', reference_code: 'R1',
-    address_line1: 'a1', address_line2: 'a2', city: 'Durban', province: 'KZN', postal_code: '4001',
-    country: 'Lesotho', shipping_address_line1: 's1', shipping_address_line2: 's2', shipping_city: 'sc',
-    shipping_province: 'sp', shipping_postal_code: 'spc', shipping_country: 'Namibia',
-    shipping_same_as_billing: false, currency: 'USD', payment_terms_days: 0, notes: 'n', tags: 'a, b',
+    display_name: 'Renamed "Ltd"',
+    company_name: 'Co',
+    first_name: 'Ann',
+    last_name: 'Lee',
+    role: 'supplier',
+    email: 'a@b.c',
+    phone: '011',
+    mobile: '082',
+    website: 'w',
+    vat_number: '4',
+    reference_code: 'R1',
+    address_line1: 'a1',
+    address_line2: 'a2',
+    city: 'Durban',
+    province: 'KZN',
+    postal_code: '4001',
+    country: 'Lesotho',
+    shipping_address_line1: 's1',
+    shipping_address_line2: 's2',
+    shipping_city: 'sc',
+    shipping_province: 'sp',
+    shipping_postal_code: 'spc',
+    shipping_country: 'Namibia',
+    shipping_same_as_billing: false,
+    currency: 'USD',
+    payment_terms_days: 0,
+    notes: 'n',
+    tags: 'a, b',
   };
 
   test('writes the 28 columns and updated_at, and leaves the rest', async () => {
     const id = await createContact({ display_name: 'Before' });
-    await executeSql("UPDATE contacts SET address_line3 = 'kept', created_at = '2020-01-01T00:00:00.000Z' WHERE id = ?", [id]);
+    await executeSql(
+      "UPDATE contacts SET address_line3 = 'kept', created_at = '2020-01-01T00:00:00.000Z' WHERE id = ?",
+      [id],
+    );
     await updateContact(id, changes);
     const contact = (await getContact(id))!;
     expect(contact).toMatchObject({ ...changes, shipping_same_as_billing: 0, address_line3: 'kept', is_archived: 0 });

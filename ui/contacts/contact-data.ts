@@ -20,11 +20,34 @@ export type NewContact = {
 
 // The 28 columns that an update writes, in statement order.
 const editableColumns = [
-  'display_name', 'company_name', 'first_name', 'last_name', 'role', 'email', 'phone', 'mobile',
-  'website', 'vat_number', 'reference_code', 'address_line1', 'address_line2', 'city', 'province',
-  'postal_code', 'country', 'shipping_address_line1', 'shipping_address_line2', 'shipping_city',
-  'shipping_province', 'shipping_postal_code', 'shipping_country', 'shipping_same_as_billing',
-  'currency', 'payment_terms_days', 'notes', 'tags',
+  'display_name',
+  'company_name',
+  'first_name',
+  'last_name',
+  'role',
+  'email',
+  'phone',
+  'mobile',
+  'website',
+  'vat_number',
+  'reference_code',
+  'address_line1',
+  'address_line2',
+  'city',
+  'province',
+  'postal_code',
+  'country',
+  'shipping_address_line1',
+  'shipping_address_line2',
+  'shipping_city',
+  'shipping_province',
+  'shipping_postal_code',
+  'shipping_country',
+  'shipping_same_as_billing',
+  'currency',
+  'payment_terms_days',
+  'notes',
+  'tags',
 ] as const satisfies readonly (keyof Contact)[];
 
 type EditableColumn = (typeof editableColumns)[number];
@@ -78,7 +101,12 @@ export function createContact(data: NewContact): Promise<string> {
 
 /** Writes all 28 editable columns as given; a missing value reaches the database as NULL and is refused. */
 export function updateContact(id: string, data: ContactChanges): Promise<void> {
-  return updateRow('contacts', id, editableColumns, editableColumns.map((column) => asSqlValue(data[column])));
+  return updateRow(
+    'contacts',
+    id,
+    editableColumns,
+    editableColumns.map((column) => asSqlValue(data[column])),
+  );
 }
 
 export const contactsQueryKey = 'contacts';

@@ -89,7 +89,14 @@ function ContactSections({ contact }: { contact: Contact }) {
       </SectionCard>
       <SectionCard title="Billing Address">
         <AddressFields
-          values={[contact.address_line1, contact.address_line2, contact.city, contact.province, contact.postal_code, contact.country]}
+          values={[
+            contact.address_line1,
+            contact.address_line2,
+            contact.city,
+            contact.province,
+            contact.postal_code,
+            contact.country,
+          ]}
         />
       </SectionCard>
       <SectionCard title="Shipping Address">

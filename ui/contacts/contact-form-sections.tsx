@@ -20,7 +20,12 @@ type TextColumn = {
 const labelClassNames = 'text-[11px] uppercase tracking-wider text-muted-foreground';
 const columnSpans = { 1: '', 2: 'col-span-2', 4: 'col-span-4' } as const;
 
-function Field({ name, label, span = 1, children }: {
+function Field({
+  name,
+  label,
+  span = 1,
+  children,
+}: {
   name: string;
   label: string;
   span?: keyof typeof columnSpans;
@@ -36,7 +41,15 @@ function Field({ name, label, span = 1, children }: {
   );
 }
 
-function TextField({ form, name, label, span, type = 'text', placeholder, onChange }: {
+function TextField({
+  form,
+  name,
+  label,
+  span,
+  type = 'text',
+  placeholder,
+  onChange,
+}: {
   form: Form;
   name: TextColumn;
   label: string;
@@ -47,7 +60,13 @@ function TextField({ form, name, label, span, type = 'text', placeholder, onChan
 }) {
   return (
     <Field name={name} label={label} span={span}>
-      <Input id={`contact-${name}`} type={type} placeholder={placeholder} className="h-8" {...form.register(name, { onChange })} />
+      <Input
+        id={`contact-${name}`}
+        type={type}
+        placeholder={placeholder}
+        className="h-8"
+        {...form.register(name, { onChange })}
+      />
     </Field>
   );
 }

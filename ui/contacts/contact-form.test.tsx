@@ -30,15 +30,28 @@ describe('display name', () => {
   test.each([
     {
       what: 'company first, then names: the company stays; clearing it gives the names',
-      steps: [['company_name', 'Acme & "Sons"', 'Acme & "Sons"'], ['first_name', 'Ann', 'Acme & "Sons"'], ['last_name', 'Lee', 'Acme & "Sons"'], ['company_name', '', 'Ann Lee']],
+      steps: [
+        ['company_name', 'Acme & "Sons"', 'Acme & "Sons"'],
+        ['first_name', 'Ann', 'Acme & "Sons"'],
+        ['last_name', 'Lee', 'Acme & "Sons"'],
+        ['company_name', '', 'Ann Lee'],
+      ],
     },
     {
       what: 'a typed display name stays until a name changes',
-      steps: [['last_name', 'Ndlovu', 'Ndlovu'], ['display_name', 'Mr N', 'Mr N'], ['first_name', 'Zoë', 'Zoë Ndlovu']],
+      steps: [
+        ['last_name', 'Ndlovu', 'Ndlovu'],
+        ['display_name', 'Mr N', 'Mr N'],
+        ['first_name', 'Zoë', 'Zoë Ndlovu'],
+      ],
     },
     {
       what: 'an empty computed name leaves the field alone',
-      steps: [['display_name', 'Kept', 'Kept'], ['first_name', 'x', 'x'], ['first_name', '', 'x']],
+      steps: [
+        ['display_name', 'Kept', 'Kept'],
+        ['first_name', 'x', 'x'],
+        ['first_name', '', 'x'],
+      ],
     },
   ])('$what', ({ steps }) => {
     renderRoute('/customers/new');
@@ -58,7 +71,14 @@ describe('creating', () => {
     expect(title()).toBe('New Customer');
     type('company_name', 'Two Way Trading');
     const saved = await saveAndLand(router, 'customers');
-    expect(saved).toMatchObject({ role: 'both', display_name: 'Two Way Trading', country: 'South Africa', currency: 'ZAR', payment_terms_days: 30, shipping_same_as_billing: 1 });
+    expect(saved).toMatchObject({
+      role: 'both',
+      display_name: 'Two Way Trading',
+      country: 'South Africa',
+      currency: 'ZAR',
+      payment_terms_days: 30,
+      shipping_same_as_billing: 1,
+    });
     expect(outcome.success).toHaveBeenCalledWith('Contact created');
   });
 
@@ -78,17 +98,36 @@ describe('creating', () => {
     fireEvent.click(screen.getByRole('button', { name: 'Copy from billing' }));
     expect(sameAsBilling().checked).toBe(true);
     fireEvent.click(sameAsBilling());
-    expect([input('shipping_address_line1').value, input('shipping_city').value, input('shipping_country').value]).toEqual(['12 Loop St', 'Durban', 'South Africa']);
+    expect([
+      input('shipping_address_line1').value,
+      input('shipping_city').value,
+      input('shipping_country').value,
+    ]).toEqual(['12 Loop St', 'Durban', 'South Africa']);
     fireEvent.click(sameAsBilling());
     const saved = await saveAndLand(router, 'customers');
-    expect(saved).toMatchObject({ shipping_same_as_billing: 1, shipping_address_line1: '12 Loop St', shipping_city: 'Durban', shipping_country: 'South Africa' });
+    expect(saved).toMatchObject({
+      shipping_same_as_billing: 1,
+      shipping_address_line1: '12 Loop St',
+      shipping_city: 'Durban',
+      shipping_country: 'South Africa',
+    });
   });
 });
 
 describe('refused saves', () => {
   test.each([
-    { what: 'an emptied Payment Terms reaches the database as NULL', name: 'payment_terms_days', value: '', database: true },
-    { what: 'a fraction of a day is stopped by the step check', name: 'payment_terms_days', value: '7.5', database: false },
+    {
+      what: 'an emptied Payment Terms reaches the database as NULL',
+      name: 'payment_terms_days',
+      value: '',
+      database: true,
+    },
+    {
+      what: 'a fraction of a day is stopped by the step check',
+      name: 'payment_terms_days',
+      value: '7.5',
+      database: false,
+    },
     { what: 'a malformed email is stopped by the field', name: 'email', value: 'not an address', database: false },
   ])('$what: nothing is stored and the input stays', async ({ name, value, database: reachedDatabase }) => {
     const outcome = spyOnOutcome();
@@ -111,8 +150,13 @@ describe('editing', () => {
   test('loads the stored row once, keeps its display name and an unticked flag', async () => {
     const outcome = spyOnOutcome();
     const id = await createContact({
-      display_name: 'Kloof Deli', company_name: 'Kloof Street Deli (Pty) Ltd', role: 'client', currency: 'USD',
-      shipping_same_as_billing: 0, shipping_city: 'Gqeberha', tags: 'vip',
+      display_name: 'Kloof Deli',
+      company_name: 'Kloof Street Deli (Pty) Ltd',
+      role: 'client',
+      currency: 'USD',
+      shipping_same_as_billing: 0,
+      shipping_city: 'Gqeberha',
+      tags: 'vip',
     });
     const { router } = renderRoute(`/customers/${id}/edit`);
     await waitFor(() => expect(input('company_name').value).toBe('Kloof Street Deli (Pty) Ltd'));
@@ -121,7 +165,14 @@ describe('editing', () => {
     expect(sameAsBilling().checked).toBe(false);
     expect(input('shipping_city').value).toBe('Gqeberha');
     const saved = await saveAndLand(router, 'customers');
-    expect(saved).toMatchObject({ id, display_name: 'Kloof Deli', currency: 'USD', shipping_same_as_billing: 0, shipping_city: 'Gqeberha', tags: 'vip' });
+    expect(saved).toMatchObject({
+      id,
+      display_name: 'Kloof Deli',
+      currency: 'USD',
+      shipping_same_as_billing: 0,
+      shipping_city: 'Gqeberha',
+      tags: 'vip',
+    });
     expect(outcome.success).toHaveBeenCalledWith('Contact updated');
   });
 
@@ -174,12 +225,15 @@ describe('editing', () => {
     expect(document.querySelector('[data-slot=contact-form]')).toBeNull();
   });
 
-  test.each(['no-such-id', "x' OR '1'='1"])('an id without a row (%s) shows "Contact not found" and no form', async (id) => {
-    const outcome = spyOnOutcome();
-    renderRoute(`/customers/${encodeURIComponent(id)}/edit`);
-    expect(await screen.findByText('Contact not found')).toBeTruthy();
-    expect(document.querySelector('[data-slot=contact-form]')).toBeNull();
-    expect(screen.queryByRole('button', { name: 'Save Changes' })).toBeNull();
-    expect(outcome.success).not.toHaveBeenCalled();
-  });
+  test.each(['no-such-id', "x' OR '1'='1"])(
+    'an id without a row (%s) shows "Contact not found" and no form',
+    async (id) => {
+      const outcome = spyOnOutcome();
+      renderRoute(`/customers/${encodeURIComponent(id)}/edit`);
+      expect(await screen.findByText('Contact not found')).toBeTruthy();
+      expect(document.querySelector('[data-slot=contact-form]')).toBeNull();
+      expect(screen.queryByRole('button', { name: 'Save Changes' })).toBeNull();
+      expect(outcome.success).not.toHaveBeenCalled();
+    },
+  );
 });

@@ -75,7 +75,10 @@ function ContactRow({ contact, open }: { contact: Contact; open(): void }) {
     <ListRow data-slot="contact-row" onOpen={open}>
       <td className="px-4 py-2">
         <span className="flex items-center gap-2 font-medium">
-          <Icon data-icon={contact.company_name ? 'company' : 'person'} className="size-3.5 shrink-0 text-muted-foreground" />
+          <Icon
+            data-icon={contact.company_name ? 'company' : 'person'}
+            className="size-3.5 shrink-0 text-muted-foreground"
+          />
           {contact.display_name}
         </span>
       </td>

@@ -14,18 +14,34 @@ useScreenTests(database);
 const ids: Record<string, string> = {};
 const seeded: Record<string, NewContact> = {
   both: {
-    display_name: 'Both Ways', company_name: 'Both Ways (Pty) Ltd', role: 'both', reference_code: 'ACC-9',
-    email: 'hello@both.co.za', phone: '', mobile: '082 555 0101', tags: ' vip, ,monthly', payment_terms_days: 1,
-    shipping_same_as_billing: 0, address_line1: '1 Long St', city: 'Cape Town',
+    display_name: 'Both Ways',
+    company_name: 'Both Ways (Pty) Ltd',
+    role: 'both',
+    reference_code: 'ACC-9',
+    email: 'hello@both.co.za',
+    phone: '',
+    mobile: '082 555 0101',
+    tags: ' vip, ,monthly',
+    payment_terms_days: 1,
+    shipping_same_as_billing: 0,
+    address_line1: '1 Long St',
+    city: 'Cape Town',
   },
-  supplier: { display_name: 'Supplier Only', role: 'supplier', phone: '011 000', payment_terms_days: 0, notes: 'line one\nline two' },
+  supplier: {
+    display_name: 'Supplier Only',
+    role: 'supplier',
+    phone: '011 000',
+    payment_terms_days: 0,
+    notes: 'line one\nline two',
+  },
   archived: { display_name: 'Gone Ltd', role: 'client' },
 };
 
 beforeAll(async () => {
   for (const [name, contact] of Object.entries(seeded)) ids[name] = await createContact(contact);
   await executeSql('UPDATE contacts SET is_archived = 1 WHERE id = ?', [ids.archived]);
-  for (let n = 1; n <= 27; n++) await createContact({ display_name: `client ${String(n).padStart(2, '0')}`, role: 'client' });
+  for (let n = 1; n <= 27; n++)
+    await createContact({ display_name: `client ${String(n).padStart(2, '0')}`, role: 'client' });
 });
 
 const bodyRows = () => screen.getAllByRole('row').slice(1);
@@ -59,7 +75,18 @@ describe('contact lists', () => {
     await screen.findByText('client 27');
     fireEvent.change(searchBox(), { target: { value: 'CLIENT 1' } });
     expect(await screen.findByText('client 10')).toBeTruthy();
-    expect(firstCells()).toEqual(['client 10', 'client 11', 'client 12', 'client 13', 'client 14', 'client 15', 'client 16', 'client 17', 'client 18', 'client 19']);
+    expect(firstCells()).toEqual([
+      'client 10',
+      'client 11',
+      'client 12',
+      'client 13',
+      'client 14',
+      'client 15',
+      'client 16',
+      'client 17',
+      'client 18',
+      'client 19',
+    ]);
     await waitFor(() => expect(resultsLine()).toBeNull());
     fireEvent.change(searchBox(), { target: { value: 'nobody at all' } });
     expect(await screen.findByText('No customers found')).toBeTruthy();
@@ -67,7 +94,11 @@ describe('contact lists', () => {
 
   test('suppliers: the row shows icon, company, phone or mobile and role; a click opens the supplier section', async () => {
     const { router } = await openList('/suppliers');
-    const cells = bodyRows().map((row) => within(row).getAllByRole('cell').map((cell) => cell.textContent));
+    const cells = bodyRows().map((row) =>
+      within(row)
+        .getAllByRole('cell')
+        .map((cell) => cell.textContent),
+    );
     expect(cells).toEqual([
       ['Both Ways', 'Both Ways (Pty) Ltd', 'hello@both.co.za', '082 555 0101', 'Both'],
       ['Supplier Only', '', '', '011 000', 'Supplier'],
@@ -113,14 +144,26 @@ describe('contact detail', () => {
     expect(detail().getByRole('link', { name: 'Customers' }).getAttribute('href')).toBe('/customers');
     expect(detail().getByRole('link', { name: 'Edit' }).getAttribute('href')).toBe(`/customers/${ids.both}/edit`);
     const subline = screen.getByRole('heading', { name: 'Both Ways' }).nextElementSibling!;
-    expect([...subline.children].map((part) => part.textContent)).toEqual(['ACC-9', 'hello@both.co.za', '082 555 0101']);
+    expect([...subline.children].map((part) => part.textContent)).toEqual([
+      'ACC-9',
+      'hello@both.co.za',
+      '082 555 0101',
+    ]);
     expect(subline.firstElementChild!.className).toContain('font-mono');
     expect(screen.getByText('Active')).toBeTruthy();
-    expect(fieldValues('Contact Identity')).toMatchObject({ Role: 'Both', 'First Name': '—', 'Their Account No.': 'ACC-9' });
+    expect(fieldValues('Contact Identity')).toMatchObject({
+      Role: 'Both',
+      'First Name': '—',
+      'Their Account No.': 'ACC-9',
+    });
     const tags = document.querySelectorAll('[data-section="Contact Details"] [data-slot=badge]');
     expect([...tags].map((tag) => tag.textContent)).toEqual(['vip', 'monthly']);
     expect(fieldValues('Financial Defaults')).toEqual({ 'Payment Terms': '1 days' });
-    expect(fieldValues('Billing Address')).toMatchObject({ 'Address Line 1': '1 Long St', City: 'Cape Town', Country: 'South Africa' });
+    expect(fieldValues('Billing Address')).toMatchObject({
+      'Address Line 1': '1 Long St',
+      City: 'Cape Town',
+      Country: 'South Africa',
+    });
     expect(Object.values(fieldValues('Shipping Address'))).toEqual(Array(6).fill('—'));
   });
 
@@ -137,10 +180,24 @@ describe('contact detail', () => {
   test.each([
     { what: 'an archived contact still opens', path: () => `/suppliers/${ids.archived}`, text: 'Archived' },
     { what: 'an unknown id', path: () => '/suppliers/no-such-id', text: 'Contact not found' },
-    { what: 'an id full of quotes', path: () => `/suppliers/${encodeURIComponent("x' OR '1'='1")}`, text: 'Contact not found' },
+    {
+      what: 'an id full of quotes',
+      path: () => `/suppliers/${encodeURIComponent("x' OR '1'='1")}`,
+      text: 'Contact not found',
+    },
     // Reads that fail, as an unreadable table would make them.
-    { what: 'a detail read that fails', path: () => `/suppliers/${ids.supplier}`, refused: /^SELECT \* FROM contacts WHERE id = \?$/, text: 'Contact not found' },
-    { what: 'a list read that fails', path: () => '/customers', refused: /^SELECT COUNT\(\*\) as total FROM contacts/, text: 'No customers found' },
+    {
+      what: 'a detail read that fails',
+      path: () => `/suppliers/${ids.supplier}`,
+      refused: /^SELECT \* FROM contacts WHERE id = \?$/,
+      text: 'Contact not found',
+    },
+    {
+      what: 'a list read that fails',
+      path: () => '/customers',
+      refused: /^SELECT COUNT\(\*\) as total FROM contacts/,
+      text: 'No customers found',
+    },
   ])('$what', async ({ path, refused, text }) => {
     if (refused) failFirstStatement(database, refused);
     renderRoute(path());

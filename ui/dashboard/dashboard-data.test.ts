@@ -35,7 +35,14 @@ interface SeededInvoice {
 }
 
 let seeded = 0;
-async function seedInvoice({ status, due, paidAt, discount = 0, lines = [], payments = [] }: SeededInvoice): Promise<string> {
+async function seedInvoice({
+  status,
+  due,
+  paidAt,
+  discount = 0,
+  lines = [],
+  payments = [],
+}: SeededInvoice): Promise<string> {
   seeded += 1;
   const id = `inv-${seeded}`;
   const created = `2026-11-01T00:00:${String(seeded).padStart(2, '0')}.000Z`;
@@ -47,9 +54,10 @@ async function seedInvoice({ status, due, paidAt, discount = 0, lines = [], paym
   const insert = lineItemsInsert('invoice_id', id, lines, created);
   if (insert) await executeSql(insert.sql, insert.params);
   for (const [index, amount] of payments.entries()) {
-    await executeSql("INSERT INTO payments (id, invoice_id, amount, date, created_at) VALUES (?, ?, ?, '2026-11-20', 'now')", [
-      `${id}-pay-${index}`, id, amount,
-    ]);
+    await executeSql(
+      "INSERT INTO payments (id, invoice_id, amount, date, created_at) VALUES (?, ?, ?, '2026-11-20', 'now')",
+      [`${id}-pay-${index}`, id, amount],
+    );
   }
   return id;
 }
@@ -69,22 +77,102 @@ describe('getDashboardStats', () => {
     const ids: Record<string, string> = {};
     // Each invoice with what it adds to Outstanding, whether it is overdue and what it adds to This Month.
     const book: (SeededInvoice & { name: string; outstanding: number; overdue: boolean; month: number })[] = [
-      { name: 'draft past due', status: 'draft', due: '2026-11-29', lines: gross115, outstanding: 115, overdue: false, month: 0 },
-      { name: 'sent, due today (UTC)', status: 'sent', due: '2026-11-30', lines: gross115, outstanding: 115, overdue: false, month: 0 },
-      { name: 'sent, due yesterday, part paid', status: 'sent', due: '2026-11-29', lines: gross115, payments: [15], outstanding: 100, overdue: true, month: 0 },
       {
-        name: 'partiallyPaid, inclusive line, two payments', status: 'partiallyPaid', due: '2026-11-29',
-        lines: [lineValues({ unit_price: 200, is_tax_inclusive: 1 })], payments: [30, 20], outstanding: 150, overdue: true, month: 0,
+        name: 'draft past due',
+        status: 'draft',
+        due: '2026-11-29',
+        lines: gross115,
+        outstanding: 115,
+        overdue: false,
+        month: 0,
       },
-      { name: 'status overdue, due later', status: 'overdue', due: '2026-12-05', lines: gross115, outstanding: 115, overdue: false, month: 0 },
-      { name: 'status overdue, no lines', status: 'overdue', due: '2026-11-01', outstanding: 0, overdue: true, month: 0 },
-      { name: 'paid at local midnight', status: 'paid', due: '2026-11-01', paidAt: '2026-11-30T22:00:00.000Z', lines: gross115, outstanding: 0, overdue: false, month: 115 },
-      { name: 'paid a moment before', status: 'paid', due: '2026-11-01', paidAt: '2026-11-30T21:59:59.999Z', lines: gross115, outstanding: 0, overdue: false, month: 0 },
-      { name: 'paid, with a document discount', status: 'paid', due: '2026-11-01', paidAt: '2026-11-30T22:15:00.000Z', discount: 10, lines: gross115, outstanding: 0, overdue: false, month: 103.5 },
+      {
+        name: 'sent, due today (UTC)',
+        status: 'sent',
+        due: '2026-11-30',
+        lines: gross115,
+        outstanding: 115,
+        overdue: false,
+        month: 0,
+      },
+      {
+        name: 'sent, due yesterday, part paid',
+        status: 'sent',
+        due: '2026-11-29',
+        lines: gross115,
+        payments: [15],
+        outstanding: 100,
+        overdue: true,
+        month: 0,
+      },
+      {
+        name: 'partiallyPaid, inclusive line, two payments',
+        status: 'partiallyPaid',
+        due: '2026-11-29',
+        lines: [lineValues({ unit_price: 200, is_tax_inclusive: 1 })],
+        payments: [30, 20],
+        outstanding: 150,
+        overdue: true,
+        month: 0,
+      },
+      {
+        name: 'status overdue, due later',
+        status: 'overdue',
+        due: '2026-12-05',
+        lines: gross115,
+        outstanding: 115,
+        overdue: false,
+        month: 0,
+      },
+      {
+        name: 'status overdue, no lines',
+        status: 'overdue',
+        due: '2026-11-01',
+        outstanding: 0,
+        overdue: true,
+        month: 0,
+      },
+      {
+        name: 'paid at local midnight',
+        status: 'paid',
+        due: '2026-11-01',
+        paidAt: '2026-11-30T22:00:00.000Z',
+        lines: gross115,
+        outstanding: 0,
+        overdue: false,
+        month: 115,
+      },
+      {
+        name: 'paid a moment before',
+        status: 'paid',
+        due: '2026-11-01',
+        paidAt: '2026-11-30T21:59:59.999Z',
+        lines: gross115,
+        outstanding: 0,
+        overdue: false,
+        month: 0,
+      },
+      {
+        name: 'paid, with a document discount',
+        status: 'paid',
+        due: '2026-11-01',
+        paidAt: '2026-11-30T22:15:00.000Z',
+        discount: 10,
+        lines: gross115,
+        outstanding: 0,
+        overdue: false,
+        month: 103.5,
+      },
       { name: 'void', status: 'void', due: '2026-11-01', lines: gross115, outstanding: 0, overdue: false, month: 0 },
       {
-        name: 'sent, discounted line and document discount', status: 'sent', due: '2026-12-30', discount: 10,
-        lines: [lineValues({ quantity: 2, unit_price: 100, discount_percent: 50 })], outstanding: 103.5, overdue: false, month: 0,
+        name: 'sent, discounted line and document discount',
+        status: 'sent',
+        due: '2026-12-30',
+        discount: 10,
+        lines: [lineValues({ quantity: 2, unit_price: 100, discount_percent: 50 })],
+        outstanding: 103.5,
+        overdue: false,
+        month: 0,
       },
     ];
     const expected = {
@@ -117,11 +205,19 @@ describe('getDashboardStats', () => {
 
     test('the eight newest invoices that are not void, with their totals after the document discount', async () => {
       const rows = await getRecentInvoices();
-      const newestFirst = book.filter((invoice) => invoice.status !== 'void').reverse().slice(0, 8);
+      const newestFirst = book
+        .filter((invoice) => invoice.status !== 'void')
+        .reverse()
+        .slice(0, 8);
       expect(rows.map((row) => row.id)).toEqual(newestFirst.map((invoice) => ids[invoice.name]));
       expect(rows[0]).toEqual({
-        id: ids['sent, discounted line and document discount'], number: 'INV-0011', display_name: 'Thandi Mokoena',
-        due_date: '2026-12-30', status: 'sent', currency: 'ZAR', total_amount: 103.5,
+        id: ids['sent, discounted line and document discount'],
+        number: 'INV-0011',
+        display_name: 'Thandi Mokoena',
+        due_date: '2026-12-30',
+        status: 'sent',
+        currency: 'ZAR',
+        total_amount: 103.5,
       });
       expect(rows.find((row) => row.id === ids['status overdue, no lines'])?.total_amount).toBe(0);
     });
@@ -131,7 +227,8 @@ describe('getDashboardStats', () => {
       setInvokeTransport((command, args) => {
         const query = String((args as { query?: string } | undefined)?.query ?? '');
         sent.push(query);
-        if (query.includes('due_date < ?')) return Promise.reject('error returned from database: (code: 5) database is locked');
+        if (query.includes('due_date < ?'))
+          return Promise.reject('error returned from database: (code: 5) database is locked');
         return database.bridge.invoke(command, args);
       });
       try {

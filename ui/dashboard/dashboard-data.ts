@@ -27,7 +27,8 @@ export const dashboardStatements = {
   outstanding: `SELECT COALESCE(SUM(${sqlOutstanding}), 0) as val FROM invoices i WHERE i.status NOT IN ('paid','void')`,
   // The statuses that can fall overdue, named rather than the others left out, so that each is one
   // range of the index on (status, due_date). The schema allows no other status.
-  overdueCount: "SELECT COUNT(*) as val FROM invoices WHERE status IN ('sent','partiallyPaid','overdue') AND due_date < ?",
+  overdueCount:
+    "SELECT COUNT(*) as val FROM invoices WHERE status IN ('sent','partiallyPaid','overdue') AND due_date < ?",
   monthRevenue: `SELECT COALESCE(SUM(${invoiceTotal}), 0) as val FROM invoices i WHERE i.status = 'paid' AND i.paid_at >= ?`,
   pendingQuotes: "SELECT COUNT(*) as val FROM quotes WHERE status IN ('sent','draft')",
   // The eight rows are picked first and only their sums taken: sorting every invoice with its sum

@@ -34,7 +34,9 @@ const texts = (selector: string) => [...document.querySelectorAll(selector)].map
 test('the recent invoices do not wait for the figures, which show zeros in the business currency meanwhile', async () => {
   // The four figures never answer; everything else reads the database.
   setInvokeTransport((command, args) =>
-    String((args as { query?: string })?.query).includes(' as val ') ? new Promise(() => {}) : database.bridge.invoke(command, args),
+    String((args as { query?: string })?.query).includes(' as val ')
+      ? new Promise(() => {})
+      : database.bridge.invoke(command, args),
   );
   const { router } = renderRoute('/');
   await waitFor(() => expect(texts('[data-slot=recent-invoice-row]')).toHaveLength(2));
@@ -44,13 +46,17 @@ test('the recent invoices do not wait for the figures, which show zeros in the b
     'INV-0002Thandi Mokoena2020-03-31OverdueR 0.00',
     'INV-0001Thandi Mokoena2020-03-31Partial€ 1,419.10',
   ]);
-  expect(document.querySelector('[data-slot=recent-invoice-row] [data-slot=badge]')?.getAttribute('data-variant')).toBe('destructive');
+  expect(document.querySelector('[data-slot=recent-invoice-row] [data-slot=badge]')?.getAttribute('data-variant')).toBe(
+    'destructive',
+  );
   fireEvent.click(document.querySelectorAll('[data-slot=recent-invoice-row]')[1]);
   expect(router.state.location.pathname).toBe('/invoices/inv-1');
 });
 
 test('the figures arrive in the business currency', async () => {
   renderRoute('/');
-  await waitFor(() => expect(document.querySelector('[data-slot=dashboard-figures]')?.getAttribute('data-state')).toBe('loaded'));
+  await waitFor(() =>
+    expect(document.querySelector('[data-slot=dashboard-figures]')?.getAttribute('data-state')).toBe('loaded'),
+  );
   expect(texts('[data-slot=dashboard-kpi-value]')).toEqual(['$ 1,419.10', '2', '$ 0.00', '0']);
 });

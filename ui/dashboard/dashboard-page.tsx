@@ -102,7 +102,9 @@ function RecentInvoiceLine({ row, onOpen }: { row: RecentInvoiceRow; onOpen(): v
           {invoiceStatusShortLabel(row.status)}
         </Badge>
       </td>
-      <td className="whitespace-nowrap px-4 py-2 text-right font-medium tabular-nums">{formatCurrency(row.total_amount, row.currency)}</td>
+      <td className="whitespace-nowrap px-4 py-2 text-right font-medium tabular-nums">
+        {formatCurrency(row.total_amount, row.currency)}
+      </td>
     </ListRow>
   );
 }

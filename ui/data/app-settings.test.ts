@@ -32,8 +32,17 @@ describe('saveAppSettings over the stored row', () => {
   });
 
   test.each<{ what: string; changes: AppSettingsChanges; error: RegExp }>([
-    { what: 'a colour scheme outside the list', changes: { color_scheme: 'Dark' as never }, error: /^error returned from database: \(code: 275\) CHECK constraint failed: / },
-    { what: 'NaN, written as NULL', changes: { overdue_days_threshold: Number.NaN }, error: /^error returned from database: \(code: 1299\) NOT NULL constraint failed: app_settings\.overdue_days_threshold$/ },
+    {
+      what: 'a colour scheme outside the list',
+      changes: { color_scheme: 'Dark' as never },
+      error: /^error returned from database: \(code: 275\) CHECK constraint failed: /,
+    },
+    {
+      what: 'NaN, written as NULL',
+      changes: { overdue_days_threshold: Number.NaN },
+      error:
+        /^error returned from database: \(code: 1299\) NOT NULL constraint failed: app_settings\.overdue_days_threshold$/,
+    },
   ])('$what fails and changes nothing', async ({ changes, error }) => {
     const before = await getAppSettings();
     await expect(saveAppSettings(changes)).rejects.toMatch(error);

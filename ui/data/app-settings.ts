@@ -47,10 +47,12 @@ export async function saveAppSettings(changes: AppSettingsChanges): Promise<void
   }
   const values = savedColumns.map((column) => changes[column] ?? fallbacks[column].insert);
   const columns = ['id', ...savedColumns, 'created_at', 'updated_at'];
-  await executeSql(
-    `INSERT INTO app_settings (${columns.join(', ')}) VALUES (${columns.map(() => '?').join(', ')})`,
-    [appSettingsId, ...values, now, now],
-  );
+  await executeSql(`INSERT INTO app_settings (${columns.join(', ')}) VALUES (${columns.map(() => '?').join(', ')})`, [
+    appSettingsId,
+    ...values,
+    now,
+    now,
+  ]);
 }
 
 /**
@@ -59,7 +61,12 @@ export async function saveAppSettings(changes: AppSettingsChanges): Promise<void
  * what they had, so the theme does not fall back for a moment.
  */
 export function useAppSettings<Selected = AppSettings | null>(select?: (settings: AppSettings | null) => Selected) {
-  return useQuery({ queryKey: appSettingsQueryKey, queryFn: getAppSettings, select, placeholderData: keepPreviousData });
+  return useQuery({
+    queryKey: appSettingsQueryKey,
+    queryFn: getAppSettings,
+    select,
+    placeholderData: keepPreviousData,
+  });
 }
 
 export function useSaveAppSettings() {

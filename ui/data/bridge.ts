@@ -7,11 +7,7 @@ export interface InvokeOptions {
 }
 
 /** Sends a named command; rejects with the native error text, a plain string. */
-export type InvokeTransport = (
-  command: string,
-  args?: InvokeArgs,
-  options?: InvokeOptions,
-) => Promise<unknown>;
+export type InvokeTransport = (command: string, args?: InvokeArgs, options?: InvokeOptions) => Promise<unknown>;
 
 declare global {
   interface Window {

@@ -20,7 +20,9 @@ async function storedProfile(): Promise<BusinessProfile> {
 describe('saveBusinessProfile', () => {
   test('writes the form values and leaves counters moved since the form read the row', async () => {
     const read = await storedProfile();
-    await executeSql('UPDATE business_profile SET invoice_next_number = invoice_next_number + 3, quote_next_number = 9');
+    await executeSql(
+      'UPDATE business_profile SET invoice_next_number = invoice_next_number + 3, quote_next_number = 9',
+    );
 
     const edited = {
       ...read,

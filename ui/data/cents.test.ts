@@ -50,8 +50,20 @@ describe('roundToCents', () => {
   test('SQL gives the same cents, half cents and the edges of the doubles included', async () => {
     const amounts = [
       ...halfCents.map(({ amount }) => amount),
-      53.325, 0.49999999999999994, 0.005, -0.005, 0, 0.1 + 0.2, 355.5 * 0.15, 408.82500000000005,
-      2 ** 52 / 100, 2 ** 52 / 1e8, -(2 ** 53) / 1e6, 1e20, -1e300, Number.MIN_VALUE,
+      53.325,
+      0.49999999999999994,
+      0.005,
+      -0.005,
+      0,
+      0.1 + 0.2,
+      355.5 * 0.15,
+      408.82500000000005,
+      2 ** 52 / 100,
+      2 ** 52 / 1e8,
+      -(2 ** 53) / 1e6,
+      1e20,
+      -1e300,
+      Number.MIN_VALUE,
     ];
     const inSql = await sqlRounded(amounts);
     const disagreeing = amounts.filter((amount, at) => !Object.is(inSql[at], roundToCents(amount)));

@@ -4,7 +4,11 @@ import { act, renderHook, waitFor } from '@testing-library/react';
 import type { ReactNode } from 'react';
 import { beforeAll, describe, expect, test } from 'vitest';
 import {
-  allowInTheDatabase, recordCommands, refusedByTheDatabase, refuseInTheDatabase, writesSent,
+  allowInTheDatabase,
+  recordCommands,
+  refusedByTheDatabase,
+  refuseInTheDatabase,
+  writesSent,
 } from '@/test/injected-failure';
 import { useRealDatabase } from '@/test/sql-bridge';
 import { setInvokeTransport } from './bridge';
@@ -13,7 +17,16 @@ import { executeSql, selectRows } from './database';
 
 const database = useRealDatabase();
 
-const emptiedTables = ['payments', 'line_items', 'invoices', 'quotes', 'purchase_orders', 'expenses', 'contacts', 'products'];
+const emptiedTables = [
+  'payments',
+  'line_items',
+  'invoices',
+  'quotes',
+  'purchase_orders',
+  'expenses',
+  'contacts',
+  'products',
+];
 const keptTables = ['categories', 'business_profile', 'app_settings', 'schema_migrations'];
 
 // One row of every kind the reset deletes, lines under all three kinds of document included.
@@ -35,15 +48,21 @@ const businessRows = [
 ];
 
 const rowCount = async (table: string) => (await selectRows<{ n: number }>(`SELECT COUNT(*) as n FROM ${table}`))[0].n;
-const rowCounts = async (tables: string[]) => Object.fromEntries(await Promise.all(tables.map(async (table) => [table, await rowCount(table)])));
-const keptRows = async () => Object.fromEntries(await Promise.all(keptTables.map(async (table) => [table, await selectRows(`SELECT * FROM ${table} ORDER BY 1`)])));
+const rowCounts = async (tables: string[]) =>
+  Object.fromEntries(await Promise.all(tables.map(async (table) => [table, await rowCount(table)])));
+const keptRows = async () =>
+  Object.fromEntries(
+    await Promise.all(keptTables.map(async (table) => [table, await selectRows(`SELECT * FROM ${table} ORDER BY 1`)])),
+  );
 
 async function fillBook(): Promise<void> {
   for (const statement of businessRows) await executeSql(statement);
 }
 
 function withCache(queryClient: QueryClient) {
-  return ({ children }: { children: ReactNode }) => <QueryClientProvider client={queryClient}>{children}</QueryClientProvider>;
+  return ({ children }: { children: ReactNode }) => (
+    <QueryClientProvider client={queryClient}>{children}</QueryClientProvider>
+  );
 }
 
 describe('resetAllData', () => {
@@ -57,7 +76,9 @@ describe('resetAllData', () => {
     const sent = recordCommands(database);
     await resetAllData();
     setInvokeTransport(database.bridge.invoke);
-    expect(writesSent(sent)).toEqual([{ statements: resetStatements.map((sql) => sql.split(' ', 3).join(' ')), values: 0 }]);
+    expect(writesSent(sent)).toEqual([
+      { statements: resetStatements.map((sql) => sql.split(' ', 3).join(' ')), values: 0 },
+    ]);
     await fillBook();
   });
 
@@ -69,7 +90,16 @@ describe('resetAllData', () => {
       await expect(resetAllData()).rejects.toBe(refusedByTheDatabase);
       await allowInTheDatabase();
       expect({ counts: await rowCounts(emptiedTables), kept: await keptRows() }).toEqual(before);
-      expect(before.counts).toEqual({ payments: 1, line_items: 3, invoices: 1, quotes: 1, purchase_orders: 1, expenses: 1, contacts: 2, products: 1 });
+      expect(before.counts).toEqual({
+        payments: 1,
+        line_items: 3,
+        invoices: 1,
+        quotes: 1,
+        purchase_orders: 1,
+        expenses: 1,
+        contacts: 2,
+        products: 1,
+      });
     },
   );
 
@@ -97,16 +127,27 @@ describe('useResetAllData', () => {
     { what: 'a reset that fails keeps the cache', fails: true, cachedAfter: ['invoices', 'app-settings'] },
     { what: 'a reset that succeeds drops every cached query', fails: false, cachedAfter: [] },
   ])('$what', async ({ fails, cachedAfter }) => {
-    if (fails) setInvokeTransport(() => Promise.reject('error returned from database: (code: 8) attempt to write a readonly database'));
+    if (fails)
+      setInvokeTransport(() =>
+        Promise.reject('error returned from database: (code: 8) attempt to write a readonly database'),
+      );
     const queryClient = new QueryClient();
     queryClient.setQueryData(['invoices', 'all', 1, 25, undefined], { data: [], total: 1 });
     queryClient.setQueryData(['app-settings'], { color_scheme: 'light' });
     const { result, unmount } = renderHook(useResetAllData, { wrapper: withCache(queryClient) });
-    const outcome = await result.current.mutateAsync().then(() => 'done', (error: unknown) => error);
+    const outcome = await result.current.mutateAsync().then(
+      () => 'done',
+      (error: unknown) => error,
+    );
     unmount();
     setInvokeTransport(database.bridge.invoke);
     expect(outcome === 'done').toBe(!fails);
-    expect(queryClient.getQueryCache().getAll().map((query) => query.queryKey[0])).toEqual(cachedAfter);
+    expect(
+      queryClient
+        .getQueryCache()
+        .getAll()
+        .map((query) => query.queryKey[0]),
+    ).toEqual(cachedAfter);
   });
 
   // Read before the reset, an answer may come after it: the screen that asked must not show it.

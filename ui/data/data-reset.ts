@@ -27,7 +27,10 @@ export function resetAllData(): Promise<void> {
  * showed (the settings, which the reset does not touch) keeps it.
  */
 function clearCache(queryClient: QueryClient): void {
-  const mounted = queryClient.getQueryCache().getAll().flatMap((query) => query.observers);
+  const mounted = queryClient
+    .getQueryCache()
+    .getAll()
+    .flatMap((query) => query.observers);
   queryClient.clear();
   for (const observer of mounted) observer.setOptions(observer.options);
 }

@@ -18,11 +18,19 @@ describe('binding and decoding through the native command set', () => {
     { what: 'a whole number into INTEGER', column: 'i', value: 30, read: 30, storage: 'integer' },
     { what: 'a whole number into REAL', column: 'r', value: 15, read: 15, storage: 'real' },
     { what: 'a fraction into REAL', column: 'r', value: 0.1, read: 0.1, storage: 'real' },
-    { what: 'quotes and Unicode into TEXT', column: 's', value: `O'Brien "Ltd" — Ünïcødé 🚀`, read: `O'Brien "Ltd" — Ünïcødé 🚀`, storage: 'text' },
+    {
+      what: 'quotes and Unicode into TEXT',
+      column: 's',
+      value: `O'Brien "Ltd" — Ünïcødé 🚀`,
+      read: `O'Brien "Ltd" — Ünïcødé 🚀`,
+      storage: 'text',
+    },
     { what: 'null into INTEGER', column: 'i', value: null, read: null, storage: 'null' },
   ])('$what reads back as stored', async ({ column, value, read, storage }) => {
     await insertProbe(column, value);
-    const row = await selectFirstRow(`SELECT ${column} AS v, typeof(${column}) AS kind FROM probe WHERE id = ?`, [`p${nextId}`]);
+    const row = await selectFirstRow(`SELECT ${column} AS v, typeof(${column}) AS kind FROM probe WHERE id = ?`, [
+      `p${nextId}`,
+    ]);
     expect(row).toEqual({ v: read, kind: storage });
   });
 
@@ -38,8 +46,18 @@ describe('binding and decoding through the native command set', () => {
   });
 
   test.each([
-    { what: 'same-named columns keep one key with the later value, in the first position', query: 'SELECT 1 AS a, 2 AS b, 3 AS a', rows: [{ a: 3, b: 2 }], keys: ['a', 'b'] },
-    { what: 'a BLOB as an array of byte values', query: "SELECT x'00ff10' AS bytes", rows: [{ bytes: [0, 255, 16] }], keys: ['bytes'] },
+    {
+      what: 'same-named columns keep one key with the later value, in the first position',
+      query: 'SELECT 1 AS a, 2 AS b, 3 AS a',
+      rows: [{ a: 3, b: 2 }],
+      keys: ['a', 'b'],
+    },
+    {
+      what: 'a BLOB as an array of byte values',
+      query: "SELECT x'00ff10' AS bytes",
+      rows: [{ bytes: [0, 255, 16] }],
+      keys: ['bytes'],
+    },
     { what: 'an empty select as no rows', query: "SELECT * FROM probe WHERE id = 'none'", rows: [], keys: [] },
   ])('$what', async ({ query, rows, keys }) => {
     const answer = await selectRows(query);

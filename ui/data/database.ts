@@ -37,10 +37,9 @@ export interface DatabaseHandle {
 function databaseHandle(url: string): DatabaseHandle {
   return {
     url,
-    select: <Row,>(query: string, values: readonly SqlValue[]) =>
+    select: <Row>(query: string, values: readonly SqlValue[]) =>
       invoke('plugin:sql|select', { db: url, query, values }) as Promise<Row[]>,
-    execute: (query, values) =>
-      invoke('plugin:sql|execute', { db: url, query, values }) as Promise<[number, number]>,
+    execute: (query, values) => invoke('plugin:sql|execute', { db: url, query, values }) as Promise<[number, number]>,
   };
 }
 
@@ -62,10 +61,7 @@ export async function getDatabase(): Promise<DatabaseHandle> {
   return databaseConnection;
 }
 
-export async function selectRows<Row = SqlRow>(
-  query: string,
-  params: readonly SqlValue[] = [],
-): Promise<Row[]> {
+export async function selectRows<Row = SqlRow>(query: string, params: readonly SqlValue[] = []): Promise<Row[]> {
   const database = await getDatabase();
   return database.select<Row>(query, params);
 }

@@ -7,7 +7,13 @@ interface Answer {
   row?: { name: string };
 }
 
-const pending: RecordQuery<Answer> = { data: undefined, error: null, isError: false, isSuccess: false, isFetching: true };
+const pending: RecordQuery<Answer> = {
+  data: undefined,
+  error: null,
+  isError: false,
+  isSuccess: false,
+  isFetching: true,
+};
 const answered = (name?: string): RecordQuery<Answer> => ({
   data: name === undefined ? {} : { row: { name } },
   error: null,
@@ -42,8 +48,16 @@ const lockedError = { status: 'failed', error: 'error returned from database: (c
 
 describe('useEditorRecord', () => {
   test.each([
-    { what: 'a first answer with the record', states: [pending, answered('Ann')], expected: [{ status: 'loading' }, loaded('Ann')] },
-    { what: 'a first answer without a record', states: [pending, answered()], expected: [{ status: 'loading' }, { status: 'missing' }] },
+    {
+      what: 'a first answer with the record',
+      states: [pending, answered('Ann')],
+      expected: [{ status: 'loading' }, loaded('Ann')],
+    },
+    {
+      what: 'a first answer without a record',
+      states: [pending, answered()],
+      expected: [{ status: 'loading' }, { status: 'missing' }],
+    },
     { what: 'a first read that fails', states: [pending, failed()], expected: [{ status: 'loading' }, lockedError] },
     {
       what: 'a re-read that fails after the record arrived',
@@ -85,10 +99,9 @@ describe('useEditorRecord', () => {
   });
 
   test('another id starts afresh and never shows the previous record', () => {
-    const { result, rerender } = renderHook(
-      ({ id, query }) => useEditorRecord(id, query, (data: Answer) => data.row),
-      { initialProps: { id: 'id-1', query: answered('Ann') } },
-    );
+    const { result, rerender } = renderHook(({ id, query }) => useEditorRecord(id, query, (data: Answer) => data.row), {
+      initialProps: { id: 'id-1', query: answered('Ann') },
+    });
     expect(result.current).toEqual(loaded('Ann'));
     rerender({ id: 'id-2', query: pending });
     expect(result.current).toEqual({ status: 'loading' });

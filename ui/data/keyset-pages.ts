@@ -24,7 +24,7 @@ export async function* keysetPages<Row>(
   keyOf: (row: Row) => PageKey,
   pageSize: number,
 ): AsyncGenerator<Row[], void> {
-  for (let after: PageKey | undefined; ; ) {
+  for (let after: PageKey | undefined; ;) {
     const rows = await readPage(after, pageSize);
     if (rows.length) yield rows;
     if (rows.length < pageSize) return;

@@ -5,7 +5,12 @@ describe('listConditions', () => {
   test.each([
     { what: 'nothing', conditions: [], sql: '', params: [] },
     { what: 'only absent conditions', conditions: [undefined, undefined], sql: '', params: [] },
-    { what: 'a standing condition', conditions: [{ sql: 'p.is_archived = 0' }], sql: ' WHERE p.is_archived = 0', params: [] },
+    {
+      what: 'a standing condition',
+      conditions: [{ sql: 'p.is_archived = 0' }],
+      sql: ' WHERE p.is_archived = 0',
+      params: [],
+    },
     {
       what: 'a gap between two conditions',
       conditions: [{ sql: 'a = ?', params: [1] }, undefined, { sql: '(b = ? OR c = ?)', params: ['x', 'y'] }],
@@ -20,9 +25,17 @@ describe('listConditions', () => {
 describe('the conditions of a list', () => {
   test.each([
     { what: '"all"', condition: filterCondition('i.status', 'all'), expected: undefined },
-    { what: '"all" with a rule', condition: filterCondition('i.status', 'all', "i.status != 'void'"), expected: { sql: "i.status != 'void'" } },
+    {
+      what: '"all" with a rule',
+      condition: filterCondition('i.status', 'all', "i.status != 'void'"),
+      expected: { sql: "i.status != 'void'" },
+    },
     // A chosen value replaces the rule of "all", so "void" shows the void invoices.
-    { what: 'a chosen value', condition: filterCondition('i.status', 'void', "i.status != 'void'"), expected: { sql: 'i.status = ?', params: ['void'] } },
+    {
+      what: 'a chosen value',
+      condition: filterCondition('i.status', 'void', "i.status != 'void'"),
+      expected: { sql: 'i.status = ?', params: ['void'] },
+    },
     { what: 'no search', condition: searchCondition(['p.name', 'p.sku'], undefined), expected: undefined },
     { what: 'an empty search', condition: searchCondition(['p.name', 'p.sku'], ''), expected: undefined },
     {

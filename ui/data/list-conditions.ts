@@ -31,7 +31,10 @@ export function filterCondition(column: string, value: string, allRows?: string)
 /** The rows where any of the columns contains the search as typed: "%" and "_" keep their LIKE meaning. */
 export function searchCondition(columns: readonly string[], search: string | undefined): ListCondition {
   if (!search) return undefined;
-  return { sql: `(${columns.map((column) => `${column} LIKE ?`).join(' OR ')})`, params: columns.map(() => `%${search}%`) };
+  return {
+    sql: `(${columns.map((column) => `${column} LIKE ?`).join(' OR ')})`,
+    params: columns.map(() => `%${search}%`),
+  };
 }
 
 /** `conditions` with one more that must hold as well; unchanged when it is absent. */

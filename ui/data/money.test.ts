@@ -47,8 +47,28 @@ describe('formatCurrency', () => {
 
 describe('currencySymbol', () => {
   test('every table entry answers its symbol; unknown codes answer themselves', () => {
-    expect(currencies.map((currency) => currency.code)).toEqual(['ZAR', 'USD', 'EUR', 'GBP', 'CNY', 'JPY', 'AUD', 'CAD', 'NZD']);
-    expect(currencies.map((currency) => currencySymbol(currency.code))).toEqual(['R', '$', '€', '£', '¥', '¥', 'A$', 'C$', 'NZ$']);
+    expect(currencies.map((currency) => currency.code)).toEqual([
+      'ZAR',
+      'USD',
+      'EUR',
+      'GBP',
+      'CNY',
+      'JPY',
+      'AUD',
+      'CAD',
+      'NZD',
+    ]);
+    expect(currencies.map((currency) => currencySymbol(currency.code))).toEqual([
+      'R',
+      '$',
+      '€',
+      '£',
+      '¥',
+      '¥',
+      'A$',
+      'C$',
+      'NZ$',
+    ]);
     expect(['CHF', 'constructor', ''].map(currencySymbol)).toEqual(['CHF', 'constructor', '']);
   });
 });

@@ -15,7 +15,11 @@ export interface PagedListQuery {
 export async function selectPagedList<Row>(query: PagedListQuery, params: ListQueryParams): Promise<PagedResult<Row>> {
   const { limit, offset } = pageLimitOffset(params);
   const { sql, params: values } = query.conditions;
-  const data = await selectRows<Row>(`${query.select}${sql} ORDER BY ${query.orderBy} LIMIT ? OFFSET ?`, [...values, limit, offset]);
+  const data = await selectRows<Row>(`${query.select}${sql} ORDER BY ${query.orderBy} LIMIT ? OFFSET ?`, [
+    ...values,
+    limit,
+    offset,
+  ]);
   const count = await selectFirstRow<{ total: number }>(`SELECT COUNT(*) as total ${query.countFrom}${sql}`, values);
   return { data, total: count?.total ?? 0 };
 }
@@ -54,7 +58,10 @@ export function selectPickedFirst<Row>(query: PageFirstListQuery, limit: number,
 }
 
 /** A page as `selectPickedFirst` reads it, and the count: independent reads, so they are asked together. */
-export async function selectPageFirst<Row>(query: PageFirstListQuery, params: ListQueryParams): Promise<PagedResult<Row>> {
+export async function selectPageFirst<Row>(
+  query: PageFirstListQuery,
+  params: ListQueryParams,
+): Promise<PagedResult<Row>> {
   const { limit, offset } = pageLimitOffset(params);
   const [data, count] = await Promise.all([
     selectPickedFirst<Row>(query, limit, offset),

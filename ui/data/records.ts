@@ -7,13 +7,7 @@ export type ProductType = 'product' | 'service' | 'bundle';
 export type InvoiceStatus = 'draft' | 'sent' | 'partiallyPaid' | 'paid' | 'overdue' | 'void';
 export type QuoteStatus = 'draft' | 'sent' | 'accepted' | 'declined' | 'expired' | 'invoiced';
 export type PurchaseOrderStatus =
-  | 'draft'
-  | 'sent'
-  | 'acknowledged'
-  | 'partiallyReceived'
-  | 'received'
-  | 'billed'
-  | 'void';
+  'draft' | 'sent' | 'acknowledged' | 'partiallyReceived' | 'received' | 'billed' | 'void';
 export type ExpenseStatus = 'pending' | 'approved' | 'reconciled';
 export type PaymentMethod = 'cash' | 'eft' | 'card' | 'cheque' | 'paypal' | 'snapscan' | 'zapper' | 'other';
 export type RecurringFrequency = 'weekly' | 'fortnightly' | 'monthly' | 'quarterly' | 'annually';

@@ -32,7 +32,11 @@ describe('saveFileWithPanel', () => {
     const bytes = new TextEncoder().encode('a,b\r\n1,2');
     await expect(saveFileWithPanel({ defaultPath: 'x.csv', filter, contents: () => bytes })).resolves.toBe(path);
     expect(calls).toEqual([
-      { command: 'plugin:dialog|save', args: { options: { defaultPath: 'x.csv', filters: [filter] } }, options: undefined },
+      {
+        command: 'plugin:dialog|save',
+        args: { options: { defaultPath: 'x.csv', filters: [filter] } },
+        options: undefined,
+      },
       { command: 'plugin:fs|write_file', args: bytes, options: { headers: { path: header } } },
     ]);
   });

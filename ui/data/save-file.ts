@@ -83,7 +83,10 @@ export async function saveFileInPieces({ defaultPath, filter, pieces }: SavePiec
       }
     } catch (failure) {
       // Emptied in place, which needs no free space on a full disk.
-      const emptied = await writeInPlace(path, new Uint8Array(), { append: false }).then(() => true, () => false);
+      const emptied = await writeInPlace(path, new Uint8Array(), { append: false }).then(
+        () => true,
+        () => false,
+      );
       throw new PartialSaveError(failure, emptied);
     }
     return path;

@@ -25,7 +25,8 @@ function write(bytes: Uint8Array, options?: InvokeOptions): Promise<null> {
   const given = options?.headers?.options;
   const kind = given === undefined ? 'replace' : JSON.parse(given).append === true ? 'append' : 'in place';
   file.writes.push(kind);
-  if (failWrite(file.writes.length)) return Promise.reject(`failed to write bytes to file at path: ${chosenPath} with error: No space left on device`);
+  if (failWrite(file.writes.length))
+    return Promise.reject(`failed to write bytes to file at path: ${chosenPath} with error: No space left on device`);
   file.bytes = kind === 'append' ? new Uint8Array([...file.bytes, ...bytes]) : bytes.slice();
   return Promise.resolve(null);
 }
@@ -35,7 +36,8 @@ beforeAll(async () => {
     if (command === 'plugin:dialog|save') return Promise.resolve(chosenPath);
     if (command === 'plugin:fs|write_file') return write(args as Uint8Array, options);
     const query = args && 'query' in args ? String(args.query) : '';
-    if (query.startsWith('SELECT i.number, ') && query.includes(' LIMIT ') && failRead(++exportReads)) return Promise.reject(injectedFailure);
+    if (query.startsWith('SELECT i.number, ') && query.includes(' LIMIT ') && failRead(++exportReads))
+      return Promise.reject(injectedFailure);
     return database.bridge.invoke(command, args);
   });
   const customers = [
@@ -49,7 +51,12 @@ beforeAll(async () => {
   const invoices = [
     ...customers.flatMap(([contact_id], index) => [
       { contact_id, issue_date: '2026-03-05', status: 'sent' as const, discount_percent: index * 5 },
-      { contact_id, issue_date: index % 2 ? '2026-03-04' : '2026-03-05', status: 'paid' as const, po_number: 'PO, "7"\nb' },
+      {
+        contact_id,
+        issue_date: index % 2 ? '2026-03-04' : '2026-03-05',
+        status: 'paid' as const,
+        po_number: 'PO, "7"\nb',
+      },
     ]),
     { contact_id: 'c-thandi', issue_date: '2026-03-05', status: 'void' as const, reference: 'gone' },
     { contact_id: 'c-tools', issue_date: '2026-02-01', status: 'overdue' as const, reference: 'He said "rush"' },
@@ -57,7 +64,11 @@ beforeAll(async () => {
   ];
   for (const [index, fields] of invoices.entries()) {
     const number = `INV-${String(index + 1).padStart(4, '0')}`;
-    await createInvoice(invoiceHeader({ number, ...fields }), index % 3 ? workedLines : [lineValues({ unit_price: 0.125 })], false);
+    await createInvoice(
+      invoiceHeader({ number, ...fields }),
+      index % 3 ? workedLines : [lineValues({ unit_price: 0.125 })],
+      false,
+    );
   }
 });
 

@@ -14,7 +14,12 @@ async function* utf8(pieces: AsyncIterable<string>): AsyncGenerator<Uint8Array, 
  * time, so that neither side ever holds the whole book. Answers the path written, or null when the
  * panel was cancelled; rejects when a read, the panel or a write fails (see `saveFileInPieces`).
  */
-export function exportInvoicesCsv(tab: InvoiceStatusFilter, search: string | undefined, now = new Date(), pageSize = exportPageSize) {
+export function exportInvoicesCsv(
+  tab: InvoiceStatusFilter,
+  search: string | undefined,
+  now = new Date(),
+  pageSize = exportPageSize,
+) {
   return saveFileInPieces({
     defaultPath: invoiceCsvFileName(tab, now),
     filter: { name: 'CSV', extensions: ['csv'] },
@@ -27,7 +32,9 @@ export function exportInvoicesCsv(tab: InvoiceStatusFilter, search: string | und
 const exportGuard = createBusyGuard();
 
 function stoppedPartWay(failure: PartialSaveError): string {
-  const left = failure.emptied ? 'the file was left empty' : 'the file could not be emptied and may hold only part of the invoices';
+  const left = failure.emptied
+    ? 'the file was left empty'
+    : 'the file could not be emptied and may hold only part of the invoices';
   return `${failure.message} — ${left}`;
 }
 
@@ -36,14 +43,18 @@ function stoppedPartWay(failure: PartialSaveError): string {
  * reason when part of the file had been written.
  */
 export function useInvoiceCsvExport(pageSize = exportPageSize) {
-  const { running: exporting, run: start } = useOneAtATime(async (tab: InvoiceStatusFilter, search: string | undefined) => {
-    try {
-      await exportInvoicesCsv(tab, search, new Date(), pageSize);
-    } catch (failure) {
-      console.error('CSV export failed:', failure);
-      if (failure instanceof PartialSaveError) toast.error('Failed to export CSV', { description: stoppedPartWay(failure) });
-      else toast.error('Failed to export CSV');
-    }
-  }, exportGuard);
+  const { running: exporting, run: start } = useOneAtATime(
+    async (tab: InvoiceStatusFilter, search: string | undefined) => {
+      try {
+        await exportInvoicesCsv(tab, search, new Date(), pageSize);
+      } catch (failure) {
+        console.error('CSV export failed:', failure);
+        if (failure instanceof PartialSaveError)
+          toast.error('Failed to export CSV', { description: stoppedPartWay(failure) });
+        else toast.error('Failed to export CSV');
+      }
+    },
+    exportGuard,
+  );
   return { exporting, start };
 }

@@ -39,7 +39,10 @@ describe('invoiceCsvText', () => {
     },
     {
       what: 'the stored status, unicode and the missing-customer dash unchanged',
-      rows: [row({ display_name: '—', status: 'partiallyPaid' }), row({ number: 'INV-0002', display_name: 'Ünïcødé 🚀' })],
+      rows: [
+        row({ display_name: '—', status: 'partiallyPaid' }),
+        row({ number: 'INV-0002', display_name: 'Ünïcødé 🚀' }),
+      ],
       text: `${header}\r\nINV-0001,—,2026-03-05,2026-04-04,partiallyPaid,387.00,37.80,10.00,424.80,0.00,424.80,,\r\nINV-0002,Ünïcødé 🚀,2026-03-05,2026-04-04,sent,387.00,37.80,10.00,424.80,0.00,424.80,,`,
     },
   ])('$what', ({ rows, text }) => {

@@ -44,7 +44,9 @@ export function invoiceCsvText(rows: readonly InvoiceExportRow[]): string {
  * `invoiceCsvText` of all the pages' rows, a piece per page: the header and the first page's lines,
  * then each later page's lines after the line end that closes the piece before.
  */
-export async function* invoiceCsvPieces(pages: AsyncIterable<readonly InvoiceExportRow[]>): AsyncGenerator<string, void> {
+export async function* invoiceCsvPieces(
+  pages: AsyncIterable<readonly InvoiceExportRow[]>,
+): AsyncGenerator<string, void> {
   let started = false;
   for await (const rows of pages) {
     if (!rows.length) continue;

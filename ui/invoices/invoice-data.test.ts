@@ -18,7 +18,20 @@ import { createInvoice } from './invoice-writes';
 useRealDatabase();
 
 // Twelve invoices: numbers INV-0001.. with issue dates one day apart, so newest first is INV-0012 down.
-const statuses: InvoiceStatus[] = ['draft', 'sent', 'sent', 'overdue', 'paid', 'partiallyPaid', 'void', 'void', 'draft', 'sent', 'paid', 'draft'];
+const statuses: InvoiceStatus[] = [
+  'draft',
+  'sent',
+  'sent',
+  'overdue',
+  'paid',
+  'partiallyPaid',
+  'void',
+  'void',
+  'draft',
+  'sent',
+  'paid',
+  'draft',
+];
 const ids: string[] = [];
 
 beforeAll(async () => {
@@ -64,14 +77,27 @@ describe('listInvoices', () => {
   });
 
   test('rows carry the customer, the total after the document discount, the payments and what is owed', async () => {
-    await executeSql("INSERT INTO payments (id, invoice_id, amount, date, created_at) VALUES ('pay-1', ?, 100, '2026-03-09', 'now')", [ids[0]]);
+    await executeSql(
+      "INSERT INTO payments (id, invoice_id, amount, date, created_at) VALUES ('pay-1', ?, 100, '2026-03-09', 'now')",
+      [ids[0]],
+    );
     const [first] = (await listInvoices({ status: 'all', search: 'INV-0001' })).data;
     expect(first).toEqual({
-      id: ids[0], number: 'INV-0001', display_name: 'Parts, Tools & Co', issue_date: '2026-03-01', due_date: '2026-04-04',
-      status: 'draft', currency: 'ZAR', total: 424.8, amount_paid: 100, outstanding: 324.8,
+      id: ids[0],
+      number: 'INV-0001',
+      display_name: 'Parts, Tools & Co',
+      issue_date: '2026-03-01',
+      due_date: '2026-04-04',
+      status: 'draft',
+      currency: 'ZAR',
+      total: 424.8,
+      amount_paid: 100,
+      outstanding: 324.8,
     });
     const invoiceWithoutLines = (await listInvoices({ status: 'all', search: 'INV-0002' })).data[0];
-    expect([invoiceWithoutLines.total, invoiceWithoutLines.amount_paid, invoiceWithoutLines.outstanding]).toEqual([0, 0, 0]);
+    expect([invoiceWithoutLines.total, invoiceWithoutLines.amount_paid, invoiceWithoutLines.outstanding]).toEqual([
+      0, 0, 0,
+    ]);
   });
 });
 
@@ -81,15 +107,36 @@ describe('exportInvoiceRows', () => {
     const lines = toDisplayLineItems((await getInvoiceDetail(ids[0])).lineItems);
     const totals = calculateDocumentTotals(lines, 10);
     expect(Object.keys(row)).toEqual([
-      'number', 'display_name', 'issue_date', 'due_date', 'status', 'currency', 'po_number', 'reference',
-      'doc_discount_percent', 'subtotal_excl_vat', 'vat_amount', 'total', 'amount_paid', 'outstanding',
+      'number',
+      'display_name',
+      'issue_date',
+      'due_date',
+      'status',
+      'currency',
+      'po_number',
+      'reference',
+      'doc_discount_percent',
+      'subtotal_excl_vat',
+      'vat_amount',
+      'total',
+      'amount_paid',
+      'outstanding',
     ]);
-    expect(row).toMatchObject({ number: 'INV-0001', display_name: 'Parts, Tools & Co', doc_discount_percent: 10, amount_paid: 100 });
+    expect(row).toMatchObject({
+      number: 'INV-0001',
+      display_name: 'Parts, Tools & Co',
+      doc_discount_percent: 10,
+      amount_paid: 100,
+    });
     expect(row.subtotal_excl_vat).toBeCloseTo(totals.taxableAmount, 9);
     expect(row.vat_amount).toBeCloseTo(totals.taxTotal, 9);
     expect(row.total).toBeCloseTo(totals.total, 9);
     expect(row.outstanding).toBeCloseTo(totals.total - 100, 9);
-    expect([totals.taxableAmount, totals.taxTotal, totals.total].map((figure) => figure.toFixed(2))).toEqual(['387.00', '37.80', '424.80']);
+    expect([totals.taxableAmount, totals.taxTotal, totals.total].map((figure) => figure.toFixed(2))).toEqual([
+      '387.00',
+      '37.80',
+      '424.80',
+    ]);
   });
 
   test('selects like the list, without paging', async () => {
@@ -103,18 +150,43 @@ describe('detail, edit load and document data', () => {
   test('the detail joins the customer and reads the lines in order', async () => {
     const detail = await getInvoiceDetail(ids[0]);
     expect(detail.inv).toMatchObject({
-      id: ids[0], contact_name: 'Parts, Tools & Co', contact_email: 'ap@example.co.za', contact_phone: '',
-      contact_city: 'Durban', contact_country: 'South Africa', contact_vat_number: '4123456789',
+      id: ids[0],
+      contact_name: 'Parts, Tools & Co',
+      contact_email: 'ap@example.co.za',
+      contact_phone: '',
+      contact_city: 'Durban',
+      contact_country: 'South Africa',
+      contact_vat_number: '4123456789',
     });
     expect(detail.lineItems.map((line) => line.item_description)).toEqual(['A', 'B', 'C']);
-    expect(detail.lineItems.reduce((sum, line) => sum + lineGrossAmount(toDisplayLineItems([line])[0]), 0)).toBeCloseTo(472, 9);
+    expect(detail.lineItems.reduce((sum, line) => sum + lineGrossAmount(toDisplayLineItems([line])[0]), 0)).toBeCloseTo(
+      472,
+      9,
+    );
 
     const pdf = toInvoicePdfData(detail.inv!);
     expect(Object.keys(pdf)).toEqual([
-      'number', 'status', 'issue_date', 'due_date', 'paid_at', 'currency', 'discount_percent', 'notes',
-      'terms_and_conditions', 'po_number', 'reference', 'contact_name', 'contact_email', 'contact_phone',
-      'contact_address_line1', 'contact_address_line2', 'contact_city', 'contact_province', 'contact_postal_code',
-      'contact_country', 'contact_vat_number',
+      'number',
+      'status',
+      'issue_date',
+      'due_date',
+      'paid_at',
+      'currency',
+      'discount_percent',
+      'notes',
+      'terms_and_conditions',
+      'po_number',
+      'reference',
+      'contact_name',
+      'contact_email',
+      'contact_phone',
+      'contact_address_line1',
+      'contact_address_line2',
+      'contact_city',
+      'contact_province',
+      'contact_postal_code',
+      'contact_country',
+      'contact_vat_number',
     ]);
   });
 
@@ -134,19 +206,38 @@ describe('detail, edit load and document data', () => {
 
 describe('getNextInvoiceNumber', () => {
   test.each([
-    { profile: { invoice_prefix: 'INV-', invoice_next_number: 7 }, proposed: { number: 'INV-0007', next: 7, currency: 'ZAR' } },
+    {
+      profile: { invoice_prefix: 'INV-', invoice_next_number: 7 },
+      proposed: { number: 'INV-0007', next: 7, currency: 'ZAR' },
+    },
     { profile: { invoice_prefix: 'INV-', invoice_next_number: 12345 }, proposed: { number: 'INV-12345', next: 12345 } },
     { profile: { invoice_prefix: 'INV-', invoice_next_number: 42 }, proposed: { number: 'INV-0042' } },
-    { profile: { invoice_prefix: '', invoice_next_number: 1, default_currency: '' }, proposed: { number: '0001', prefix: '', currency: 'ZAR' } },
-    { profile: { invoice_prefix: 'Fak/', payment_terms_days: 0, default_tax_rate: 7.5, default_currency: 'USD' }, proposed: { prefix: 'Fak/', terms: 0, tax: 7.5, currency: 'USD' } },
+    {
+      profile: { invoice_prefix: '', invoice_next_number: 1, default_currency: '' },
+      proposed: { number: '0001', prefix: '', currency: 'ZAR' },
+    },
+    {
+      profile: { invoice_prefix: 'Fak/', payment_terms_days: 0, default_tax_rate: 7.5, default_currency: 'USD' },
+      proposed: { prefix: 'Fak/', terms: 0, tax: 7.5, currency: 'USD' },
+    },
   ])('from $profile', async ({ profile, proposed }) => {
     const columns = Object.keys(profile);
-    await executeSql(`UPDATE business_profile SET ${columns.map((column) => `${column} = ?`).join(', ')}`, Object.values(profile));
+    await executeSql(
+      `UPDATE business_profile SET ${columns.map((column) => `${column} = ?`).join(', ')}`,
+      Object.values(profile),
+    );
     expect(await getNextInvoiceNumber()).toMatchObject(proposed);
   });
 
   test('without a profile row it proposes INV-0001 and the defaults', async () => {
     await executeSql('DELETE FROM business_profile');
-    expect(await getNextInvoiceNumber()).toEqual({ number: 'INV-0001', prefix: 'INV-', next: 1, terms: 30, tax: 15, currency: 'ZAR' });
+    expect(await getNextInvoiceNumber()).toEqual({
+      number: 'INV-0001',
+      prefix: 'INV-',
+      next: 1,
+      terms: 30,
+      tax: 15,
+      currency: 'ZAR',
+    });
   });
 });

@@ -91,7 +91,12 @@ export async function getNextInvoiceNumber(): Promise<NextDocumentNumber> {
     'SELECT invoice_prefix, invoice_next_number, payment_terms_days, default_tax_rate, default_currency FROM business_profile LIMIT 1',
   );
   if (!profile) return { ...proposeNumber('INV-', 1, 15, 'ZAR'), terms: 30 };
-  const { invoice_prefix: prefix, invoice_next_number: next, default_tax_rate: tax, default_currency: currency } = profile;
+  const {
+    invoice_prefix: prefix,
+    invoice_next_number: next,
+    default_tax_rate: tax,
+    default_currency: currency,
+  } = profile;
   return { ...proposeNumber(prefix, next, tax, currency), terms: profile.payment_terms_days };
 }
 

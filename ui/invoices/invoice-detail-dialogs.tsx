@@ -15,8 +15,8 @@ export function VoidDialog({ number, ...props }: ConfirmDialogProps & { number: 
             This will permanently cancel the invoice. <strong>This action cannot be undone.</strong>
           </p>
           <p className="text-muted-foreground">
-            The invoice will be marked as void and can no longer be edited, paid, or sent. A voided invoice
-            remains on record for audit purposes.
+            The invoice will be marked as void and can no longer be edited, paid, or sent. A voided invoice remains on
+            record for audit purposes.
           </p>
         </div>
       }

@@ -15,13 +15,24 @@ import { createInvoice } from './invoice-writes';
 const database = useRealDatabase();
 
 let serial = 0;
-async function seedInvoice(status: InvoiceStatus, fields: Parameters<typeof invoiceHeader>[0] = {}, lines = workedLines) {
+async function seedInvoice(
+  status: InvoiceStatus,
+  fields: Parameters<typeof invoiceHeader>[0] = {},
+  lines = workedLines,
+) {
   serial += 1;
-  return createInvoice(invoiceHeader({ number: `INV-${String(serial).padStart(4, '0')}`, status, ...fields }), lines, false);
+  return createInvoice(
+    invoiceHeader({ number: `INV-${String(serial).padStart(4, '0')}`, status, ...fields }),
+    lines,
+    false,
+  );
 }
 
 const storedStatus = async (id: string) =>
-  (await selectFirstRow<{ status: string; paid_at: string | null }>('SELECT status, paid_at FROM invoices WHERE id = ?', [id]))!;
+  (await selectFirstRow<{ status: string; paid_at: string | null }>(
+    'SELECT status, paid_at FROM invoices WHERE id = ?',
+    [id],
+  ))!;
 
 beforeAll(() => insertCustomer('customer-1', 'Thandi Mokoena'));
 afterEach(() => {
@@ -36,12 +47,19 @@ const buttonNames = () =>
   within(document.querySelector('[data-slot=invoice-detail] > div')!)
     .getAllByRole('button')
     .map((button) => button.textContent);
-const fieldText = (label: string) => document.querySelector(`[data-slot=info-field][data-label="${label}"] [data-slot=info-field-value]`)?.textContent;
-const figures = () => [...document.querySelectorAll('[data-slot=document-figures] [data-slot=figure-row]')].map((row) => row.textContent);
+const fieldText = (label: string) =>
+  document.querySelector(`[data-slot=info-field][data-label="${label}"] [data-slot=info-field-value]`)?.textContent;
+const figures = () =>
+  [...document.querySelectorAll('[data-slot=document-figures] [data-slot=figure-row]')].map((row) => row.textContent);
 
 describe('invoice detail', () => {
   test('the worked invoice with 10 % off: lines at their gross, figures after the discount', async () => {
-    const id = await seedInvoice('sent', { discount_percent: 10, po_number: 'PO-7', reference: 'Job 12', notes: 'Thanks\nfor your business' });
+    const id = await seedInvoice('sent', {
+      discount_percent: 10,
+      po_number: 'PO-7',
+      reference: 'Job 12',
+      notes: 'Thanks\nfor your business',
+    });
     await openDetail(id);
     const lines = [...document.querySelectorAll('[data-slot=document-line]')].map((row) =>
       [...row.querySelectorAll('td')].map((cell) => cell.textContent),
@@ -58,11 +76,17 @@ describe('invoice detail', () => {
       'VATR 37.80',
       'Total DueR 424.80',
     ]);
-    expect([fieldText('Customer'), fieldText('Issued'), fieldText('Due'), fieldText('Customer PO'), fieldText('Reference')]).toEqual([
-      'Thandi Mokoena', '2026-03-05', '2026-04-04', 'PO-7', 'Job 12',
-    ]);
+    expect([
+      fieldText('Customer'),
+      fieldText('Issued'),
+      fieldText('Due'),
+      fieldText('Customer PO'),
+      fieldText('Reference'),
+    ]).toEqual(['Thandi Mokoena', '2026-03-05', '2026-04-04', 'PO-7', 'Job 12']);
     expect(fieldText('Paid')).toBeUndefined();
-    expect(document.querySelector('[data-slot=document-note][data-label=Notes] p')?.textContent).toBe('Thanks\nfor your business');
+    expect(document.querySelector('[data-slot=document-note][data-label=Notes] p')?.textContent).toBe(
+      'Thanks\nfor your business',
+    );
     expect(document.querySelector('[data-slot=document-note][data-label=Terms]')).toBeNull();
     expect(document.querySelector('[data-slot=page-header] h1')?.textContent).toBe('Invoices');
   });
@@ -70,7 +94,13 @@ describe('invoice detail', () => {
   test('no discount, no lines, no PO or reference: zero figures and no second header row', async () => {
     await openDetail(await seedInvoice('draft', {}, []));
     expect(document.querySelectorAll('[data-slot=document-line]')).toHaveLength(0);
-    expect(figures()).toEqual(['Subtotal (excl. VAT)R 0.00', 'Discount (0%)R 0.00', 'Taxable AmountR 0.00', 'VATR 0.00', 'Total DueR 0.00']);
+    expect(figures()).toEqual([
+      'Subtotal (excl. VAT)R 0.00',
+      'Discount (0%)R 0.00',
+      'Taxable AmountR 0.00',
+      'VATR 0.00',
+      'Total DueR 0.00',
+    ]);
     expect(fieldText('Customer PO')).toBeUndefined();
     expect(fieldText('Reference')).toBeUndefined();
   });
@@ -132,7 +162,9 @@ describe('Mark Paid and Void', () => {
     const id = await seedInvoice('overdue');
     const success = vi.spyOn(toast, 'success');
     const dialog = await ask(id, 'Void');
-    expect(within(dialog).getByRole('heading').textContent).toBe(`Void invoice INV-${String(serial).padStart(4, '0')}?`);
+    expect(within(dialog).getByRole('heading').textContent).toBe(
+      `Void invoice INV-${String(serial).padStart(4, '0')}?`,
+    );
     expect(within(dialog).getByText('This action cannot be undone.').tagName).toBe('STRONG');
     fireEvent.click(within(dialog).getByRole('button', { name: 'Yes, void this invoice' }));
     await waitFor(() => expect(buttonNames()).toEqual(['Invoices', 'Preview']));
@@ -141,7 +173,11 @@ describe('Mark Paid and Void', () => {
   });
 
   test.each([
-    { what: 'Cancel', button: 'Mark Paid', act: (dialog: HTMLElement) => fireEvent.click(within(dialog).getByText('Cancel')) },
+    {
+      what: 'Cancel',
+      button: 'Mark Paid',
+      act: (dialog: HTMLElement) => fireEvent.click(within(dialog).getByText('Cancel')),
+    },
     { what: 'Escape', button: 'Void', act: () => fireEvent.keyDown(document.activeElement!, { key: 'Escape' }) },
   ])('$what closes the "$button" question and changes nothing', async ({ button, act }) => {
     const id = await seedInvoice('sent');
@@ -153,22 +189,39 @@ describe('Mark Paid and Void', () => {
   });
 
   test.each([
-    { button: 'Mark Paid', confirm: 'Mark Paid', statement: /^UPDATE invoices SET status='paid'/, title: 'Failed to mark invoice as paid', logs: 'Mark paid failed:' },
-    { button: 'Void', confirm: 'Yes, void this invoice', statement: /^UPDATE invoices SET status='void'/, title: 'Failed to void invoice', logs: 'Void failed:' },
-  ])('a failed "$button" says why, and the screen reads the invoice again', async ({ button, confirm, statement, title, logs }) => {
-    const id = await seedInvoice('sent');
-    const error = vi.spyOn(toast, 'error');
-    const logged = vi.spyOn(console, 'error').mockImplementation(() => {});
-    const dialog = await ask(id, button);
-    // Changed meanwhile: only a fresh read shows it.
-    await executeSql("UPDATE invoices SET status = 'overdue' WHERE id = ?", [id]);
-    failFirstStatement(database, statement);
-    fireEvent.click(within(dialog).getByRole('button', { name: confirm }));
-    await waitFor(() => expect(error).toHaveBeenCalledWith(title, { description: injectedFailure }));
-    expect(logged).toHaveBeenCalledWith(logs, injectedFailure);
-    await waitFor(() => expect(document.querySelector('[data-slot=invoice-detail] [data-slot=badge]')?.textContent).toBe('Overdue'));
-    expect(await storedStatus(id)).toEqual({ status: 'overdue', paid_at: null });
-  });
+    {
+      button: 'Mark Paid',
+      confirm: 'Mark Paid',
+      statement: /^UPDATE invoices SET status='paid'/,
+      title: 'Failed to mark invoice as paid',
+      logs: 'Mark paid failed:',
+    },
+    {
+      button: 'Void',
+      confirm: 'Yes, void this invoice',
+      statement: /^UPDATE invoices SET status='void'/,
+      title: 'Failed to void invoice',
+      logs: 'Void failed:',
+    },
+  ])(
+    'a failed "$button" says why, and the screen reads the invoice again',
+    async ({ button, confirm, statement, title, logs }) => {
+      const id = await seedInvoice('sent');
+      const error = vi.spyOn(toast, 'error');
+      const logged = vi.spyOn(console, 'error').mockImplementation(() => {});
+      const dialog = await ask(id, button);
+      // Changed meanwhile: only a fresh read shows it.
+      await executeSql("UPDATE invoices SET status = 'overdue' WHERE id = ?", [id]);
+      failFirstStatement(database, statement);
+      fireEvent.click(within(dialog).getByRole('button', { name: confirm }));
+      await waitFor(() => expect(error).toHaveBeenCalledWith(title, { description: injectedFailure }));
+      expect(logged).toHaveBeenCalledWith(logs, injectedFailure);
+      await waitFor(() =>
+        expect(document.querySelector('[data-slot=invoice-detail] [data-slot=badge]')?.textContent).toBe('Overdue'),
+      );
+      expect(await storedStatus(id)).toEqual({ status: 'overdue', paid_at: null });
+    },
+  );
 
   test('voiding an invoice paid meanwhile is refused, told, and the screen catches up', async () => {
     const id = await seedInvoice('sent');
@@ -184,7 +237,9 @@ describe('Mark Paid and Void', () => {
 });
 
 test('a quantity shows with its unit; a stored flag other than 1 is exclusive', async () => {
-  const id = await seedInvoice('sent', {}, [lineValues({ quantity: 2.5, unit: 'hours', unit_price: 100, is_tax_inclusive: 2 })]);
+  const id = await seedInvoice('sent', {}, [
+    lineValues({ quantity: 2.5, unit: 'hours', unit_price: 100, is_tax_inclusive: 2 }),
+  ]);
   await openDetail(id);
   const cells = documentLineTexts();
   expect(cells).toEqual(['Item', '2.5 hours', 'R 100.00', 'R 250.00', '—', '15%', 'R 287.50']);

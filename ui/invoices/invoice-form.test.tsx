@@ -27,7 +27,8 @@ beforeAll(async () => {
 
 const { input, type, caption, lineRows, lineField, panelFigures, saveAndLand } = documentEditor('invoice');
 const counter = async () =>
-  (await selectFirstRow<{ invoice_next_number: number }>('SELECT invoice_next_number FROM business_profile'))!.invoice_next_number;
+  (await selectFirstRow<{ invoice_next_number: number }>('SELECT invoice_next_number FROM business_profile'))!
+    .invoice_next_number;
 
 // The options arrive from the database after the picker opens.
 async function chooseCustomer(name: string) {
@@ -74,26 +75,32 @@ describe('new invoice', () => {
       exchange_rate: 1,
       notes: 'Thank you – "baie dankie"',
     });
-    expect(await selectRows('SELECT item_description, unit_price, tax_rate, sort_order FROM line_items WHERE invoice_id = ?', [id])).toEqual([
-      { item_description: 'Consulting', unit_price: 200, tax_rate: 15, sort_order: 0 },
-    ]);
+    expect(
+      await selectRows(
+        'SELECT item_description, unit_price, tax_rate, sort_order FROM line_items WHERE invoice_id = ?',
+        [id],
+      ),
+    ).toEqual([{ item_description: 'Consulting', unit_price: 200, tax_rate: 15, sort_order: 0 }]);
     expect(await counter()).toBe(13);
   });
 
-  test.each([100_000_000, -5])('stored payment terms of %s days give the usual 30 days, not a broken screen', async (terms) => {
-    const warning = vi.spyOn(console, 'warn').mockImplementation(() => {});
-    await executeSql('UPDATE business_profile SET payment_terms_days = ?', [terms]);
-    try {
-      freezeDate('2026-03-05T22:30:00.000Z');
-      renderRoute('/invoices/new');
-      // The due date starts 30 days on, before the proposal has set it from the terms.
-      await waitFor(() => expect(input('number').value).toMatch(/^INV-\d{4}$/));
-      expect(input('due-date').value).toBe('2026-04-04');
-      expect(warning).toHaveBeenCalledWith(expect.stringContaining(`Payment terms of ${terms} days`));
-    } finally {
-      await executeSql('UPDATE business_profile SET payment_terms_days = 14');
-    }
-  });
+  test.each([100_000_000, -5])(
+    'stored payment terms of %s days give the usual 30 days, not a broken screen',
+    async (terms) => {
+      const warning = vi.spyOn(console, 'warn').mockImplementation(() => {});
+      await executeSql('UPDATE business_profile SET payment_terms_days = ?', [terms]);
+      try {
+        freezeDate('2026-03-05T22:30:00.000Z');
+        renderRoute('/invoices/new');
+        // The due date starts 30 days on, before the proposal has set it from the terms.
+        await waitFor(() => expect(input('number').value).toMatch(/^INV-\d{4}$/));
+        expect(input('due-date').value).toBe('2026-04-04');
+        expect(warning).toHaveBeenCalledWith(expect.stringContaining(`Payment terms of ${terms} days`));
+      } finally {
+        await executeSql('UPDATE business_profile SET payment_terms_days = 14');
+      }
+    },
+  );
 
   test('a changed number is stored as typed and still uses up the proposed one', async () => {
     const before = await counter();
@@ -119,7 +126,11 @@ describe('edit invoice', () => {
     const { router } = renderRoute(`/invoices/${id}/edit`);
     await waitFor(() => expect(input('number').value).toBe('INV-0100'));
     expect(caption()).toBe('Edit INV-0100');
-    expect(lineRows().map((row) => (within(row).getByLabelText('Description') as HTMLInputElement).value)).toEqual(['A', 'B', 'C']);
+    expect(lineRows().map((row) => (within(row).getByLabelText('Description') as HTMLInputElement).value)).toEqual([
+      'A',
+      'B',
+      'C',
+    ]);
     expect(panelFigures()).toEqual([
       'Subtotal (excl. VAT)€ 430.00',
       'Discount (10%)−€ 43.00',
@@ -156,6 +167,9 @@ describe('edit invoice', () => {
     await waitFor(() => expect(input('number').value).toBe('INV-0400'));
     await chooseOption(screen.getByRole('combobox', { name: 'Status' }), 'paid');
     await saveAndLand(router);
-    expect(await selectFirstRow('SELECT status, paid_at FROM invoices WHERE id = ?', [id])).toEqual({ status: 'paid', paid_at: null });
+    expect(await selectFirstRow('SELECT status, paid_at FROM invoices WHERE id = ?', [id])).toEqual({
+      status: 'paid',
+      paid_at: null,
+    });
   });
 });

@@ -31,7 +31,11 @@ const invoiceFormSetup: DocumentFormSetup<InvoiceHeaderValues, NextDocumentNumbe
     ),
   },
   headerColumns: invoiceHeaderColumns,
-  initialHeader: (now) => ({ ...initialDocumentHeader(now), ...invoiceCreateDefaults, due_date: dueDateAfterTerms(now, 30) }),
+  initialHeader: (now) => ({
+    ...initialDocumentHeader(now),
+    ...invoiceCreateDefaults,
+    due_date: dueDateAfterTerms(now, 30),
+  }),
   useProposal: () => useNextInvoiceNumber(true).data,
   // The due date follows the business's payment terms.
   adoptProposal: (form, proposal) => form.setValue('due_date', dueDateAfterTerms(new Date(), proposal.terms)),

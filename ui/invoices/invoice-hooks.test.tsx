@@ -3,7 +3,13 @@ import { beforeAll, expect, test } from 'vitest';
 import { insertCustomer, invoiceHeader, workedLines } from '@/test/invoice-fixtures';
 import { mutateWith } from '@/test/mutate-with';
 import { useRealDatabase } from '@/test/sql-bridge';
-import { createInvoice, useCreateInvoice, useMarkInvoicePaid, useUpdateInvoice, useVoidInvoice } from './invoice-writes';
+import {
+  createInvoice,
+  useCreateInvoice,
+  useMarkInvoicePaid,
+  useUpdateInvoice,
+  useVoidInvoice,
+} from './invoice-writes';
 
 useRealDatabase();
 
@@ -18,25 +24,54 @@ beforeAll(async () => {
 test.each([
   {
     what: 'create',
-    run: () => mutateWith(useCreateInvoice, { data: invoiceHeader({ number: 'INV-0004' }), lineItems: workedLines, incrementNumber: true }),
-    keys: (id: unknown) => [['invoices'], ['invoice-detail', id], ['next-invoice-number'], ['dashboard-stats'], ['recent-invoices']],
+    run: () =>
+      mutateWith(useCreateInvoice, {
+        data: invoiceHeader({ number: 'INV-0004' }),
+        lineItems: workedLines,
+        incrementNumber: true,
+      }),
+    keys: (id: unknown) => [
+      ['invoices'],
+      ['invoice-detail', id],
+      ['next-invoice-number'],
+      ['dashboard-stats'],
+      ['recent-invoices'],
+    ],
   },
   {
     what: 'update',
-    run: () => mutateWith(useUpdateInvoice, { id: ids.draft, data: invoiceHeader({ number: 'INV-0001' }), lineItems: [] }),
+    run: () =>
+      mutateWith(useUpdateInvoice, { id: ids.draft, data: invoiceHeader({ number: 'INV-0001' }), lineItems: [] }),
     keys: () => [
-      ['invoices'], ['invoice-detail', ids.draft], ['invoice-edit', ids.draft], ['next-invoice-number'], ['dashboard-stats'], ['recent-invoices'],
+      ['invoices'],
+      ['invoice-detail', ids.draft],
+      ['invoice-edit', ids.draft],
+      ['next-invoice-number'],
+      ['dashboard-stats'],
+      ['recent-invoices'],
     ],
   },
   {
     what: 'mark paid',
     run: () => mutateWith(useMarkInvoicePaid, ids.draft),
-    keys: () => [['invoice-detail', ids.draft], ['invoice-edit', ids.draft], ['invoices'], ['dashboard-stats'], ['recent-invoices']],
+    keys: () => [
+      ['invoice-detail', ids.draft],
+      ['invoice-edit', ids.draft],
+      ['invoices'],
+      ['dashboard-stats'],
+      ['recent-invoices'],
+    ],
   },
   {
     what: 'void',
     run: () => mutateWith(useVoidInvoice, ids.sent),
-    keys: () => [['invoice-detail', ids.sent], ['invoice-edit', ids.sent], ['invoices'], ['dashboard-stats'], ['recent-invoices']],
+    keys: () => [
+      ['invoice-detail', ids.sent],
+      ['invoice-edit', ids.sent],
+      ['invoices'],
+      ['dashboard-stats'],
+      ['recent-invoices'],
+    ],
   },
 ])('$what invalidates its keys after success', async ({ run, keys }) => {
   const outcome = await run();
@@ -48,7 +83,12 @@ test.each([
   { what: 'a refused void', run: () => mutateWith(useVoidInvoice, ids.paid) },
   {
     what: 'a create without a customer',
-    run: () => mutateWith(useCreateInvoice, { data: invoiceHeader({ number: 'INV-0009', contact_id: null }), lineItems: [], incrementNumber: true }),
+    run: () =>
+      mutateWith(useCreateInvoice, {
+        data: invoiceHeader({ number: 'INV-0009', contact_id: null }),
+        lineItems: [],
+        incrementNumber: true,
+      }),
   },
 ])('$what rejects and invalidates nothing', async ({ run }) => {
   const outcome = await run();

@@ -43,8 +43,16 @@ beforeAll(async () => {
     reference: 'He said "rush"',
   });
   ids.worked = await createInvoice(worked, workedLines, false);
-  await createInvoice(invoiceHeader({ number: 'INV-0200', status: 'void', issue_date: '2026-03-06' }), workedLines, false);
-  await createInvoice(invoiceHeader({ number: 'INV-0201', status: 'paid', issue_date: '2026-03-04' }), [lineValues()], false);
+  await createInvoice(
+    invoiceHeader({ number: 'INV-0200', status: 'void', issue_date: '2026-03-06' }),
+    workedLines,
+    false,
+  );
+  await createInvoice(
+    invoiceHeader({ number: 'INV-0201', status: 'paid', issue_date: '2026-03-04' }),
+    [lineValues()],
+    false,
+  );
 });
 
 afterEach(() => {
@@ -80,19 +88,33 @@ describe('invoice list', () => {
     await openList();
     chooseTab(tab);
     await waitFor(() => expect(screen.queryByText('INV-0100')).toBeNull());
-    await waitFor(() => expect(rowTexts().map((cells) => cells[0])).toEqual(numbers.length ? numbers : ['No invoices found']));
+    await waitFor(() =>
+      expect(rowTexts().map((cells) => cells[0])).toEqual(numbers.length ? numbers : ['No invoices found']),
+    );
   });
 
   test('page 2 holds the rest of the list', async () => {
     await openList();
     fireEvent.click(await screen.findByRole('button', { name: '2' }));
     await screen.findByText('INV-0007');
-    expect(rowTexts().map((cells) => cells[0])).toEqual(['INV-0007', 'INV-0006', 'INV-0005', 'INV-0004', 'INV-0003', 'INV-0002', 'INV-0001']);
+    expect(rowTexts().map((cells) => cells[0])).toEqual([
+      'INV-0007',
+      'INV-0006',
+      'INV-0005',
+      'INV-0004',
+      'INV-0003',
+      'INV-0002',
+      'INV-0001',
+    ]);
   });
 
   // Both still leave two pages, so only the return to page 1 brings the newest row back.
   test.each([
-    { what: 'a search', first: 'INV-0201', change: () => fireEvent.change(screen.getByPlaceholderText('Search invoices…'), { target: { value: 'thandi' } }) },
+    {
+      what: 'a search',
+      first: 'INV-0201',
+      change: () => fireEvent.change(screen.getByPlaceholderText('Search invoices…'), { target: { value: 'thandi' } }),
+    },
     { what: 'another tab', first: 'INV-0100', change: () => chooseTab('Sent') },
   ])('$what from page 2 returns to page 1', async ({ first, change }) => {
     await openList();
@@ -133,7 +155,10 @@ describe('Export CSV', () => {
     await exportWith((command) => Promise.resolve(command === 'plugin:dialog|save' ? '/home/t/My invoices.csv' : null));
     const [panel, write] = shellCalls;
     expect(panel.args).toEqual({
-      options: { defaultPath: expect.stringMatching(/^invoices-all-\d{4}-\d{2}-\d{2}\.csv$/), filters: [{ name: 'CSV', extensions: ['csv'] }] },
+      options: {
+        defaultPath: expect.stringMatching(/^invoices-all-\d{4}-\d{2}-\d{2}\.csv$/),
+        filters: [{ name: 'CSV', extensions: ['csv'] }],
+      },
     });
     expect(write.command).toBe('plugin:fs|write_file');
     expect(write.options).toEqual({ headers: { path: '%2Fhome%2Ft%2FMy%20invoices.csv' } });
@@ -151,12 +176,25 @@ describe('Export CSV', () => {
 
   test.each([
     // The rows are read before the panel opens.
-    { what: 'the query', refused: /^SELECT i\.number, /, answer: () => Promise.resolve('/home/t/x.csv'), reason: injectedFailure, asked: [] },
-    { what: 'the panel', answer: () => Promise.reject('invalid save panel options'), reason: 'invalid save panel options', asked: ['plugin:dialog|save'] },
+    {
+      what: 'the query',
+      refused: /^SELECT i\.number, /,
+      answer: () => Promise.resolve('/home/t/x.csv'),
+      reason: injectedFailure,
+      asked: [],
+    },
+    {
+      what: 'the panel',
+      answer: () => Promise.reject('invalid save panel options'),
+      reason: 'invalid save panel options',
+      asked: ['plugin:dialog|save'],
+    },
     {
       what: 'the write',
       answer: (command: string) =>
-        command === 'plugin:dialog|save' ? Promise.resolve('/root/x.csv') : Promise.reject('forbidden path: /root/x.csv'),
+        command === 'plugin:dialog|save'
+          ? Promise.resolve('/root/x.csv')
+          : Promise.reject('forbidden path: /root/x.csv'),
       reason: 'forbidden path: /root/x.csv',
       asked: ['plugin:dialog|save', 'plugin:fs|write_file'],
     },

@@ -18,7 +18,12 @@ export function InvoiceListPage() {
       tabs={invoiceStatusTabs}
       tabLabel={invoiceStatusShortLabel}
       tools={
-        <Button variant="outline" size="sm" disabled={csvExport.exporting} onClick={() => csvExport.start(list.tab, list.search)}>
+        <Button
+          variant="outline"
+          size="sm"
+          disabled={csvExport.exporting}
+          onClick={() => csvExport.start(list.tab, list.search)}
+        >
           <DownloadIcon />
           {csvExport.exporting ? 'Exporting…' : 'Export CSV'}
         </Button>

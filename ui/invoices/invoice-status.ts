@@ -8,7 +8,13 @@ export const invoiceStatuses: readonly InvoiceStatus[] = ['draft', 'sent', 'part
 
 /** The tabs of the invoice list, in order; "all" leaves out void invoices. */
 export const invoiceStatusTabs: readonly InvoiceStatusFilter[] = [
-  'all', 'draft', 'sent', 'overdue', 'partiallyPaid', 'paid', 'void',
+  'all',
+  'draft',
+  'sent',
+  'overdue',
+  'partiallyPaid',
+  'paid',
+  'void',
 ];
 
 // A Map, so that a stored status such as "constructor" finds no entry of an object's prototype.

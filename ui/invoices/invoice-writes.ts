@@ -16,8 +16,19 @@ import { invoiceDetailKey, invoiceEditKey, invoicesQueryKey, nextInvoiceNumberKe
 
 /** The thirteen fields the editor saves, in the order the statements write them. */
 export const invoiceHeaderColumns = [
-  'number', 'status', 'issue_date', 'due_date', 'contact_id', 'currency', 'exchange_rate',
-  'discount_percent', 'discount_label', 'notes', 'terms_and_conditions', 'po_number', 'reference',
+  'number',
+  'status',
+  'issue_date',
+  'due_date',
+  'contact_id',
+  'currency',
+  'exchange_rate',
+  'discount_percent',
+  'discount_label',
+  'notes',
+  'terms_and_conditions',
+  'po_number',
+  'reference',
 ] as const satisfies readonly (keyof Invoice)[];
 
 // The editor holds no customer until one is chosen; the database refuses an invoice without one.
@@ -42,7 +53,11 @@ const invoiceKind: DocumentKind<keyof InvoiceHeaderValues> = {
 export const voidRefusal = 'A paid or partially paid invoice cannot be voided.';
 
 /** Leaves no half-written invoice and no used-up number when a step fails. */
-export function createInvoice(header: NewInvoiceHeader, lines: readonly LineValues[], incrementNumber: boolean): Promise<string> {
+export function createInvoice(
+  header: NewInvoiceHeader,
+  lines: readonly LineValues[],
+  incrementNumber: boolean,
+): Promise<string> {
   return createDocument(invoiceKind, header, lines, incrementNumber);
 }
 
@@ -66,7 +81,8 @@ export async function voidInvoice(id: string): Promise<void> {
 
 export function useCreateInvoice() {
   return useInvalidatingMutation(
-    ({ data, lineItems, incrementNumber }: CreateDocumentInput<InvoiceHeaderValues>) => createInvoice(data, lineItems, incrementNumber),
+    ({ data, lineItems, incrementNumber }: CreateDocumentInput<InvoiceHeaderValues>) =>
+      createInvoice(data, lineItems, incrementNumber),
     (id) => [[invoicesQueryKey], invoiceDetailKey(id), nextInvoiceNumberKey, dashboardStatsKey],
   );
 }
@@ -74,17 +90,31 @@ export function useCreateInvoice() {
 export function useUpdateInvoice() {
   return useInvalidatingMutation(
     ({ id, data, lineItems }: UpdateDocumentInput<InvoiceHeaderValues>) => updateInvoice(id, data, lineItems),
-    (_, { id }) => [[invoicesQueryKey], invoiceDetailKey(id), invoiceEditKey(id), nextInvoiceNumberKey, dashboardStatsKey],
+    (_, { id }) => [
+      [invoicesQueryKey],
+      invoiceDetailKey(id),
+      invoiceEditKey(id),
+      nextInvoiceNumberKey,
+      dashboardStatsKey,
+    ],
   );
 }
 
 // Both also refresh the edit form's copy, so an editor opened next never shows the old status.
 export function useMarkInvoicePaid() {
   return useInvalidatingMutation(markInvoicePaid, (_, id) => [
-    invoiceDetailKey(id), invoiceEditKey(id), [invoicesQueryKey], dashboardStatsKey,
+    invoiceDetailKey(id),
+    invoiceEditKey(id),
+    [invoicesQueryKey],
+    dashboardStatsKey,
   ]);
 }
 
 export function useVoidInvoice() {
-  return useInvalidatingMutation(voidInvoice, (_, id) => [invoiceDetailKey(id), invoiceEditKey(id), [invoicesQueryKey], dashboardStatsKey]);
+  return useInvalidatingMutation(voidInvoice, (_, id) => [
+    invoiceDetailKey(id),
+    invoiceEditKey(id),
+    [invoicesQueryKey],
+    dashboardStatsKey,
+  ]);
 }

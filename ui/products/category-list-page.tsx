@@ -42,7 +42,9 @@ export function CategoryListPage() {
           />
           <ListTableBody
             loading={isPending}
-            rows={rows.map((category) => <CategoryRow key={category.id} category={category} />)}
+            rows={rows.map((category) => (
+              <CategoryRow key={category.id} category={category} />
+            ))}
             emptyText="No categories found"
             columnCount={columns.length}
             messageClassName="px-4"
@@ -65,7 +67,10 @@ function CategoryRow({ category }: { category: Category }) {
       <td className="px-4 py-2">
         <span
           data-slot="category-type"
-          className={mergeClassNames('rounded px-1.5 py-0.5 text-xs font-medium lowercase', categoryTypeClasses.get(category.type))}
+          className={mergeClassNames(
+            'rounded px-1.5 py-0.5 text-xs font-medium lowercase',
+            categoryTypeClasses.get(category.type),
+          )}
         >
           {category.type}
         </span>

@@ -25,7 +25,10 @@ export function priceFigures({ unit_price, cost, tax_rate, is_tax_inclusive }: P
   };
 }
 
-export function isLowStock({ stock_on_hand, stock_reorder_point }: Pick<Product, 'stock_on_hand' | 'stock_reorder_point'>) {
+export function isLowStock({
+  stock_on_hand,
+  stock_reorder_point,
+}: Pick<Product, 'stock_on_hand' | 'stock_reorder_point'>) {
   return stock_on_hand <= stock_reorder_point;
 }
 

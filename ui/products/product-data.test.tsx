@@ -22,7 +22,13 @@ useRealDatabase();
 // A small catalogue: every type, mixed case, quotes and accents, one archived row, rows with and
 // without a category, and a description that a search must not reach.
 const catalogue: NewProduct[] = [
-  { name: 'consulting hour', type: 'service', sku: 'SRV-001', product_description: 'widget advice', category_id: 'cat-inc-02' },
+  {
+    name: 'consulting hour',
+    type: 'service',
+    sku: 'SRV-001',
+    product_description: 'widget advice',
+    category_id: 'cat-inc-02',
+  },
   { name: 'Widget', type: 'product', sku: 'WID-42', unit_price: 115, cost: 60 },
   { name: "Installer's Kit", type: 'bundle', sku: 'KIT_1', category_id: 'cat-inc-01' },
   { name: 'Ünïcode Cable', type: 'product', sku: 'CBL-9' },
@@ -76,8 +82,17 @@ describe('listProducts', () => {
       ['Ünïcode Cable', null, null],
     ]);
     expect(data[3]).toEqual({
-      id: ids.Widget, name: 'Widget', sku: 'WID-42', type: 'product', unit_price: 115, cost: 60,
-      stock_on_hand: 0, stock_reorder_point: 0, stock_tracked: 0, category_name: null, category_color: null,
+      id: ids.Widget,
+      name: 'Widget',
+      sku: 'WID-42',
+      type: 'product',
+      unit_price: 115,
+      cost: 60,
+      stock_on_hand: 0,
+      stock_reorder_point: 0,
+      stock_tracked: 0,
+      category_name: null,
+      category_color: null,
     });
   });
 
@@ -92,9 +107,20 @@ describe('createProduct', () => {
   test('with only a name stores the defaults', async () => {
     const product = (await getProduct(await createProduct({ name: 'Bare' })))!;
     expect(product).toMatchObject({
-      name: 'Bare', product_description: '', sku: '', type: 'product', unit_price: 0, unit: '', cost: 0,
-      tax_rate: 15, is_tax_inclusive: 0, stock_tracked: 0, stock_on_hand: 0, stock_reorder_point: 0,
-      category_id: null, is_archived: 0,
+      name: 'Bare',
+      product_description: '',
+      sku: '',
+      type: 'product',
+      unit_price: 0,
+      unit: '',
+      cost: 0,
+      tax_rate: 15,
+      is_tax_inclusive: 0,
+      stock_tracked: 0,
+      stock_on_hand: 0,
+      stock_reorder_point: 0,
+      category_id: null,
+      is_archived: 0,
     });
     expect(product.id).toMatch(/^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$/);
     expect(product.created_at).toMatch(/^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z$/);
@@ -125,9 +151,19 @@ describe('createProduct', () => {
 
 describe('updateProduct', () => {
   const changes: ProductChanges = {
-    name: 'Renamed "Pro"', product_description: 'two\nlines', sku: 'NEW-1', type: 'bundle', unit_price: 99.99,
-    unit: 'box', cost: 12.5, tax_rate: 7.5, is_tax_inclusive: 1, stock_tracked: 1, stock_on_hand: 3.25,
-    stock_reorder_point: 1, category_id: 'cat-exp-05',
+    name: 'Renamed "Pro"',
+    product_description: 'two\nlines',
+    sku: 'NEW-1',
+    type: 'bundle',
+    unit_price: 99.99,
+    unit: 'box',
+    cost: 12.5,
+    tax_rate: 7.5,
+    is_tax_inclusive: 1,
+    stock_tracked: 1,
+    stock_on_hand: 3.25,
+    stock_reorder_point: 1,
+    category_id: 'cat-exp-05',
   };
 
   test('writes the 13 columns and updated_at, and leaves the rest', async () => {
@@ -140,8 +176,16 @@ describe('updateProduct', () => {
   });
 
   test.each([
-    { what: 'a missing value', data: { ...changes, unit: undefined }, error: /NOT NULL constraint failed: products\.unit/ },
-    { what: 'an emptied number', data: { ...changes, cost: Number.NaN }, error: /NOT NULL constraint failed: products\.cost/ },
+    {
+      what: 'a missing value',
+      data: { ...changes, unit: undefined },
+      error: /NOT NULL constraint failed: products\.unit/,
+    },
+    {
+      what: 'an emptied number',
+      data: { ...changes, cost: Number.NaN },
+      error: /NOT NULL constraint failed: products\.cost/,
+    },
   ])('$what is refused and changes nothing', async ({ data, error }) => {
     const id = await createProduct({ name: 'Unchanged' });
     const before = await getProduct(id);
@@ -161,7 +205,12 @@ describe('categories', () => {
     const categories = await listCategories();
     expect(categories).toHaveLength(19);
     expect(categories.slice(0, 6).map((category) => category.name)).toEqual([
-      'Rent & Office', 'Sales Revenue', 'Salaries & Wages', 'Services Revenue', 'Fuel & Transport', 'Interest Income',
+      'Rent & Office',
+      'Sales Revenue',
+      'Salaries & Wages',
+      'Services Revenue',
+      'Fuel & Transport',
+      'Interest Income',
     ]);
     expect(categories.at(-1)).toMatchObject({ name: 'Other Expenses', sort_order: 14, is_system: 1 });
     const options = await listCategoryOptions();
@@ -183,7 +232,10 @@ describe('product mutations refresh the lists, the pickers and the saved product
     const id = await createProduct({ name: 'Changed' });
     const refused = await mutateWith(useUpdateProduct, { id, data: { name: 'x' } as ProductChanges });
     expect(refused).toMatchObject({ error: expect.stringMatching(/NOT NULL/), keys: [] });
-    const updated = await mutateWith(useUpdateProduct, { id, data: { ...(await getProduct(id))!, name: 'Changed again' } });
+    const updated = await mutateWith(useUpdateProduct, {
+      id,
+      data: { ...(await getProduct(id))!, name: 'Changed again' },
+    });
     expect(updated.keys).toEqual([['products'], ['product-options'], ['product', id]]);
     expect((await getProduct(id))?.name).toBe('Changed again');
   });

@@ -12,8 +12,10 @@ import { productOptionsQueryKey } from '@/documents/data/product-options';
 export type ProductTypeFilter = ProductType | 'all';
 export type ProductListParams = ListQueryParams<{ type: ProductTypeFilter }>;
 
-export interface ProductListRow
-  extends Pick<Product, 'id' | 'name' | 'sku' | 'type' | 'unit_price' | 'cost' | 'stock_on_hand' | 'stock_reorder_point' | 'stock_tracked'> {
+export interface ProductListRow extends Pick<
+  Product,
+  'id' | 'name' | 'sku' | 'type' | 'unit_price' | 'cost' | 'stock_on_hand' | 'stock_reorder_point' | 'stock_tracked'
+> {
   /** Both null when the product has no category. */
   category_name: string | null;
   category_color: string | null;
@@ -21,8 +23,19 @@ export interface ProductListRow
 
 // The 13 columns that an update writes, in statement order.
 const editableColumns = [
-  'name', 'product_description', 'sku', 'type', 'unit_price', 'unit', 'cost', 'tax_rate',
-  'is_tax_inclusive', 'stock_tracked', 'stock_on_hand', 'stock_reorder_point', 'category_id',
+  'name',
+  'product_description',
+  'sku',
+  'type',
+  'unit_price',
+  'unit',
+  'cost',
+  'tax_rate',
+  'is_tax_inclusive',
+  'stock_tracked',
+  'stock_on_hand',
+  'stock_reorder_point',
+  'category_id',
 ] as const satisfies readonly (keyof Product)[];
 
 type EditableColumn = (typeof editableColumns)[number];
@@ -50,7 +63,11 @@ const insertDefaults: Record<EditableColumn, SqlValue> = {
 };
 
 const productListConditions = ({ type, search }: ProductListParams) =>
-  listConditions({ sql: 'p.is_archived = 0' }, filterCondition('p.type', type), searchCondition(['p.name', 'p.sku'], search));
+  listConditions(
+    { sql: 'p.is_archived = 0' },
+    filterCondition('p.type', type),
+    searchCondition(['p.name', 'p.sku'], search),
+  );
 
 export function listProducts(params: ProductListParams): Promise<PagedResult<ProductListRow>> {
   return selectPagedList(
@@ -73,12 +90,21 @@ export function getProduct(id: string): Promise<Product | null> {
 }
 
 export function createProduct(data: NewProduct): Promise<string> {
-  return insertActiveRow('products', editableColumns, editableColumns.map((column) => data[column] ?? insertDefaults[column]));
+  return insertActiveRow(
+    'products',
+    editableColumns,
+    editableColumns.map((column) => data[column] ?? insertDefaults[column]),
+  );
 }
 
 /** Writes the 13 editable columns as given; a missing value reaches the database as NULL and is refused. */
 export function updateProduct(id: string, data: ProductChanges): Promise<void> {
-  return updateRow('products', id, editableColumns, editableColumns.map((column) => data[column]));
+  return updateRow(
+    'products',
+    id,
+    editableColumns,
+    editableColumns.map((column) => data[column]),
+  );
 }
 
 export const productsQueryKey = 'products';

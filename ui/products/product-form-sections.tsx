@@ -20,7 +20,12 @@ type FlagColumn = 'is_tax_inclusive' | 'stock_tracked';
 
 const fieldId = (name: keyof ProductFormValues) => `product-${name}`;
 
-function Field({ name, label, className, children }: {
+function Field({
+  name,
+  label,
+  className,
+  children,
+}: {
   name: keyof ProductFormValues;
   label: string;
   className?: string;
@@ -34,14 +39,25 @@ function Field({ name, label, className, children }: {
 }
 
 /** Read as a number; the web view's own min, max and step checks stop a submit that breaks them. */
-function NumberField({ form, name, label, ...limits }: {
+function NumberField({
+  form,
+  name,
+  label,
+  ...limits
+}: {
   form: Form;
   name: NumberColumn;
   label: string;
 } & Pick<ComponentProps<'input'>, 'min' | 'max' | 'step'>) {
   return (
     <Field name={name} label={label}>
-      <Input id={fieldId(name)} type="number" className="h-8" {...limits} {...form.register(name, { valueAsNumber: true })} />
+      <Input
+        id={fieldId(name)}
+        type="number"
+        className="h-8"
+        {...limits}
+        {...form.register(name, { valueAsNumber: true })}
+      />
     </Field>
   );
 }
@@ -139,7 +155,10 @@ function PricePreview({ form }: { form: Form }) {
   return (
     <VatStrip figures={figures} taxRate={tax_rate} currency={currency}>
       {cost > 0 ? (
-        <span data-slot="margin" className={mergeClassNames('font-medium', figures.margin !== null && marginClassName(figures.margin))}>
+        <span
+          data-slot="margin"
+          className={mergeClassNames('font-medium', figures.margin !== null && marginClassName(figures.margin))}
+        >
           Margin: {figures.margin === null ? '—' : formatMargin(figures.margin)}
         </span>
       ) : null}

@@ -48,8 +48,18 @@ describe('a new product', () => {
     type('tax_rate', '7.5');
     const saved = await saveAndLand(router);
     expect(saved).toMatchObject({
-      name: 'Site visit "Cape Town"', type: 'service', sku: 'VIS-1', unit: 'hour', product_description: 'Travel and\nassessment',
-      category_id: 'cat-inc-02', unit_price: 850, cost: 300.5, tax_rate: 7.5, is_tax_inclusive: 0, stock_tracked: 0, is_archived: 0,
+      name: 'Site visit "Cape Town"',
+      type: 'service',
+      sku: 'VIS-1',
+      unit: 'hour',
+      product_description: 'Travel and\nassessment',
+      category_id: 'cat-inc-02',
+      unit_price: 850,
+      cost: 300.5,
+      tax_rate: 7.5,
+      is_tax_inclusive: 0,
+      stock_tracked: 0,
+      is_archived: 0,
     });
     expect(outcome.success).toHaveBeenCalledWith('Product created');
     expect(await screen.findByRole('heading', { name: 'Site visit "Cape Town"' })).toBeTruthy();
@@ -120,7 +130,12 @@ describe('refused saves: nothing is stored and the input stays', () => {
     { what: 'a negative price', field: 'unit_price', value: '-1', toast: false },
     { what: 'a price with three decimals', field: 'unit_price', value: '9.999', toast: false },
     { what: 'an emptied price reaches the database as NULL', field: 'unit_price', value: '', toast: true },
-    { what: 'an emptied hidden stock field reaches the database as NULL', field: 'stock_on_hand', value: '', toast: true },
+    {
+      what: 'an emptied hidden stock field reaches the database as NULL',
+      field: 'stock_on_hand',
+      value: '',
+      toast: true,
+    },
   ])('$what', async ({ field, value, toast }) => {
     const outcome = spyOnOutcome();
     const before = await productIds();
@@ -158,15 +173,28 @@ describe('editing', () => {
   test('loads the stored row with both flags ticked; clearing them stores 0', async () => {
     const outcome = spyOnOutcome();
     const id = await createProduct({
-      name: 'Crate', type: 'bundle', sku: 'CR-1', unit_price: 230, cost: 100, tax_rate: 15, is_tax_inclusive: 1,
-      stock_tracked: 1, stock_on_hand: 7, stock_reorder_point: 2, category_id: 'cat-inc-01',
+      name: 'Crate',
+      type: 'bundle',
+      sku: 'CR-1',
+      unit_price: 230,
+      cost: 100,
+      tax_rate: 15,
+      is_tax_inclusive: 1,
+      stock_tracked: 1,
+      stock_on_hand: 7,
+      stock_reorder_point: 2,
+      category_id: 'cat-inc-01',
     });
     const { router } = renderRoute(`/products/${id}/edit`);
     await waitFor(() => expect(input('name').value).toBe('Crate'));
     expect(title()).toBe('Crate');
     expect(input('type').textContent).toBe('Bundle');
     await waitFor(() => expect(input('category_id').textContent).toBe('Sales Revenue'));
-    expect([input('is_tax_inclusive').checked, input('stock_tracked').checked, input('stock_on_hand').value]).toEqual([true, true, '7']);
+    expect([input('is_tax_inclusive').checked, input('stock_tracked').checked, input('stock_on_hand').value]).toEqual([
+      true,
+      true,
+      '7',
+    ]);
     await choose('category_id', 'Interest Income');
     tick('is_tax_inclusive');
     tick('stock_tracked');
@@ -175,7 +203,13 @@ describe('editing', () => {
     type('name', 'Crate XL');
     const saved = await saveAndLand(router);
     expect(saved).toMatchObject({
-      id, name: 'Crate XL', type: 'bundle', is_tax_inclusive: 0, stock_tracked: 0, stock_on_hand: 7, category_id: 'cat-inc-03',
+      id,
+      name: 'Crate XL',
+      type: 'bundle',
+      is_tax_inclusive: 0,
+      stock_tracked: 0,
+      stock_on_hand: 7,
+      category_id: 'cat-inc-03',
     });
     expect(outcome.success).toHaveBeenCalledWith('Product updated');
   });
@@ -202,27 +236,38 @@ describe('editing', () => {
     expect((await getProduct(id))?.name).toBe('Slow loader');
   });
 
-  test.each(['no-such-id', "x' OR '1'='1"])('an id without a row (%s) shows "Product not found" and no save', async (id) => {
-    const outcome = spyOnOutcome();
-    const before = await selectRows('SELECT * FROM products');
-    renderRoute(`/products/${encodeURIComponent(id)}/edit`);
-    expect(await screen.findByText('Product not found')).toBeTruthy();
-    expect(document.querySelector('[data-slot=product-form]')).toBeNull();
-    expect(screen.queryByRole('button', { name: 'Save Changes' })).toBeNull();
-    expect(outcome.success).not.toHaveBeenCalled();
-    expect(await selectRows('SELECT * FROM products')).toEqual(before);
-  });
+  test.each(['no-such-id', "x' OR '1'='1"])(
+    'an id without a row (%s) shows "Product not found" and no save',
+    async (id) => {
+      const outcome = spyOnOutcome();
+      const before = await selectRows('SELECT * FROM products');
+      renderRoute(`/products/${encodeURIComponent(id)}/edit`);
+      expect(await screen.findByText('Product not found')).toBeTruthy();
+      expect(document.querySelector('[data-slot=product-form]')).toBeNull();
+      expect(screen.queryByRole('button', { name: 'Save Changes' })).toBeNull();
+      expect(outcome.success).not.toHaveBeenCalled();
+      expect(await selectRows('SELECT * FROM products')).toEqual(before);
+    },
+  );
 
   test('a first read that fails says so, not "Product not found", and offers no form', async () => {
     setInvokeTransport(() => Promise.reject('error returned from database: (code: 5) database is locked'));
     renderRoute('/products/any/edit');
-    expect(await screen.findByText('The product could not be loaded: error returned from database: (code: 5) database is locked')).toBeTruthy();
+    expect(
+      await screen.findByText(
+        'The product could not be loaded: error returned from database: (code: 5) database is locked',
+      ),
+    ).toBeTruthy();
     expect(screen.queryByText('Product not found')).toBeNull();
     expect(document.querySelector('[data-slot=product-form]')).toBeNull();
   });
 
   test.each([
-    { what: 'fails', answer: (): ReturnType<InvokeTransport> => Promise.reject('error returned from database: (code: 5) database is locked') },
+    {
+      what: 'fails',
+      answer: (): ReturnType<InvokeTransport> =>
+        Promise.reject('error returned from database: (code: 5) database is locked'),
+    },
     { what: 'finds no row', answer: (): ReturnType<InvokeTransport> => Promise.resolve([]) },
   ])('a re-read that $what keeps the loaded form and the typing, and the save still works', async ({ answer }) => {
     const outcome = spyOnOutcome();
@@ -231,7 +276,9 @@ describe('editing', () => {
     await waitFor(() => expect(input('name').value).toBe('Loaded once'));
     type('name', 'Typed after loading');
     setInvokeTransport((command, args) =>
-      (args as { query?: string })?.query === 'SELECT * FROM products WHERE id = ?' ? answer() : database.bridge.invoke(command, args),
+      (args as { query?: string })?.query === 'SELECT * FROM products WHERE id = ?'
+        ? answer()
+        : database.bridge.invoke(command, args),
     );
     await act(() => queryClient.refetchQueries({ queryKey: ['product', id] }));
     expect(screen.queryByText('Product not found')).toBeNull();

@@ -17,14 +17,19 @@ export function ProductForm() {
   const { id } = useParams();
   const editId = id && id !== 'new' ? id : undefined;
   // Keyed by id, so another product's editor never starts from this one's input.
-  return editId ? <EditProductForm key={editId} id={editId} /> : <ProductEditor editId={undefined} stored={undefined} />;
+  return editId ? (
+    <EditProductForm key={editId} id={editId} />
+  ) : (
+    <ProductEditor editId={undefined} stored={undefined} />
+  );
 }
 
 function EditProductForm({ id }: { id: string }) {
   const stored = useEditorRecord(id, useProduct(id), (product) => product);
   // A missing or unreadable product offers no form: saving it would report a save of nothing.
   if (stored.status === 'missing') return <CentredLine text="Product not found" />;
-  if (stored.status === 'failed') return <CentredLine text={`The product could not be loaded: ${String(stored.error)}`} />;
+  if (stored.status === 'failed')
+    return <CentredLine text={`The product could not be loaded: ${String(stored.error)}`} />;
   const record = stored.status === 'loaded' ? stored.record : undefined;
   // Remounting once the row arrives fills the form exactly once.
   return <ProductEditor key={record ? 'loaded' : 'loading'} editId={id} stored={record} />;

@@ -89,8 +89,12 @@ function ProductRow({ product, currency, open }: { product: ProductListRow; curr
           {capitalised(product.type)}
         </Badge>
       </td>
-      <td className="whitespace-nowrap px-4 py-2 text-right tabular-nums">{formatCurrency(product.unit_price, currency)}</td>
-      <td className="whitespace-nowrap px-4 py-2 text-right tabular-nums text-muted-foreground">{formatCurrency(product.cost, currency)}</td>
+      <td className="whitespace-nowrap px-4 py-2 text-right tabular-nums">
+        {formatCurrency(product.unit_price, currency)}
+      </td>
+      <td className="whitespace-nowrap px-4 py-2 text-right tabular-nums text-muted-foreground">
+        {formatCurrency(product.cost, currency)}
+      </td>
       <td className="whitespace-nowrap px-4 py-2 text-right tabular-nums">
         <StockCell product={product} />
       </td>

@@ -17,14 +17,38 @@ useScreenTests(database);
 const ids: Record<string, string> = {};
 const seeded: Record<string, NewProduct> = {
   inclusive: {
-    name: 'Support plan', sku: 'SUP-1', type: 'service', unit_price: 115, cost: 60, tax_rate: 15, is_tax_inclusive: 1,
-    unit: 'month', product_description: 'line one\nline two', category_id: 'cat-inc-02',
+    name: 'Support plan',
+    sku: 'SUP-1',
+    type: 'service',
+    unit_price: 115,
+    cost: 60,
+    tax_rate: 15,
+    is_tax_inclusive: 1,
+    unit: 'month',
+    product_description: 'line one\nline two',
+    category_id: 'cat-inc-02',
   },
   onTop: {
-    name: 'Drill', sku: 'DRL-7', type: 'product', unit_price: 115, cost: 130, tax_rate: 15, stock_tracked: 1,
-    stock_on_hand: 0, stock_reorder_point: 0, unit: 'each',
+    name: 'Drill',
+    sku: 'DRL-7',
+    type: 'product',
+    unit_price: 115,
+    cost: 130,
+    tax_rate: 15,
+    stock_tracked: 1,
+    stock_on_hand: 0,
+    stock_reorder_point: 0,
+    unit: 'each',
   },
-  free: { name: 'Free sample', type: 'bundle', unit_price: 0, cost: 5, stock_tracked: 1, stock_on_hand: 12, stock_reorder_point: 3 },
+  free: {
+    name: 'Free sample',
+    type: 'bundle',
+    unit_price: 0,
+    cost: 5,
+    stock_tracked: 1,
+    stock_on_hand: 12,
+    stock_reorder_point: 3,
+  },
 };
 
 beforeAll(async () => {
@@ -35,7 +59,10 @@ beforeAll(async () => {
 });
 
 const bodyRows = () => screen.getAllByRole('row').slice(1);
-const cells = (row: HTMLElement) => within(row).getAllByRole('cell').map((cell) => cell.textContent);
+const cells = (row: HTMLElement) =>
+  within(row)
+    .getAllByRole('cell')
+    .map((cell) => cell.textContent);
 const firstCells = () => bodyRows().map((row) => cells(row)[0]);
 // The pager's count is drawn one render after the rows: wait for it.
 const resultsLine = () => document.querySelector('[data-slot=pagination-bar] span')?.textContent ?? null;
@@ -54,7 +81,9 @@ describe('product list', () => {
     expect(drill.querySelector('[data-low-stock]')?.className).toBe('font-semibold text-destructive');
     expect(cells(free)).toEqual(['Free sample', '', 'Bundle', 'R 0.00', 'R 5.00', '12', 'Other Income']);
     expect(free.querySelector('[data-low-stock]')).toBeNull();
-    expect(free.querySelector<HTMLElement>('[data-slot=category-dot]')?.style.backgroundColor).toBe('rgb(142, 142, 147)');
+    expect(free.querySelector<HTMLElement>('[data-slot=category-dot]')?.style.backgroundColor).toBe(
+      'rgb(142, 142, 147)',
+    );
     expect(cells(services[0])).toEqual(['service 01', '', 'Service', 'R 0.00', 'R 0.00', '—', '—']);
     expect(drill.querySelector('[data-icon=product]')).not.toBeNull();
   });
@@ -109,22 +138,39 @@ const fieldValues = (section: string) =>
   );
 const strip = () => document.querySelector('[data-slot=vat-strip]');
 const margin = () => document.querySelector('[data-slot=margin]');
-const badges = () => [...document.querySelectorAll('[data-slot=badge]')].map((badge) => [badge.textContent, badge.getAttribute('data-variant')]);
+const badges = () =>
+  [...document.querySelectorAll('[data-slot=badge]')].map((badge) => [
+    badge.textContent,
+    badge.getAttribute('data-variant'),
+  ]);
 
 describe('product detail', () => {
   test('VAT included: the strip, a green margin, the category and no stock card', async () => {
     renderRoute(`/products/${ids.inclusive}`);
     expect(await screen.findByRole('heading', { name: 'Support plan' })).toBeTruthy();
     expect(document.querySelector('[data-slot=price-with-vat]')?.textContent).toBe('R 115.00');
-    expect(badges()).toEqual([['Service', 'secondary'], ['Active', 'default']]);
+    expect(badges()).toEqual([
+      ['Service', 'secondary'],
+      ['Active', 'default'],
+    ]);
     expect(screen.getByRole('link', { name: 'Products' }).getAttribute('href')).toBe('/products');
     expect(screen.getByRole('link', { name: 'Edit' }).getAttribute('href')).toBe(`/products/${ids.inclusive}/edit`);
     expect(await screen.findByText('Services Revenue')).toBeTruthy();
     expect(fieldValues('Product Details')).toEqual({
-      Name: 'Support plan', 'SKU / Code': 'SUP-1', Type: 'Service', Category: 'Services Revenue', Unit: 'month',
-      'Tax Inclusive?': 'Yes', Description: 'line one\nline two',
+      Name: 'Support plan',
+      'SKU / Code': 'SUP-1',
+      Type: 'Service',
+      Category: 'Services Revenue',
+      Unit: 'month',
+      'Tax Inclusive?': 'Yes',
+      Description: 'line one\nline two',
     });
-    expect(fieldValues('Pricing')).toEqual({ 'Selling Price': 'R 115.00', 'Cost Price': 'R 60.00', 'Tax Rate': '15%', Margin: '40.0%' });
+    expect(fieldValues('Pricing')).toEqual({
+      'Selling Price': 'R 115.00',
+      'Cost Price': 'R 60.00',
+      'Tax Rate': '15%',
+      Margin: '40.0%',
+    });
     expect(margin()?.className).toContain('text-green-600');
     expect(strip()?.textContent).toBe('Excl. VAT: R 100.00VAT (15%): R 15.00Incl. VAT: R 115.00price includes vat');
     expect(document.querySelector('[data-section=Stock]')).toBeNull();
@@ -147,7 +193,12 @@ describe('product detail', () => {
     expect(await screen.findByRole('heading', { name: 'Free sample' })).toBeTruthy();
     expect(document.querySelector('[data-slot=price-with-vat]')?.textContent).toBe('R 0.00');
     expect(strip()).toBeNull();
-    expect(fieldValues('Pricing')).toEqual({ 'Selling Price': 'R 0.00', 'Cost Price': 'R 5.00', 'Tax Rate': '15%', Margin: '—' });
+    expect(fieldValues('Pricing')).toEqual({
+      'Selling Price': 'R 0.00',
+      'Cost Price': 'R 5.00',
+      'Tax Rate': '15%',
+      Margin: '—',
+    });
     expect(fieldValues('Product Details')).toMatchObject({ 'SKU / Code': '—', Category: '—', Type: 'Bundle' });
     expect(badges()[0]).toEqual(['Bundle', 'outline']);
     expect(fieldValues('Stock')).toEqual({ 'Stock On Hand': '12 ', 'Reorder Point': '3 ' });
@@ -180,7 +231,9 @@ describe('categories screen', () => {
     renderRoute('/categories');
     expect(await screen.findByText('Rent & Office')).toBeTruthy();
     // cat-inc-05 was archived above.
-    expect(document.querySelector('[data-slot=category-count]')?.textContent).toBe('18 categories · System categories are read-only');
+    expect(document.querySelector('[data-slot=category-count]')?.textContent).toBe(
+      '18 categories · System categories are read-only',
+    );
     expect(rowTexts().slice(0, 6)).toEqual(firstSeededCategoryRows);
     expect(rowTexts().at(-1)).toEqual(lastSeededCategoryRow);
     const [expense, income] = [...document.querySelectorAll('[data-slot=category-type]')];

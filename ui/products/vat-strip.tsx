@@ -12,7 +12,10 @@ export interface VatStripProps {
 /** The price without VAT, the VAT and the price with VAT in one line under the pricing grid. */
 export function VatStrip({ figures, taxRate, currency, children }: VatStripProps) {
   return (
-    <div data-slot="vat-strip" className="flex flex-wrap items-center gap-x-6 gap-y-1 border-t bg-muted/30 px-4 py-2 text-xs tabular-nums">
+    <div
+      data-slot="vat-strip"
+      className="flex flex-wrap items-center gap-x-6 gap-y-1 border-t bg-muted/30 px-4 py-2 text-xs tabular-nums"
+    >
       <span>Excl. VAT: {formatCurrency(figures.withoutVat, currency)}</span>
       <span>
         VAT ({taxRate}%): {formatCurrency(figures.vat, currency)}

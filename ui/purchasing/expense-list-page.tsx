@@ -37,7 +37,12 @@ export function ExpenseListPage() {
       columns={columns}
       emptyText="No expenses found"
       renderRow={(row: ExpenseListRow) => (
-        <ListRow key={row.id} data-slot="expense-row" className={purchasingRowClassName} onOpen={() => navigate(`/expenses/${row.id}`)}>
+        <ListRow
+          key={row.id}
+          data-slot="expense-row"
+          className={purchasingRowClassName}
+          onOpen={() => navigate(`/expenses/${row.id}`)}
+        >
           <td className="whitespace-nowrap px-3 py-2 text-muted-foreground">{row.date}</td>
           <td className="px-3 py-2 font-medium">{row.vendor_name ?? '—'}</td>
           <td className="px-3 py-2 text-muted-foreground">
@@ -49,8 +54,12 @@ export function ExpenseListPage() {
               {capitalised(row.status)}
             </Badge>
           </td>
-          <td className="whitespace-nowrap px-3 py-2 text-right font-medium tabular-nums">{formatCurrency(row.amount, currency)}</td>
-          <td className="whitespace-nowrap px-3 py-2 text-right text-muted-foreground tabular-nums">{formatCurrency(row.tax_amount, currency)}</td>
+          <td className="whitespace-nowrap px-3 py-2 text-right font-medium tabular-nums">
+            {formatCurrency(row.amount, currency)}
+          </td>
+          <td className="whitespace-nowrap px-3 py-2 text-right text-muted-foreground tabular-nums">
+            {formatCurrency(row.tax_amount, currency)}
+          </td>
         </ListRow>
       )}
     />

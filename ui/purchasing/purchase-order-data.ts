@@ -33,7 +33,10 @@ export function listPurchaseOrders(params: PurchaseOrderListParams): Promise<Pag
         'po.id, po.number, c.display_name as vendor_name, po.issue_date, po.expected_delivery_date, po.status, po.currency, ' +
         `${purchaseOrderTotal} as total`,
       orderBy: 'po.issue_date DESC',
-      conditions: listConditions(filterCondition('po.status', params.status), searchCondition(['po.number', 'c.display_name'], params.search)),
+      conditions: listConditions(
+        filterCondition('po.status', params.status),
+        searchCondition(['po.number', 'c.display_name'], params.search),
+      ),
     },
     params,
   );

@@ -6,7 +6,11 @@ import { formatCurrency } from '@/data/money';
 import { useListState } from '@/shell/list-state';
 import { usePurchaseOrders, type PurchaseOrderListRow } from './purchase-order-data';
 import { PurchasingList, purchasingRowClassName } from './purchasing-list';
-import { purchaseOrderStatusTabs, purchaseOrderStatusVariant, type PurchaseOrderStatusFilter } from './purchasing-status';
+import {
+  purchaseOrderStatusTabs,
+  purchaseOrderStatusVariant,
+  type PurchaseOrderStatusFilter,
+} from './purchasing-status';
 
 const columns = [
   { label: 'Number', className: 'w-28' },
@@ -32,7 +36,12 @@ export function PurchaseOrderListPage() {
       columns={columns}
       emptyText="No purchase orders found"
       renderRow={(row: PurchaseOrderListRow) => (
-        <ListRow key={row.id} data-slot="purchase-order-row" className={purchasingRowClassName} onOpen={() => navigate(`/purchase-orders/${row.id}`)}>
+        <ListRow
+          key={row.id}
+          data-slot="purchase-order-row"
+          className={purchasingRowClassName}
+          onOpen={() => navigate(`/purchase-orders/${row.id}`)}
+        >
           <td className="whitespace-nowrap px-3 py-2 font-mono font-semibold">{row.number}</td>
           <td className="px-3 py-2 font-medium">{row.vendor_name}</td>
           <td className="whitespace-nowrap px-3 py-2 text-muted-foreground">{row.issue_date}</td>
@@ -42,7 +51,9 @@ export function PurchaseOrderListPage() {
               {capitalised(row.status)}
             </Badge>
           </td>
-          <td className="whitespace-nowrap px-3 py-2 text-right font-medium tabular-nums">{formatCurrency(row.total, row.currency)}</td>
+          <td className="whitespace-nowrap px-3 py-2 text-right font-medium tabular-nums">
+            {formatCurrency(row.total, row.currency)}
+          </td>
         </ListRow>
       )}
     />

@@ -6,7 +6,13 @@ export type ExpenseStatusFilter = ExpenseStatus | 'all';
 
 /** "partiallyReceived" has no tab: such orders are listed under "all" only. */
 export const purchaseOrderStatusTabs: readonly PurchaseOrderStatusFilter[] = [
-  'all', 'draft', 'sent', 'acknowledged', 'received', 'billed', 'void',
+  'all',
+  'draft',
+  'sent',
+  'acknowledged',
+  'received',
+  'billed',
+  'void',
 ];
 
 export const expenseStatusTabs: readonly ExpenseStatusFilter[] = ['all', 'pending', 'approved', 'reconciled'];

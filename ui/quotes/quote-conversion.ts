@@ -19,8 +19,19 @@ const invoiceFromQuote: DocumentKind<keyof Invoice> = {
   lineOwner: 'invoice_id',
   counter: 'invoice_next_number',
   headerColumns: [
-    'number', 'status', 'issue_date', 'due_date', 'contact_id', 'currency', 'exchange_rate', 'discount_percent',
-    'discount_label', 'notes', 'terms_and_conditions', 'reference', 'converted_from_quote_id',
+    'number',
+    'status',
+    'issue_date',
+    'due_date',
+    'contact_id',
+    'currency',
+    'exchange_rate',
+    'discount_percent',
+    'discount_label',
+    'notes',
+    'terms_and_conditions',
+    'reference',
+    'converted_from_quote_id',
   ],
   createDefaults: {},
 };
@@ -54,7 +65,14 @@ export async function convertQuoteToInvoice(quoteId: string): Promise<string> {
     converted_from_quote_id: quote.id,
   };
   await executeAllOrNothing([
-    ...documentCreateStatements(invoiceFromQuote, invoiceId, header, toLineValues(toDisplayLineItems(lineItems)), true, now),
+    ...documentCreateStatements(
+      invoiceFromQuote,
+      invoiceId,
+      header,
+      toLineValues(toDisplayLineItems(lineItems)),
+      true,
+      now,
+    ),
     {
       sql: "UPDATE quotes SET status='invoiced', converted_to_invoice_id=?, converted_at=?, updated_at=? WHERE id=?",
       params: [invoiceId, now, now, quote.id],

@@ -13,7 +13,18 @@ useRealDatabase();
 // Twelve quotes QUO-0001.. issued a day apart, so newest first is QUO-0012 down; every third has
 // no customer, the others alternate between two customers.
 const statuses: QuoteStatus[] = [
-  'draft', 'sent', 'accepted', 'declined', 'expired', 'invoiced', 'draft', 'sent', 'accepted', 'invoiced', 'expired', 'draft',
+  'draft',
+  'sent',
+  'accepted',
+  'declined',
+  'expired',
+  'invoiced',
+  'draft',
+  'sent',
+  'accepted',
+  'invoiced',
+  'expired',
+  'draft',
 ];
 const customers = [null, 'customer-1', 'customer-2'];
 const ids: string[] = [];
@@ -58,7 +69,11 @@ describe('listQuotes', () => {
 
   test('a page holds its slice of rows and the count of all of them', async () => {
     const pages = await Promise.all([1, 2, 3].map((page) => listQuotes({ status: 'all', page, pageSize: 5 })));
-    expect(pages.map((result) => numbersOf(result.data))).toEqual([[12, 11, 10, 9, 8], [7, 6, 5, 4, 3], [2, 1]]);
+    expect(pages.map((result) => numbersOf(result.data))).toEqual([
+      [12, 11, 10, 9, 8],
+      [7, 6, 5, 4, 3],
+      [2, 1],
+    ]);
     expect(pages.map((result) => result.total)).toEqual([12, 12, 12]);
     expect(await listQuotes({ status: 'sent', page: 4, pageSize: 5 })).toEqual({ data: [], total: 2 });
   });
@@ -67,8 +82,14 @@ describe('listQuotes', () => {
     const rows = (await listQuotes({ status: 'all', search: 'QUO-000', pageSize: 50 })).data;
     const row = (number: number) => rows.find((candidate) => candidate.number === `QUO-000${number}`);
     expect(row(2)).toEqual({
-      id: ids[1], number: 'QUO-0002', display_name: 'Thandi Mokoena', issue_date: '2026-01-02', expiry_date: '2026-01-31',
-      status: 'sent', currency: 'ZAR', total: 424.8,
+      id: ids[1],
+      number: 'QUO-0002',
+      display_name: 'Thandi Mokoena',
+      issue_date: '2026-01-02',
+      expiry_date: '2026-01-31',
+      status: 'sent',
+      currency: 'ZAR',
+      total: 424.8,
     });
     expect(row(1)).toMatchObject({ display_name: '—', total: 0 });
   });
@@ -88,18 +109,38 @@ describe('detail, edit load and document data', () => {
   test('the detail joins the customer and reads the lines in order', async () => {
     const detail = await getQuoteDetail(ids[1]);
     expect(detail.quote).toMatchObject({
-      id: ids[1], number: 'QUO-0002', contact_name: 'Thandi Mokoena', contact_email: 'ap@example.co.za', contact_phone: '',
-      contact_city: 'Durban', contact_vat_number: '4123456789', converted_to_invoice_id: null,
+      id: ids[1],
+      number: 'QUO-0002',
+      contact_name: 'Thandi Mokoena',
+      contact_email: 'ap@example.co.za',
+      contact_phone: '',
+      contact_city: 'Durban',
+      contact_vat_number: '4123456789',
+      converted_to_invoice_id: null,
     });
-    expect(detail.lineItems.map((line) => [line.item_description, line.sort_order])).toEqual([['A', 0], ['B', 1], ['C', 2]]);
+    expect(detail.lineItems.map((line) => [line.item_description, line.sort_order])).toEqual([
+      ['A', 0],
+      ['B', 1],
+      ['C', 2],
+    ]);
   });
 
   test('a quote without a customer has "—" as its name and the other contact fields empty', async () => {
     const { quote } = await getQuoteDetail(ids[0]);
-    const contactFields = Object.entries(quote!).filter(([field]) => field.startsWith('contact_') && field !== 'contact_id');
+    const contactFields = Object.entries(quote!).filter(
+      ([field]) => field.startsWith('contact_') && field !== 'contact_id',
+    );
     expect(Object.fromEntries(contactFields)).toEqual({
-      contact_name: '—', contact_email: '', contact_phone: '', contact_address_line1: '', contact_address_line2: '',
-      contact_city: '', contact_province: '', contact_postal_code: '', contact_country: '', contact_vat_number: '',
+      contact_name: '—',
+      contact_email: '',
+      contact_phone: '',
+      contact_address_line1: '',
+      contact_address_line2: '',
+      contact_city: '',
+      contact_province: '',
+      contact_postal_code: '',
+      contact_country: '',
+      contact_vat_number: '',
     });
   });
 
@@ -107,10 +148,27 @@ describe('detail, edit load and document data', () => {
     const { quote } = await getQuoteDetail(ids[1]);
     const pdf = toQuotePdfData(quote!);
     expect(Object.keys(pdf)).toEqual([
-      'number', 'status', 'issue_date', 'expiry_date', 'accepted_at', 'declined_at', 'currency', 'discount_percent',
-      'notes', 'terms_and_conditions', 'reference', 'contact_name', 'contact_email', 'contact_phone',
-      'contact_address_line1', 'contact_address_line2', 'contact_city', 'contact_province', 'contact_postal_code',
-      'contact_country', 'contact_vat_number',
+      'number',
+      'status',
+      'issue_date',
+      'expiry_date',
+      'accepted_at',
+      'declined_at',
+      'currency',
+      'discount_percent',
+      'notes',
+      'terms_and_conditions',
+      'reference',
+      'contact_name',
+      'contact_email',
+      'contact_phone',
+      'contact_address_line1',
+      'contact_address_line2',
+      'contact_city',
+      'contact_province',
+      'contact_postal_code',
+      'contact_country',
+      'contact_vat_number',
     ]);
     expect(pdf).toMatchObject({ number: 'QUO-0002', accepted_at: null, discount_percent: 10, contact_city: 'Durban' });
   });
@@ -132,10 +190,21 @@ describe('detail, edit load and document data', () => {
 
 describe('getNextQuoteNumber', () => {
   const setProfile = (profile: Partial<Record<string, string | number>>) =>
-    executeSql(`UPDATE business_profile SET ${Object.keys(profile).map((column) => `${column} = ?`).join(', ')}`, Object.values(profile));
+    executeSql(
+      `UPDATE business_profile SET ${Object.keys(profile)
+        .map((column) => `${column} = ?`)
+        .join(', ')}`,
+      Object.values(profile),
+    );
 
   test('the seeded profile proposes QUO-0001 with its tax rate and currency', async () => {
-    expect(await getNextQuoteNumber()).toEqual({ number: 'QUO-0001', prefix: 'QUO-', next: 1, tax: 15, currency: 'ZAR' });
+    expect(await getNextQuoteNumber()).toEqual({
+      number: 'QUO-0001',
+      prefix: 'QUO-',
+      next: 1,
+      tax: 15,
+      currency: 'ZAR',
+    });
   });
 
   test.each([

@@ -72,7 +72,12 @@ export async function getNextQuoteNumber(): Promise<NextQuoteNumber> {
     default_currency: string;
   }>('SELECT quote_prefix, quote_next_number, default_tax_rate, default_currency FROM business_profile LIMIT 1');
   if (!profile) return proposeNumber('Q-', 1, 15, 'ZAR');
-  return proposeNumber(profile.quote_prefix, profile.quote_next_number, profile.default_tax_rate, profile.default_currency);
+  return proposeNumber(
+    profile.quote_prefix,
+    profile.quote_next_number,
+    profile.default_tax_rate,
+    profile.default_currency,
+  );
 }
 
 export const quotesQueryKey = 'quotes';

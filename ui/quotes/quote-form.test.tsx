@@ -27,7 +27,8 @@ beforeAll(async () => {
 
 const { input, type, caption, lineRows, lineField, panelFigures, saveAndLand } = documentEditor('quote');
 const statusSelect = () => screen.getByRole('combobox', { name: 'Status' });
-const counters = () => selectFirstRow('SELECT quote_next_number AS quote, invoice_next_number AS invoice FROM business_profile');
+const counters = () =>
+  selectFirstRow('SELECT quote_next_number AS quote, invoice_next_number AS invoice FROM business_profile');
 const storedQuote = (id: string) => selectFirstRow<Quote>('SELECT * FROM quotes WHERE id = ?', [id]);
 
 const chooseStatus = (status: string) => chooseOption(statusSelect(), status);
@@ -51,19 +52,32 @@ describe('new quote', () => {
     fireEvent.change(lineField(0, 'Description'), { target: { value: 'Site visit' } });
     fireEvent.change(lineField(0, 'Unit Price'), { target: { value: '250' } });
     expect(panelFigures()).toEqual([
-      'Subtotal (excl. VAT)$ 250.00', 'Discount (0%)$ 0.00', 'Taxable Amount$ 250.00', 'VAT$ 0.00', 'Total$ 250.00',
+      'Subtotal (excl. VAT)$ 250.00',
+      'Discount (0%)$ 0.00',
+      'Taxable Amount$ 250.00',
+      'VAT$ 0.00',
+      'Total$ 250.00',
     ]);
     type('notes', 'Prices hold for "30" days');
 
     const id = await saveAndLand(router);
     expect(outcome.success).toHaveBeenCalledWith('Quote created');
     expect(await storedQuote(id)).toMatchObject({
-      number: 'QUO-SPECIAL', status: 'draft', issue_date: '2026-03-20', expiry_date: '2026-04-14', contact_id: null,
-      currency: 'USD', exchange_rate: 1, discount_label: 'Discount', notes: 'Prices hold for "30" days',
+      number: 'QUO-SPECIAL',
+      status: 'draft',
+      issue_date: '2026-03-20',
+      expiry_date: '2026-04-14',
+      contact_id: null,
+      currency: 'USD',
+      exchange_rate: 1,
+      discount_label: 'Discount',
+      notes: 'Prices hold for "30" days',
     });
-    expect(await selectRows('SELECT item_description, unit_price, tax_rate, sort_order FROM line_items WHERE quote_id = ?', [id])).toEqual([
-      { item_description: 'Site visit', unit_price: 250, tax_rate: 0, sort_order: 0 },
-    ]);
+    expect(
+      await selectRows('SELECT item_description, unit_price, tax_rate, sort_order FROM line_items WHERE quote_id = ?', [
+        id,
+      ]),
+    ).toEqual([{ item_description: 'Site visit', unit_price: 250, tax_rate: 0, sort_order: 0 }]);
     // The proposed number is used up all the same; the invoice counter does not move.
     expect(await counters()).toEqual({ quote: before.quote + 1, invoice: before.invoice });
   });
@@ -78,15 +92,28 @@ describe('edit quote', () => {
 
   test('loads the stored quote, saves a new status and lines, and keeps currency, rate, link and counters', async () => {
     const outcome = spyOnOutcome();
-    const header = quoteHeader({ number: 'QUO-0100', currency: 'EUR', exchange_rate: 18.5, discount_percent: 10, reference: 'Job 7' });
+    const header = quoteHeader({
+      number: 'QUO-0100',
+      currency: 'EUR',
+      exchange_rate: 18.5,
+      discount_percent: 10,
+      reference: 'Job 7',
+    });
     const id = await createQuote(header, workedLines, false);
-    await executeSql("UPDATE quotes SET converted_to_invoice_id = 'invoice-9', converted_at = '2026-03-01T09:00:00.000Z' WHERE id = ?", [id]);
+    await executeSql(
+      "UPDATE quotes SET converted_to_invoice_id = 'invoice-9', converted_at = '2026-03-01T09:00:00.000Z' WHERE id = ?",
+      [id],
+    );
     const before = await counters();
     const { router } = await openEditor(id, 'QUO-0100');
     expect(caption()).toBe('Edit QUO-0100');
     expect(input('reference').value).toBe('Job 7');
     expect(panelFigures()).toEqual([
-      'Subtotal (excl. VAT)€ 430.00', 'Discount (10%)−€ 43.00', 'Taxable Amount€ 387.00', 'VAT€ 37.80', 'Total€ 424.80',
+      'Subtotal (excl. VAT)€ 430.00',
+      'Discount (10%)−€ 43.00',
+      'Taxable Amount€ 387.00',
+      'VAT€ 37.80',
+      'Total€ 424.80',
     ]);
     type('number', 'QUO-0100-B');
     expect(caption()).toBe('Edit QUO-0100-B');
@@ -96,10 +123,18 @@ describe('edit quote', () => {
     expect(await saveAndLand(router)).toBe(id);
     expect(outcome.success).toHaveBeenCalledWith('Quote updated');
     expect(await storedQuote(id)).toMatchObject({
-      number: 'QUO-0100-B', status: 'invoiced', currency: 'EUR', exchange_rate: 18.5,
-      converted_to_invoice_id: 'invoice-9', converted_at: '2026-03-01T09:00:00.000Z',
+      number: 'QUO-0100-B',
+      status: 'invoiced',
+      currency: 'EUR',
+      exchange_rate: 18.5,
+      converted_to_invoice_id: 'invoice-9',
+      converted_at: '2026-03-01T09:00:00.000Z',
     });
-    expect(await selectRows('SELECT item_description, sort_order FROM line_items WHERE quote_id = ? ORDER BY sort_order', [id])).toEqual([
+    expect(
+      await selectRows('SELECT item_description, sort_order FROM line_items WHERE quote_id = ? ORDER BY sort_order', [
+        id,
+      ]),
+    ).toEqual([
       { item_description: 'A', sort_order: 0 },
       { item_description: 'C', sort_order: 1 },
     ]);
@@ -111,7 +146,12 @@ describe('edit quote', () => {
     await openEditor(id, 'QUO-0150');
     fireEvent.keyDown(statusSelect(), { key: 'Enter' });
     expect((await screen.findAllByRole('option')).map((option) => option.textContent)).toEqual([
-      'draft', 'sent', 'accepted', 'declined', 'expired', 'invoiced',
+      'draft',
+      'sent',
+      'accepted',
+      'declined',
+      'expired',
+      'invoiced',
     ]);
   });
 

@@ -22,7 +22,12 @@ beforeAll(async () => {
 test.each([
   {
     what: 'create',
-    run: () => mutateWith(useCreateQuote, { data: quoteHeader({ number: 'QUO-0004' }), lineItems: workedLines, incrementNumber: true }),
+    run: () =>
+      mutateWith(useCreateQuote, {
+        data: quoteHeader({ number: 'QUO-0004' }),
+        lineItems: workedLines,
+        incrementNumber: true,
+      }),
     keys: (id: unknown) => [['quotes'], ['quote-detail', id], ['next-quote-number']],
   },
   {
@@ -34,8 +39,14 @@ test.each([
     what: 'conversion',
     run: () => mutateWith(useConvertQuoteToInvoice, ids.converted),
     keys: (invoiceId: unknown) => [
-      ['quotes'], ['quote-detail', ids.converted], ['quote-edit', ids.converted],
-      ['invoices'], ['invoice-detail', invoiceId], ['next-invoice-number'], ['dashboard-stats'], ['recent-invoices'],
+      ['quotes'],
+      ['quote-detail', ids.converted],
+      ['quote-edit', ids.converted],
+      ['invoices'],
+      ['invoice-detail', invoiceId],
+      ['next-invoice-number'],
+      ['dashboard-stats'],
+      ['recent-invoices'],
     ],
   },
 ])('$what invalidates its keys after success', async ({ run, keys }) => {
@@ -45,8 +56,15 @@ test.each([
 });
 
 test.each([
-  { what: 'a create under a number another quote has', run: () => mutateWith(useCreateQuote, { data: quoteHeader({ number: 'QUO-0001' }), lineItems: [], incrementNumber: true }) },
-  { what: 'a conversion of a quote without a customer', run: () => mutateWith(useConvertQuoteToInvoice, ids.noCustomer) },
+  {
+    what: 'a create under a number another quote has',
+    run: () =>
+      mutateWith(useCreateQuote, { data: quoteHeader({ number: 'QUO-0001' }), lineItems: [], incrementNumber: true }),
+  },
+  {
+    what: 'a conversion of a quote without a customer',
+    run: () => mutateWith(useConvertQuoteToInvoice, ids.noCustomer),
+  },
 ])('$what rejects and invalidates nothing', async ({ run }) => {
   const outcome = await run();
   expect(outcome).toHaveProperty('error');

@@ -12,11 +12,27 @@ export interface QuoteDetailData {
 
 // Every field once, in the order the documents list them; the type refuses a missing or extra one.
 const quotePdfFields: Record<keyof QuotePdfData, true> = {
-  number: true, status: true, issue_date: true, expiry_date: true, accepted_at: true, declined_at: true,
-  currency: true, discount_percent: true, notes: true, terms_and_conditions: true, reference: true,
-  contact_name: true, contact_email: true, contact_phone: true, contact_address_line1: true,
-  contact_address_line2: true, contact_city: true, contact_province: true, contact_postal_code: true,
-  contact_country: true, contact_vat_number: true,
+  number: true,
+  status: true,
+  issue_date: true,
+  expiry_date: true,
+  accepted_at: true,
+  declined_at: true,
+  currency: true,
+  discount_percent: true,
+  notes: true,
+  terms_and_conditions: true,
+  reference: true,
+  contact_name: true,
+  contact_email: true,
+  contact_phone: true,
+  contact_address_line1: true,
+  contact_address_line2: true,
+  contact_city: true,
+  contact_province: true,
+  contact_postal_code: true,
+  contact_country: true,
+  contact_vat_number: true,
 };
 
 /** The fields of a detail row that the documents print, copied unchanged. */

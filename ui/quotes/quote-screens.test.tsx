@@ -30,8 +30,13 @@ beforeAll(async () => {
   }
   ids.worked = await createQuote(
     quoteHeader({
-      number: 'QUO-0100', status: 'accepted', contact_id: 'customer-2', discount_percent: 10, reference: 'Job 12',
-      notes: 'Thanks\nfor asking', issue_date: '2026-03-15',
+      number: 'QUO-0100',
+      status: 'accepted',
+      contact_id: 'customer-2',
+      discount_percent: 10,
+      reference: 'Job 12',
+      notes: 'Thanks\nfor asking',
+      issue_date: '2026-03-15',
     }),
     workedLines,
     false,
@@ -47,11 +52,17 @@ const firstCells = () => rowTexts().map((cells) => cells[0]);
 
 const openList = () => renderRouteShowing('/quotes', 'QUO-0100');
 
-
 describe('quote list', () => {
   test('lists every quote, invoiced ones too, newest first, 25 a page, the total after the document discount', async () => {
     await openList();
-    expect(screen.getAllByRole('tab').map((tab) => tab.textContent)).toEqual(['All', 'Draft', 'Sent', 'Accepted', 'Declined', 'Expired']);
+    expect(screen.getAllByRole('tab').map((tab) => tab.textContent)).toEqual([
+      'All',
+      'Draft',
+      'Sent',
+      'Accepted',
+      'Declined',
+      'Expired',
+    ]);
     expect(rowTexts()).toHaveLength(25);
     expect(rowTexts().slice(0, 3)).toEqual([
       ['QUO-0100', 'Parts, Tools & Co', '2026-03-15', '2026-04-14', 'Accepted', 'R 424.80'],
@@ -72,7 +83,11 @@ describe('quote list', () => {
     await openList();
     chooseTab(tab);
     await waitFor(() => expect(firstCells()).toEqual(numbers.length ? numbers : ['No quotes found']));
-    expect(rowTexts().filter((cells) => cells.length > 1).map((cells) => cells[4])).toEqual(numbers.map(() => tab));
+    expect(
+      rowTexts()
+        .filter((cells) => cells.length > 1)
+        .map((cells) => cells[4]),
+    ).toEqual(numbers.map(() => tab));
   });
 
   test('a search from page 2 narrows from page 1; 26 matches make two pages', async () => {
@@ -103,18 +118,27 @@ const seedQuote = (status: QuoteStatus, fields: Parameters<typeof quoteHeader>[0
 const openDetail = (id: string) => renderRouteShowing(`/quotes/${id}`, 'Quote #');
 
 const topBarButtons = () =>
-  within(document.querySelector('[data-slot=quote-detail] > div')!).getAllByRole('button').map((button) => button.textContent);
+  within(document.querySelector('[data-slot=quote-detail] > div')!)
+    .getAllByRole('button')
+    .map((button) => button.textContent);
 const fieldText = (label: string) =>
   document.querySelector(`[data-slot=info-field][data-label="${label}"] [data-slot=info-field-value]`)?.textContent;
-const figures = () => [...document.querySelectorAll('[data-slot=document-figures] [data-slot=figure-row]')].map((row) => row.textContent);
+const figures = () =>
+  [...document.querySelectorAll('[data-slot=document-figures] [data-slot=figure-row]')].map((row) => row.textContent);
 
 describe('quote detail', () => {
   test('the worked quote with 10 % off: its fields, the lines at their gross and the figures after the discount', async () => {
     await openDetail(ids.worked);
     expect(['Quote #', 'Customer', 'Issued', 'Valid Until', 'Reference'].map(fieldText)).toEqual([
-      'QUO-0100', 'Parts, Tools & Co', '2026-03-15', '2026-04-14', 'Job 12',
+      'QUO-0100',
+      'Parts, Tools & Co',
+      '2026-03-15',
+      '2026-04-14',
+      'Job 12',
     ]);
-    const lines = [...document.querySelectorAll('[data-slot=document-line]')].map((row) => [...row.querySelectorAll('td')].map((cell) => cell.textContent));
+    const lines = [...document.querySelectorAll('[data-slot=document-line]')].map((row) =>
+      [...row.querySelectorAll('td')].map((cell) => cell.textContent),
+    );
     expect(lines).toEqual([
       ['A', '2', 'R 100.00', 'R 200.00', '10%', '15%', 'R 207.00'],
       ['B', '1', 'R 115.00', 'R 115.00', '—', '15%', 'R 115.00'],
@@ -122,9 +146,15 @@ describe('quote detail', () => {
     ]);
     // The list showed 472.00 for the same quote: it leaves the document discount out.
     expect(figures()).toEqual([
-      'Subtotal (excl. VAT)R 430.00', 'Discount (10%)−R 43.00', 'Taxable AmountR 387.00', 'VATR 37.80', 'TotalR 424.80',
+      'Subtotal (excl. VAT)R 430.00',
+      'Discount (10%)−R 43.00',
+      'Taxable AmountR 387.00',
+      'VATR 37.80',
+      'TotalR 424.80',
     ]);
-    expect(document.querySelector('[data-slot=document-note][data-label=Notes] p')?.textContent).toBe('Thanks\nfor asking');
+    expect(document.querySelector('[data-slot=document-note][data-label=Notes] p')?.textContent).toBe(
+      'Thanks\nfor asking',
+    );
     expect(document.querySelector('[data-slot=page-header] h1')?.textContent).toBe('Quotes');
   });
 
@@ -133,7 +163,13 @@ describe('quote detail', () => {
     expect(fieldText('Customer')).toBe('—');
     expect(fieldText('Reference')).toBeUndefined();
     expect(document.querySelectorAll('[data-slot=document-line]')).toHaveLength(0);
-    expect(figures()).toEqual(['Subtotal (excl. VAT)R 0.00', 'Discount (5%)R 0.00', 'Taxable AmountR 0.00', 'VATR 0.00', 'TotalR 0.00']);
+    expect(figures()).toEqual([
+      'Subtotal (excl. VAT)R 0.00',
+      'Discount (5%)R 0.00',
+      'Taxable AmountR 0.00',
+      'VATR 0.00',
+      'TotalR 0.00',
+    ]);
   });
 
   test('a quote without number or dates keeps the customer in the wide second column', async () => {
@@ -175,7 +211,8 @@ describe('Convert to Invoice', () => {
     invoices: await selectRows('SELECT id FROM invoices'),
     counter: await selectFirstRow('SELECT invoice_next_number FROM business_profile'),
   });
-  const storedStatus = async (id: string) => (await selectFirstRow<{ status: string }>('SELECT status FROM quotes WHERE id = ?', [id]))!.status;
+  const storedStatus = async (id: string) =>
+    (await selectFirstRow<{ status: string }>('SELECT status FROM quotes WHERE id = ?', [id]))!.status;
 
   async function ask(id: string) {
     const rendered = await openDetail(id);
@@ -195,14 +232,17 @@ describe('Convert to Invoice', () => {
     expect(outcome.success).toHaveBeenCalledWith('Invoice created from quote');
     const invoiceId = router.state.location.pathname.split('/')[2];
     expect(await selectFirstRow('SELECT converted_to_invoice_id, status FROM quotes WHERE id = ?', [id])).toEqual({
-      converted_to_invoice_id: invoiceId, status: 'invoiced',
+      converted_to_invoice_id: invoiceId,
+      status: 'invoiced',
     });
     // The new invoice's screen shows the quote's figures.
     await screen.findByText('Invoice #');
     expect(figures().at(-1)).toBe('Total DueR 424.80');
 
     await router.navigate(`/quotes/${id}`);
-    await waitFor(() => expect(document.querySelector('[data-slot=quote-detail] [data-slot=badge]')?.textContent).toBe('Invoiced'));
+    await waitFor(() =>
+      expect(document.querySelector('[data-slot=quote-detail] [data-slot=badge]')?.textContent).toBe('Invoiced'),
+    );
     expect(topBarButtons()).toEqual(['Quotes', 'Preview', 'Edit']);
   });
 
@@ -228,7 +268,10 @@ describe('Convert to Invoice', () => {
     const { router, dialog } = await ask(id);
     fireEvent.click(within(dialog).getByRole('button', { name: 'Convert to Invoice' }));
     await waitFor(() => expect(outcome.error).toHaveBeenCalledWith('Failed to convert quote'));
-    expect(outcome.console).toHaveBeenCalledWith('Quote conversion failed:', expect.stringMatching(/NOT NULL constraint failed: invoices\.contact_id/));
+    expect(outcome.console).toHaveBeenCalledWith(
+      'Quote conversion failed:',
+      expect.stringMatching(/NOT NULL constraint failed: invoices\.contact_id/),
+    );
     expect(outcome.success).not.toHaveBeenCalled();
     expect(router.state.location.pathname).toBe(`/quotes/${id}`);
     expect(await storedStatus(id)).toBe('accepted');
@@ -253,7 +296,9 @@ describe('Convert to Invoice', () => {
 });
 
 test('a quantity shows with its unit; a line without tax shows "—"', async () => {
-  await openDetail(await seedQuote('sent', {}, [lineValues({ quantity: 2.5, unit: 'hours', unit_price: 100, tax_rate: 0 })]));
+  await openDetail(
+    await seedQuote('sent', {}, [lineValues({ quantity: 2.5, unit: 'hours', unit_price: 100, tax_rate: 0 })]),
+  );
   const cells = documentLineTexts();
   expect(cells).toEqual(['Item', '2.5 hours', 'R 100.00', 'R 250.00', '—', '—', 'R 250.00']);
 });

@@ -6,7 +6,14 @@ import type { QuoteStatusFilter } from './quote-data';
 export const quoteStatuses: readonly QuoteStatus[] = ['draft', 'sent', 'accepted', 'declined', 'expired', 'invoiced'];
 
 /** The list's tabs; converted quotes have none of their own and show under "all" only. */
-export const quoteStatusTabs: readonly QuoteStatusFilter[] = ['all', 'draft', 'sent', 'accepted', 'declined', 'expired'];
+export const quoteStatusTabs: readonly QuoteStatusFilter[] = [
+  'all',
+  'draft',
+  'sent',
+  'accepted',
+  'declined',
+  'expired',
+];
 
 // A Map, so that a stored status such as "constructor" finds no entry of an object's prototype.
 const statusVariants: ReadonlyMap<string, BadgeVariant> = new Map<QuoteStatus, BadgeVariant>([

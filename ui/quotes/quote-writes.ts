@@ -14,8 +14,18 @@ import { nextQuoteNumberKey, quoteDetailKey, quoteEditKey, quotesQueryKey } from
 
 /** The twelve fields the editor saves, in the order the statements write them. */
 export const quoteHeaderColumns = [
-  'number', 'status', 'issue_date', 'expiry_date', 'contact_id', 'currency', 'exchange_rate',
-  'discount_percent', 'discount_label', 'notes', 'terms_and_conditions', 'reference',
+  'number',
+  'status',
+  'issue_date',
+  'expiry_date',
+  'contact_id',
+  'currency',
+  'exchange_rate',
+  'discount_percent',
+  'discount_label',
+  'notes',
+  'terms_and_conditions',
+  'reference',
 ] as const satisfies readonly (keyof Quote)[];
 
 export type QuoteHeaderValues = Pick<Quote, (typeof quoteHeaderColumns)[number]>;
@@ -33,7 +43,11 @@ const quoteKind: DocumentKind<keyof QuoteHeaderValues> = {
 };
 
 /** Leaves no half-written quote and no used-up number when a step fails. */
-export function createQuote(header: NewQuoteHeader, lines: readonly LineValues[], incrementNumber: boolean): Promise<string> {
+export function createQuote(
+  header: NewQuoteHeader,
+  lines: readonly LineValues[],
+  incrementNumber: boolean,
+): Promise<string> {
   return createDocument(quoteKind, header, lines, incrementNumber);
 }
 
@@ -45,7 +59,8 @@ export function updateQuote(id: string, header: QuoteHeaderValues, lines: readon
 // Quote saves touch no invoice and no dashboard figure.
 export function useCreateQuote() {
   return useInvalidatingMutation(
-    ({ data, lineItems, incrementNumber }: CreateDocumentInput<QuoteHeaderValues>) => createQuote(data, lineItems, incrementNumber),
+    ({ data, lineItems, incrementNumber }: CreateDocumentInput<QuoteHeaderValues>) =>
+      createQuote(data, lineItems, incrementNumber),
     (id) => [[quotesQueryKey], quoteDetailKey(id), nextQuoteNumberKey],
   );
 }

@@ -20,7 +20,13 @@ import {
 } from './app-settings-values';
 import { ChoiceField } from './choice-select';
 import { ResetDataDialog } from './reset-data-dialog';
-import { SettingsFormFrame, SettingsLoader, SettingsNumberField, SettingsSection, useSettingsSave } from './settings-layout';
+import {
+  SettingsFormFrame,
+  SettingsLoader,
+  SettingsNumberField,
+  SettingsSection,
+  useSettingsSave,
+} from './settings-layout';
 
 export function AppSettingsPage() {
   // The form is built once from the first row; saving waits for it.
@@ -138,7 +144,10 @@ function AppSettingsForm({ settings }: { settings: AppSettings }) {
         />
       </SettingsSection>
       <SettingsSection title="Danger Zone" titleClassName="text-destructive">
-        <div data-slot="danger-zone" className="flex items-center justify-between gap-4 rounded-lg border border-destructive/30 p-4">
+        <div
+          data-slot="danger-zone"
+          className="flex items-center justify-between gap-4 rounded-lg border border-destructive/30 p-4"
+        >
           <div>
             <p className="text-sm font-medium">Reset All Data</p>
             <p className="text-xs text-muted-foreground">

@@ -3,12 +3,23 @@ import { toast } from 'sonner';
 import { FormField } from '@/components/form-field';
 import { Input } from '@/components/input';
 import { mergeClassNames } from '@/components/merge-class-names';
-import { businessProfileId, paymentTermsDays, useBusinessProfile, useSaveBusinessProfile } from '@/data/business-profile';
+import {
+  businessProfileId,
+  paymentTermsDays,
+  useBusinessProfile,
+  useSaveBusinessProfile,
+} from '@/data/business-profile';
 import { useEditorRecord } from '@/data/editor-record';
 import { currencies } from '@/data/money';
 import type { BusinessProfile } from '@/data/records';
 import { ChoiceField } from './choice-select';
-import { SettingsFormFrame, SettingsLoader, SettingsNumberField, SettingsSection, useSettingsSave } from './settings-layout';
+import {
+  SettingsFormFrame,
+  SettingsLoader,
+  SettingsNumberField,
+  SettingsSection,
+  useSettingsSave,
+} from './settings-layout';
 
 export function BusinessProfilePage() {
   // The form is built once from the first row; saving waits for it.

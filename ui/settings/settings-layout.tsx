@@ -58,7 +58,12 @@ export interface SettingsSectionProps {
 export function SettingsSection({ title, gridClassName, titleClassName, children }: SettingsSectionProps) {
   return (
     <section data-slot="settings-section" className="flex flex-col gap-3">
-      <h3 className={mergeClassNames('text-[11px] font-semibold uppercase tracking-wider text-muted-foreground', titleClassName)}>
+      <h3
+        className={mergeClassNames(
+          'text-[11px] font-semibold uppercase tracking-wider text-muted-foreground',
+          titleClassName,
+        )}
+      >
         {title}
       </h3>
       <div className={mergeClassNames('grid gap-4', gridClassName)}>{children}</div>
@@ -67,7 +72,14 @@ export function SettingsSection({ title, gridClassName, titleClassName, children
 }
 
 /** A labelled number input; `registration` is what the form's `register` answers for its field. */
-export function SettingsNumberField({ label, id, step, min, max, registration }: {
+export function SettingsNumberField({
+  label,
+  id,
+  step,
+  min,
+  max,
+  registration,
+}: {
   label: string;
   id: string;
   step: string;

@@ -26,14 +26,28 @@ const choose = (id: string, label: string) => chooseOption(field(id), label);
 
 /** Reads answer `answer` from now on (a failing disk, a row gone); writes still go through. */
 function answerReads(answer: () => Promise<unknown>) {
-  setInvokeTransport((command, args) => (command === 'plugin:sql|select' ? answer() : database.bridge.invoke(command, args)));
+  setInvokeTransport((command, args) =>
+    command === 'plugin:sql|select' ? answer() : database.bridge.invoke(command, args),
+  );
 }
 const unreadable = () => Promise.reject(injectedFailure);
 const noRow = () => Promise.resolve([]);
 
 const screens = [
-  { what: 'business profile', path: '/settings/business-profile', field: 'business-name', button: 'Save Changes', key: 'business-profile' },
-  { what: 'app settings', path: '/settings/app', field: 'app-date_format', button: 'Save Settings', key: 'app-settings' },
+  {
+    what: 'business profile',
+    path: '/settings/business-profile',
+    field: 'business-name',
+    button: 'Save Changes',
+    key: 'business-profile',
+  },
+  {
+    what: 'app settings',
+    path: '/settings/app',
+    field: 'app-date_format',
+    button: 'Save Settings',
+    key: 'app-settings',
+  },
 ];
 
 describe.each(screens)('the $what screen', ({ path, field: fieldId, button, key }) => {
@@ -60,12 +74,52 @@ describe.each(screens)('the $what screen', ({ path, field: fieldId, button, key 
 });
 
 test.each([
-  { what: 'a currency outside the nine', path: '/settings/business-profile', table: 'business_profile', column: 'default_currency', stored: 'CHF', shows: () => field('business-default_currency').textContent, shown: 'CHF' },
-  { what: 'a thousands separator outside the four', path: '/settings/app', table: 'app_settings', column: 'thousand_separator', stored: "'", shows: () => field('app-thousand_separator').textContent, shown: "'" },
-  { what: 'an empty decimal separator', path: '/settings/app', table: 'app_settings', column: 'decimal_separator', stored: '', shows: () => field('app-decimal_separator').textContent, shown: '""' },
+  {
+    what: 'a currency outside the nine',
+    path: '/settings/business-profile',
+    table: 'business_profile',
+    column: 'default_currency',
+    stored: 'CHF',
+    shows: () => field('business-default_currency').textContent,
+    shown: 'CHF',
+  },
+  {
+    what: 'a thousands separator outside the four',
+    path: '/settings/app',
+    table: 'app_settings',
+    column: 'thousand_separator',
+    stored: "'",
+    shows: () => field('app-thousand_separator').textContent,
+    shown: "'",
+  },
+  {
+    what: 'an empty decimal separator',
+    path: '/settings/app',
+    table: 'app_settings',
+    column: 'decimal_separator',
+    stored: '',
+    shows: () => field('app-decimal_separator').textContent,
+    shown: '""',
+  },
   // The swatch shows the colour that the accent is drawn in.
-  { what: 'a three-digit accent', path: '/settings/app', table: 'app_settings', column: 'accent_color_hex', stored: '#FFF', shows: () => (screen.getByLabelText('Accent colour swatch') as HTMLInputElement).value, shown: '#ffffff' },
-  { what: 'an accent without its "#"', path: '/settings/app', table: 'app_settings', column: 'accent_color_hex', stored: 'd4a017', shows: () => (screen.getByLabelText('Accent colour swatch') as HTMLInputElement).value, shown: '#d4a017' },
+  {
+    what: 'a three-digit accent',
+    path: '/settings/app',
+    table: 'app_settings',
+    column: 'accent_color_hex',
+    stored: '#FFF',
+    shows: () => (screen.getByLabelText('Accent colour swatch') as HTMLInputElement).value,
+    shown: '#ffffff',
+  },
+  {
+    what: 'an accent without its "#"',
+    path: '/settings/app',
+    table: 'app_settings',
+    column: 'accent_color_hex',
+    stored: 'd4a017',
+    shows: () => (screen.getByLabelText('Accent colour swatch') as HTMLInputElement).value,
+    shown: '#d4a017',
+  },
 ])('$what is shown as stored, and a save keeps it', async ({ path, table, column, stored, shows, shown }) => {
   const outcome = spyOnOutcome();
   const storedValue = () => selectRows<{ value: unknown }>(`SELECT ${column} AS value FROM ${table}`);
@@ -135,7 +189,11 @@ describe('app settings', () => {
     fireEvent.submit(saveButton('Save Settings').form!);
     await waitFor(() => expect(outcome.success).toHaveBeenCalledWith('Settings saved'));
     expect(await getAppSettings()).toMatchObject({
-      thousand_separator: '', decimal_separator: ',', first_day_of_week: 0, pdf_page_size: 'LETTER', accent_color_hex: '#d4a017',
+      thousand_separator: '',
+      decimal_separator: ',',
+      first_day_of_week: 0,
+      pdf_page_size: 'LETTER',
+      accent_color_hex: '#d4a017',
     });
     expect(field('app-thousand_separator').textContent).toBe('None (1234.56)');
     await waitFor(() => expect(document.documentElement.style.getPropertyValue('--primary')).toBe('43 80% 46%'));
@@ -150,7 +208,9 @@ describe('app settings', () => {
     fireEvent.submit(saveButton('Save Settings').form!);
     await waitFor(() => expect(outcome.error).toHaveBeenCalled());
     expect(outcome.error.mock.calls[0]).toEqual([
-      expect.stringMatching(/^Failed to save settings: error returned from database: .*NOT NULL constraint failed: app_settings\.quote_expiry_warning_days/),
+      expect.stringMatching(
+        /^Failed to save settings: error returned from database: .*NOT NULL constraint failed: app_settings\.quote_expiry_warning_days/,
+      ),
       { description: undefined },
     ]);
     expect(await getAppSettings()).toEqual(before);
@@ -169,7 +229,9 @@ describe('the data reset', () => {
     const { router } = renderRoute('/settings/app');
     const confirm = await openResetDialog();
     fireEvent.change(screen.getByPlaceholderText('RESET'), { target: { value: 'RESET' } });
-    setInvokeTransport(() => Promise.reject('error returned from database: (code: 8) attempt to write a readonly database'));
+    setInvokeTransport(() =>
+      Promise.reject('error returned from database: (code: 8) attempt to write a readonly database'),
+    );
     fireEvent.click(confirm);
     await waitFor(() => expect(outcome.error).toHaveBeenCalledWith('Reset failed — please try again'));
     expect((screen.getByPlaceholderText('RESET') as HTMLInputElement).value).toBe('RESET');
@@ -229,5 +291,4 @@ describe('the data reset', () => {
     await waitFor(() => expect(outcome.success).toHaveBeenCalledWith('Settings saved'));
     await waitFor(() => expect(isDark()).toBe(true));
   });
-
 });

@@ -26,7 +26,11 @@ function channelsOrFallback(hex: string): Channels {
 
 /** The colour an accent text is drawn in, as "#rrggbb"; the default accent's for a text that names none. */
 export function drawnAccentColor(hex: string): string {
-  const pairs = channelsOrFallback(hex).map((channel) => Math.round(channel * 255).toString(16).padStart(2, '0'));
+  const pairs = channelsOrFallback(hex).map((channel) =>
+    Math.round(channel * 255)
+      .toString(16)
+      .padStart(2, '0'),
+  );
   return `#${pairs.join('')}`;
 }
 

@@ -12,9 +12,7 @@ interface PagingState {
 }
 
 type PagingAction =
-  | { kind: 'page'; page: number }
-  | { kind: 'pageSize'; pageSize: number }
-  | { kind: 'total'; total: number };
+  { kind: 'page'; page: number } | { kind: 'pageSize'; pageSize: number } | { kind: 'total'; total: number };
 
 function pagingReducer(state: PagingState, action: PagingAction): PagingState {
   switch (action.kind) {

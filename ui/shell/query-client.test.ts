@@ -15,7 +15,10 @@ test.each([
   { what: 'a lock on both tries', answers: [locked, locked], noted: null },
   { what: 'a failure that the retry gets past', answers: [missingColumn, 'rows'], noted: null },
 ])('a first read failing with $what notes $noted', async ({ answers, noted }) => {
-  const client = new QueryClient({ queryCache: screenQueryCache(), defaultOptions: { queries: { retry: 1, retryDelay: 0 } } });
+  const client = new QueryClient({
+    queryCache: screenQueryCache(),
+    defaultOptions: { queries: { retry: 1, retryDelay: 0 } },
+  });
   const left = [...answers];
   const read = async () => {
     const answer = left.shift();

@@ -19,7 +19,16 @@ export interface RecordListProps {
 }
 
 /** The contact and catalogue lists: the toolbar, the table scrolling under its header, the pager. */
-export function RecordList({ slot, toolbar, columns, loading, rows, emptyText, pagination, answeredTotal }: RecordListProps) {
+export function RecordList({
+  slot,
+  toolbar,
+  columns,
+  loading,
+  rows,
+  emptyText,
+  pagination,
+  answeredTotal,
+}: RecordListProps) {
   useAnsweredTotal(pagination, answeredTotal);
   const { page, setPage, total, totalPages } = pagination;
   return (
@@ -31,7 +40,13 @@ export function RecordList({ slot, toolbar, columns, loading, rows, emptyText, p
           className="z-10 bg-card text-[11px] uppercase tracking-wider text-muted-foreground"
           titleClassName="px-4 py-2 font-medium"
         />
-        <ListTableBody loading={loading} rows={rows} emptyText={emptyText} columnCount={columns.length} messageClassName="px-4" />
+        <ListTableBody
+          loading={loading}
+          rows={rows}
+          emptyText={emptyText}
+          columnCount={columns.length}
+          messageClassName="px-4"
+        />
       </ListTable>
       <div className="border-t">
         <PaginationBar page={page} totalPages={totalPages} total={total} onPageChange={setPage} />

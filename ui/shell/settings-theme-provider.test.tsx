@@ -76,7 +76,12 @@ describe('SettingsThemeProvider', () => {
     { what: 'settings not readable', stored: undefined, dark: true, accent: '211 100% 50%', amount: 'R 1,234,567.50' },
     {
       what: 'light, gold, European separators',
-      stored: settings({ color_scheme: 'light', accent_color_hex: '#D4A017', thousand_separator: '.', decimal_separator: ',' }),
+      stored: settings({
+        color_scheme: 'light',
+        accent_color_hex: '#D4A017',
+        thousand_separator: '.',
+        decimal_separator: ',',
+      }),
       dark: false,
       accent: '43 80% 46%',
       amount: 'R 1.234.567,50',
@@ -112,7 +117,13 @@ describe('SettingsThemeProvider', () => {
       </QueryClientProvider>,
     );
     expect(screen.queryByText(/^R /)).toBeNull();
-    act(() => void queryClient.setQueryData(appSettingsQueryKey, settings({ thousand_separator: '.', decimal_separator: ',' })));
+    act(
+      () =>
+        void queryClient.setQueryData(
+          appSettingsQueryKey,
+          settings({ thousand_separator: '.', decimal_separator: ',' }),
+        ),
+    );
     expect(screen.getByText(/^R /).textContent).toBe('R 1.234,50');
   });
 

@@ -18,9 +18,7 @@ export function Sidebar() {
         <div className="flex size-7 items-center justify-center rounded-md bg-sidebar-primary text-sm font-bold text-sidebar-primary-foreground">
           Q
         </div>
-        <span className="font-display text-sm font-semibold tracking-tight">
-          Quorvex
-        </span>
+        <span className="font-display text-sm font-semibold tracking-tight">Quorvex</span>
       </div>
       <nav className="flex flex-1 flex-col gap-1 overflow-y-auto py-2">
         {visibleNavGroups(showAdvanced).map((group) => (

@@ -62,7 +62,10 @@ export function TabbedList<Filter extends string, Row>(props: TabbedListProps<Fi
         <ListTableHeader
           columns={props.columns}
           className="bg-muted"
-          titleClassName={mergeClassNames('px-3 py-2 text-[10px] font-semibold uppercase text-muted-foreground', props.titleClassName)}
+          titleClassName={mergeClassNames(
+            'px-3 py-2 text-[10px] font-semibold uppercase text-muted-foreground',
+            props.titleClassName,
+          )}
         />
         <ListTableBody
           loading={query.isPending}

@@ -26,7 +26,9 @@ export function documentEditor(noun: 'invoice' | 'quote') {
     lineRows,
     lineField: (row: number, label: string) => within(lineRows()[row]).getByLabelText(label) as HTMLInputElement,
     panelFigures: () =>
-      [...document.querySelectorAll('[data-slot=document-figures] [data-slot=figure-row]')].map((row) => row.textContent),
+      [...document.querySelectorAll('[data-slot=document-figures] [data-slot=figure-row]')].map(
+        (row) => row.textContent,
+      ),
     /** Saves and waits for the saved document's screen; answers its id. */
     async saveAndLand(router: ReturnType<typeof renderRoute>['router']): Promise<string> {
       fireEvent.click(submitButton());

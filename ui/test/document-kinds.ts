@@ -12,7 +12,8 @@ export const invoiceKind = {
   lineOwner: 'invoice_id',
   counter: 'invoice_next_number',
   /** Writes an invoice of the fixture header with `fields`, using up no number; answers its id. */
-  store: (fields: Partial<InvoiceHeaderValues>, lines: readonly LineValues[] = []) => createInvoice(invoiceHeader(fields), lines, false),
+  store: (fields: Partial<InvoiceHeaderValues>, lines: readonly LineValues[] = []) =>
+    createInvoice(invoiceHeader(fields), lines, false),
 } as const;
 
 export const quoteKind = {
@@ -22,7 +23,8 @@ export const quoteKind = {
   lineOwner: 'quote_id',
   counter: 'quote_next_number',
   /** Writes a quote of the fixture header with `fields`, using up no number; answers its id. */
-  store: (fields: Partial<QuoteHeaderValues>, lines: readonly LineValues[] = []) => createQuote(quoteHeader(fields), lines, false),
+  store: (fields: Partial<QuoteHeaderValues>, lines: readonly LineValues[] = []) =>
+    createQuote(quoteHeader(fields), lines, false),
 } as const;
 
 export type DocumentKindUnderTest = typeof invoiceKind | typeof quoteKind;

@@ -44,7 +44,10 @@ export const halfCentDocuments: HalfCentDocument[] = [
   {
     name: 'VAT of 16.515 at two rates, one line discounted',
     discountPercent: 0,
-    lines: [lineValues({ unit_price: 100.1 }), lineValues({ quantity: 2, unit_price: 12.5, tax_rate: 7.5, discount_percent: 20 })],
+    lines: [
+      lineValues({ unit_price: 100.1 }),
+      lineValues({ quantity: 2, unit_price: 12.5, tax_rate: 7.5, discount_percent: 20 }),
+    ],
     figures: ['120.10', '0.00', '120.10', '16.52', '136.62'],
   },
 ];

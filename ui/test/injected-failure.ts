@@ -11,7 +11,11 @@ export const injectedFailure = 'error returned from database: (code: 10) disk I/
  * `error` and never reaches the database; every other command does. Answers whether every failure was
  * met yet. Put the plain bridge back with `passThrough` after the test.
  */
-export function failFirstStatement(database: RealDatabase, statement: RegExp | readonly RegExp[], error = injectedFailure): () => boolean {
+export function failFirstStatement(
+  database: RealDatabase,
+  statement: RegExp | readonly RegExp[],
+  error = injectedFailure,
+): () => boolean {
   const waiting = new Set([statement].flat());
   setInvokeTransport((command, args) => {
     const query = args && 'query' in args ? args.query : undefined;
@@ -39,7 +43,9 @@ export type WriteEvent = 'INSERT' | 'UPDATE' | 'DELETE';
  * the statement comes in, until `allowInTheDatabase`.
  */
 export function refuseInTheDatabase(table: string, event: WriteEvent): Promise<void> {
-  return executeSql(`CREATE TRIGGER refused_by_the_test BEFORE ${event} ON ${table} BEGIN SELECT RAISE(ABORT, '${refusal}'); END`);
+  return executeSql(
+    `CREATE TRIGGER refused_by_the_test BEFORE ${event} ON ${table} BEGIN SELECT RAISE(ABORT, '${refusal}'); END`,
+  );
 }
 
 export function allowInTheDatabase(): Promise<void> {
@@ -94,7 +100,9 @@ export function writesSent(sent: readonly SentCommand[]) {
   return sent
     .filter(({ command }) => command === 'plugin:sql|execute')
     .map(({ query, values }) => ({
-      statements: String(query).split(';\n').map((statement) => statement.split(/[ (]/, 3).join(' ')),
+      statements: String(query)
+        .split(';\n')
+        .map((statement) => statement.split(/[ (]/, 3).join(' ')),
       values: (values as unknown[]).length,
     }));
 }

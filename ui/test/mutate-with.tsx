@@ -4,7 +4,10 @@ import { renderHook } from '@testing-library/react';
 import type { ReactNode } from 'react';
 import { vi } from 'vitest';
 
-export type MutationOutcome<Output> = ({ value: Output } | { error: unknown }) & { keys: QueryKey[]; resetKeys: QueryKey[] };
+export type MutationOutcome<Output> = ({ value: Output } | { error: unknown }) & {
+  keys: QueryKey[];
+  resetKeys: QueryKey[];
+};
 
 /** Needs a DOM: use it from files marked `@vitest-environment jsdom`. */
 export async function mutateWith<Input, Output>(
@@ -23,6 +26,7 @@ export async function mutateWith<Input, Output>(
     (error: unknown) => ({ error }),
   );
   unmount();
-  const keysOf = (calls: unknown[][]) => calls.map(([filters]) => (filters as { queryKey?: QueryKey } | undefined)?.queryKey ?? []);
+  const keysOf = (calls: unknown[][]) =>
+    calls.map(([filters]) => (filters as { queryKey?: QueryKey } | undefined)?.queryKey ?? []);
   return { ...outcome, keys: keysOf(invalidate.mock.calls), resetKeys: keysOf(reset.mock.calls) };
 }

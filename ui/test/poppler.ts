@@ -15,7 +15,10 @@ export function pdfFile(bytes: Uint8Array): string {
 
 /** The page's text lines without blanks: letter-spaced labels read whole ("BILLEDTO"). */
 export function pdfLines(file: string, page?: number): string[] {
-  return pdfText(file, page).split('\n').map((line) => line.replace(/\s+/g, '')).filter(Boolean);
+  return pdfText(file, page)
+    .split('\n')
+    .map((line) => line.replace(/\s+/g, ''))
+    .filter(Boolean);
 }
 
 /**
@@ -40,10 +43,13 @@ export interface PdfInfo {
 
 export function pdfInfo(file: string): PdfInfo {
   const lines = new Map(
-    run('pdfinfo', [file]).toString().split('\n').map((line) => {
-      const colon = line.indexOf(':');
-      return [line.slice(0, colon), line.slice(colon + 1).trim()] as const;
-    }),
+    run('pdfinfo', [file])
+      .toString()
+      .split('\n')
+      .map((line) => {
+        const colon = line.indexOf(':');
+        return [line.slice(0, colon), line.slice(colon + 1).trim()] as const;
+      }),
   );
   return {
     pages: Number(lines.get('Pages')),
@@ -55,11 +61,13 @@ export function pdfInfo(file: string): PdfInfo {
 /** Each font's name and whether it is embedded, by name. */
 export function pdfFonts(file: string): { name: string; embedded: boolean }[] {
   const rows = run('pdffonts', [file]).toString().trim().split('\n').slice(2);
-  return rows.map((row) => {
-    const [name, ...rest] = row.trim().split(/\s+/);
-    // The columns after the name and type: encoding, emb, sub, uni, object, generation.
-    return { name, embedded: rest[rest.length - 5] === 'yes' };
-  }).sort((a, b) => a.name.localeCompare(b.name));
+  return rows
+    .map((row) => {
+      const [name, ...rest] = row.trim().split(/\s+/);
+      // The columns after the name and type: encoding, emb, sub, uni, object, generation.
+      return { name, embedded: rest[rest.length - 5] === 'yes' };
+    })
+    .sort((a, b) => a.name.localeCompare(b.name));
 }
 
 /** The arguments that ask a tool for one page, or for all when none is named. */
@@ -82,7 +90,7 @@ function pageRasters(file: string, page?: number): Raster[] {
   const ppm = run('pdftoppm', ['-r', '72', ...pageRange(page), file]);
   const rasters: Raster[] = [];
   // Binary PPMs one after the other: "P6", width, height, maximum, one whitespace, then RGB triplets.
-  for (let at = 0; at < ppm.length; ) {
+  for (let at = 0; at < ppm.length;) {
     const header = /^P6\s+(\d+)\s+(\d+)\s+(\d+)\s/.exec(ppm.subarray(at, at + 64).toString('latin1'));
     if (!header) throw new Error('pdftoppm wrote no PPM image');
     const [width, height] = [Number(header[1]), Number(header[2])];
@@ -100,7 +108,12 @@ const channels = (colour: string) => [1, 3, 5].map((at) => parseInt(colour.slice
 function countColour(pixels: Buffer, from: number, to: number, [red, green, blue]: number[]): number {
   let count = 0;
   for (let at = from; at + 2 < to; at += 3) {
-    if (Math.abs(pixels[at] - red) <= 8 && Math.abs(pixels[at + 1] - green) <= 8 && Math.abs(pixels[at + 2] - blue) <= 8) count += 1;
+    if (
+      Math.abs(pixels[at] - red) <= 8 &&
+      Math.abs(pixels[at + 1] - green) <= 8 &&
+      Math.abs(pixels[at + 2] - blue) <= 8
+    )
+      count += 1;
   }
   return count;
 }
@@ -139,15 +152,18 @@ const entities: Record<string, string> = { amp: '&', lt: '<', gt: '>', quot: '"'
 
 /** The words of one page with their boxes, line by line from the top, each line from the left. */
 function pageWords(html: string): PdfWord[] {
-  const words = [...html.matchAll(/<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)<\/word>/g)].map(
-    ([, xMin, yMin, xMax, yMax, text]) => ({
-      text: text.replace(/&(amp|lt|gt|quot|apos);|&#(\d+);/g, (_, name: string, code: string) => entities[name] ?? String.fromCodePoint(Number(code))),
-      xMin: Number(xMin),
-      yMin: Number(yMin),
-      xMax: Number(xMax),
-      yMax: Number(yMax),
-    }),
-  );
+  const words = [
+    ...html.matchAll(/<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)<\/word>/g),
+  ].map(([, xMin, yMin, xMax, yMax, text]) => ({
+    text: text.replace(
+      /&(amp|lt|gt|quot|apos);|&#(\d+);/g,
+      (_, name: string, code: string) => entities[name] ?? String.fromCodePoint(Number(code)),
+    ),
+    xMin: Number(xMin),
+    yMin: Number(yMin),
+    xMax: Number(xMax),
+    yMax: Number(yMax),
+  }));
   // Words of one line can sit a fraction of a point apart (regular beside bold): they read left to right.
   const lines: PdfWord[][] = [];
   for (const word of words.sort((a, b) => a.yMin - b.yMin)) {

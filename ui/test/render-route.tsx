@@ -11,7 +11,10 @@ vi.setConfig({ testTimeout: 30_000 });
 
 /** Needs a DOM: use it from files marked `@vitest-environment jsdom`. Queries are not retried. */
 export function renderRoute(path: string) {
-  return mountRoutes(new QueryClient({ queryCache: screenQueryCache(), defaultOptions: { queries: { retry: false } } }), path);
+  return mountRoutes(
+    new QueryClient({ queryCache: screenQueryCache(), defaultOptions: { queries: { retry: false } } }),
+    path,
+  );
 }
 
 /** `renderRoute`, answered once `text` is on the screen. */

@@ -22,8 +22,7 @@ interface Pending {
 }
 
 export function sqlBridgePath(): string {
-  const buildDir =
-    process.env.QUORVEX_BUILD_DIR ?? fileURLToPath(new URL('../../build', import.meta.url));
+  const buildDir = process.env.QUORVEX_BUILD_DIR ?? fileURLToPath(new URL('../../build', import.meta.url));
   return path.join(buildDir, 'native', 'schema', 'sql-bridge');
 }
 

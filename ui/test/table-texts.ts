@@ -3,7 +3,15 @@ import { screen, within } from '@testing-library/react';
 
 /** Each body row's cells; none while the table is not drawn. */
 export const listRowTexts = () =>
-  screen.queryAllByRole('row').slice(1).map((row) => within(row).queryAllByRole('cell').map((cell) => cell.textContent));
+  screen
+    .queryAllByRole('row')
+    .slice(1)
+    .map((row) =>
+      within(row)
+        .queryAllByRole('cell')
+        .map((cell) => cell.textContent),
+    );
 
 /** The cells of a document's line table, row after row. */
-export const documentLineTexts = () => [...document.querySelectorAll('[data-slot=document-line] td')].map((cell) => cell.textContent);
+export const documentLineTexts = () =>
+  [...document.querySelectorAll('[data-slot=document-line] td')].map((cell) => cell.textContent);

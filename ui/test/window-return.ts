@@ -4,7 +4,11 @@ import { act, waitFor } from '@testing-library/react';
 import { expect } from 'vitest';
 
 /** Comes back to the window and waits until the read under `queryKey` has settled as `status`. */
-export async function returnToWindow(queryClient: QueryClient, queryKey: QueryKey, status: 'success' | 'error'): Promise<void> {
+export async function returnToWindow(
+  queryClient: QueryClient,
+  queryKey: QueryKey,
+  status: 'success' | 'error',
+): Promise<void> {
   act(() => focusManager.setFocused(false));
   act(() => focusManager.setFocused(true));
   try {

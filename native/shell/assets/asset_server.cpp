@@ -47,8 +47,7 @@ std::size_t utf8Sequence(std::string_view s, std::size_t i, bool& valid) {
   unsigned char low = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
   unsigned char high = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
   for (std::size_t k = 1; k < length; ++k) {
-    bool inRange = i + k < s.size() && byte(i + k) >= (k == 1 ? low : 0x80) &&
-                   byte(i + k) <= (k == 1 ? high : 0xBF);
+    bool inRange = i + k < s.size() && byte(i + k) >= (k == 1 ? low : 0x80) && byte(i + k) <= (k == 1 ? high : 0xBF);
     if (!inRange) {
       valid = false;
       return k;
@@ -89,8 +88,7 @@ bool looksLikeHtml(const std::vector<std::uint8_t>& bytes) {
   std::size_t i = startsWith(bytes, "\xEF\xBB\xBF") ? 3 : 0;
   while (i < bytes.size() && std::isspace(bytes[i])) ++i;
   std::string head;
-  for (std::size_t k = i; k < bytes.size() && head.size() < 14; ++k)
-    head += static_cast<char>(std::tolower(bytes[k]));
+  for (std::size_t k = i; k < bytes.size() && head.size() < 14; ++k) head += static_cast<char>(std::tolower(bytes[k]));
   return head.starts_with("<!doctype html") || head.starts_with("<html") || head.starts_with("<head") ||
          head.starts_with("<body");
 }
@@ -156,16 +154,14 @@ std::optional<std::vector<std::uint8_t>> decompress(const context::EmbeddedFile&
 
 // Step 6: the file itself, then "<path>.html", "<path>/index.html", and the entry page.
 std::optional<std::string> keyFor(const context::EmbeddedAssetTable& table, const std::string& path) {
-  for (std::string key :
-       {"/" + path, "/" + path + ".html", "/" + path + "/index.html", std::string("/index.html")})
+  for (std::string key : {"/" + path, "/" + path + ".html", "/" + path + "/index.html", std::string("/index.html")})
     if (table.files.contains(key)) return key;
   return std::nullopt;
 }
 
 }  // namespace
 
-std::optional<std::string> resolveAssetKey(const context::EmbeddedAssetTable& table,
-                                           std::string_view requestPath) {
+std::optional<std::string> resolveAssetKey(const context::EmbeddedAssetTable& table, std::string_view requestPath) {
   return keyFor(table, normalisedPath(requestPath));
 }
 

@@ -20,12 +20,10 @@ struct ServedAsset {
 // file is answered with the entry page "/index.html"; nullopt only when that page is missing
 // (or a stored file does not decompress to its recorded size). Decompresses on every call and
 // keeps no state: any thread, no locking.
-std::optional<ServedAsset> lookupAsset(const context::EmbeddedAssetTable& table,
-                                       std::string_view requestPath);
+std::optional<ServedAsset> lookupAsset(const context::EmbeddedAssetTable& table, std::string_view requestPath);
 
 // The key lookupAsset serves for a path (e.g. "/invoices/abc" -> "/index.html"), or nullopt.
 // Exposed for tests and diagnostics; same rules, no decompression.
-std::optional<std::string> resolveAssetKey(const context::EmbeddedAssetTable& table,
-                                           std::string_view requestPath);
+std::optional<std::string> resolveAssetKey(const context::EmbeddedAssetTable& table, std::string_view requestPath);
 
 }  // namespace shell

@@ -87,7 +87,9 @@ TEST_F(DispatcherTest, ChecksTheTableThenFindsTheHandlerThenRunsItOnItsThread) {
   const Caller uncommitted{"main", "main", context::CallOrigin::remote(""), nullptr};
   const std::vector<AccessCase> cases = {
       {"plugin:sql|select", {}, selected, {"blocking"}},
-      {"plugin:opener|open_url", {}, R"({"ok":true,"value":{"command":"open_url","args":{"db":"sqlite:brellin.db"}}})",
+      {"plugin:opener|open_url",
+       {},
+       R"({"ok":true,"value":{"command":"open_url","args":{"db":"sqlite:brellin.db"}}})",
        {"worker"}},
       {"plugin:dialog|save", {}, saved, {"main"}},
       {"plugin:sql|select", otherWindow, refused("Command plugin:sql|select not allowed by ACL"), {}},

@@ -21,9 +21,9 @@ struct CallerWindow;
 
 // One admitted command call, decoded.
 struct CommandCall {
-  std::string identifier;                            // as sent, e.g. "plugin:fs|write_file"
-  std::string commandSet;                            // "fs"
-  std::string command;                               // "write_file"
+  std::string identifier;  // as sent, e.g. "plugin:fs|write_file"
+  std::string commandSet;  // "fs"
+  std::string command;     // "write_file"
   // A JSON request's arguments, keys in the page's order: an object bound as SQL text keeps it.
   nlohmann::ordered_json args = nlohmann::ordered_json::object();
   std::optional<std::vector<std::uint8_t>> body;     // a binary request's bytes

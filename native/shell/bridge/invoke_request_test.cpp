@@ -22,8 +22,8 @@ TEST(DecodeInvokeRequest, ReadsArgumentsAndHeadersOfJsonRequests) {
       {R"({"args":{"values":[null,25,"x"]},"headers":{"Path":"%2Ftmp"}})", R"({"values":[null,25,"x"]})",
        R"({"path":"%2Ftmp"})", ""},
       // An object is bound as its JSON text, which keeps the page's key order.
-      {R"({"args":{"values":[{"b":1,"a":[{"z":0,"y":1}]}],"db":"x"}})", R"({"values":[{"b":1,"a":[{"z":0,"y":1}]}],"db":"x"})",
-       "{}", ""},
+      {R"({"args":{"values":[{"b":1,"a":[{"z":0,"y":1}]}],"db":"x"}})",
+       R"({"values":[{"b":1,"a":[{"z":0,"y":1}]}],"db":"x"})", "{}", ""},
       {"not json", nullptr, nullptr, "invalid arguments for command plugin:x|y: the request is not a JSON object"},
       {R"([1])", nullptr, nullptr, "invalid arguments for command plugin:x|y: the request is not a JSON object"},
       {R"({"args":"text"})", nullptr, nullptr,
@@ -60,8 +60,9 @@ TEST(DecodeInvokeRequest, RefusesArgumentsNestedDeeperThanTheLimit) {
     CommandCall deep;
     auto decoded = decodeInvokeRequest({"plugin:sql|select", nestedValues(levels), std::nullopt, {}}, deep);
     ASSERT_FALSE(decoded) << levels;
-    EXPECT_EQ(decoded.error(), "invalid arguments for command plugin:sql|select: the arguments are nested deeper "
-                               "than 64 levels");
+    EXPECT_EQ(decoded.error(),
+              "invalid arguments for command plugin:sql|select: the arguments are nested deeper "
+              "than 64 levels");
   }
 }
 

@@ -28,7 +28,8 @@ class MemoryReturn {
   static constexpr std::size_t kDefaultBytes = std::size_t{1} << 20;
   static constexpr std::chrono::milliseconds kDefaultQuiet{1000};
 
-  explicit MemoryReturn(Hooks hooks, std::size_t bytes = kDefaultBytes, std::chrono::milliseconds quiet = kDefaultQuiet);
+  explicit MemoryReturn(Hooks hooks, std::size_t bytes = kDefaultBytes,
+                        std::chrono::milliseconds quiet = kDefaultQuiet);
 
   // A call whose request and answer together held `bytes` has been answered and let go of them.
   // Once the bytes since the last give-back reach the bound, gives back after `quiet` without a

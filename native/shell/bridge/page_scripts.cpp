@@ -84,8 +84,9 @@ std::string bridgeScript(std::string_view pageKey) {
 })();
 )js";
   const std::pair<std::string_view, std::string_view> fills[] = {
-      {"@ORIGIN@", kAppOrigin}, {"@KEY@", pageKey}, {"@HANDLER@", kMessageHandlerName}, {"@IPC_PATH@", kIpcPath},
-      {"@BODY_SIZE@", kBodySizeHeader}, {"@KEY_HEADER@", kPageKeyHeader}};
+      {"@ORIGIN@", kAppOrigin},           {"@KEY@", pageKey},
+      {"@HANDLER@", kMessageHandlerName}, {"@IPC_PATH@", kIpcPath},
+      {"@BODY_SIZE@", kBodySizeHeader},   {"@KEY_HEADER@", kPageKeyHeader}};
   for (const auto& [mark, value] : fills)
     for (auto at = script.find(mark); at != std::string::npos; at = script.find(mark, at + value.size()))
       script.replace(at, mark.size(), value);

@@ -24,7 +24,7 @@ TEST(ReadRequestBody, ReadsUpToTheLimitAndRefusesLongerBodiesEarly) {
       {10, 10, 10, true, 10},
       {3 * mib + 7, 3 * mib + 7, 4 * mib, true, 3 * mib + 7},
       {11, std::nullopt, 10, false, 11},
-      {11, 11, 10, false, 0},                  // declared too large: nothing is read
+      {11, 11, 10, false, 0},                     // declared too large: nothing is read
       {5 * mib, 1, 2 * mib, false, 2 * mib + 1},  // a false declaration does not lift the limit
   };
   for (const BodyCase& c : cases) {
@@ -38,10 +38,8 @@ TEST(ReadRequestBody, ReadsUpToTheLimitAndRefusesLongerBodiesEarly) {
     EXPECT_TRUE(g_input_stream_is_closed(stream)) << c.size;
     g_object_unref(stream);
     ASSERT_EQ(outcome->ok(), c.accepted) << c.size << (outcome->ok() ? "" : outcome->error());
-    if (c.accepted)
-      EXPECT_EQ(outcome->value(), body) << c.size;
-    else
-      EXPECT_EQ(outcome->error(), "request body too large");
+    if (c.accepted) EXPECT_EQ(outcome->value(), body) << c.size;
+    else EXPECT_EQ(outcome->error(), "request body too large");
   }
 }
 

@@ -210,7 +210,8 @@ TEST(SqlCommands, AnAnswerHoldsItsShareOfTheBudgetUntilItIsDropped) {
   call.identifier = "plugin:sql|select";
   call.args = {{"db", "sqlite:brellin.db"}, {"query", "SELECT zeroblob(2000000) AS v, X'00ff' AS w"}};
   std::optional<CommandResult> answer;
-  set.handlers.at("select").run(std::move(call), Responder("select", [&](CommandResult r) { answer.emplace(std::move(r)); }));
+  set.handlers.at("select").run(std::move(call),
+                                Responder("select", [&](CommandResult r) { answer.emplace(std::move(r)); }));
   ASSERT_TRUE(answer);
   const json expected = {{{"v", std::vector<int>(2000000, 0)}, {"w", {0, 255}}}};
   EXPECT_EQ(answer->envelope(), ok(expected));
@@ -232,8 +233,8 @@ TEST(PathCommands, AnswersTheDatabaseFoldersLocationWithoutCreatingIt) {
     SCOPED_TRACE(c.name);
     TempDir home;
     sql::testing::ScopedEnvironment homeVariable("HOME", home.path.string());
-    sql::testing::ScopedEnvironment xdgVariable(
-        "XDG_CONFIG_HOME", c.xdg ? std::optional((home.path / *c.xdg).string()) : std::nullopt);
+    sql::testing::ScopedEnvironment xdgVariable("XDG_CONFIG_HOME",
+                                                c.xdg ? std::optional((home.path / *c.xdg).string()) : std::nullopt);
     const fs::path expected = home.path / c.expected;
     EXPECT_EQ(run(path, "resolve_directory", json{{"directory", "appConfig"}}), ok(expected.string()));
     EXPECT_TRUE(fs::is_empty(home.path));

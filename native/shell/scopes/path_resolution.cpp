@@ -57,8 +57,7 @@ context::Result<std::string> percentDecode(std::string_view encoded, bool keepNu
       continue;
     }
     auto byte = text::percentEscapeAt(encoded, i);
-    if (!byte || (*byte == 0 && !keepNul))
-      return context::Error{"invalid percent-encoding: " + std::string(encoded)};
+    if (!byte || (*byte == 0 && !keepNul)) return context::Error{"invalid percent-encoding: " + std::string(encoded)};
     decoded += static_cast<char>(*byte);
     i += 2;
   }
@@ -66,8 +65,7 @@ context::Result<std::string> percentDecode(std::string_view encoded, bool keepNu
 }
 
 context::Result<std::string> resolvePath(std::string_view absolutePath) {
-  if (!absolutePath.starts_with('/'))
-    return context::Error{"path is not absolute: " + std::string(absolutePath)};
+  if (!absolutePath.starts_with('/')) return context::Error{"path is not absolute: " + std::string(absolutePath)};
   std::vector<std::string> components = lexicalComponents(absolutePath);
   auto existing = existingComponents(components);
   if (!existing) return context::Error{existing.error()};

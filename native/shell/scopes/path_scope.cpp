@@ -20,8 +20,8 @@ std::optional<std::string> folderPattern(const std::string& folder) {
 // Substitutes the folders in one pass, so a folder's own name is never substituted again.
 // nullopt when the pattern names a folder that is unknown.
 std::optional<std::string> substitute(std::string_view pattern, const ScopeFolders& folders) {
-  const std::array<std::pair<std::string_view, const std::string*>, 3> variables{{
-      {"$HOME", &folders.home}, {"$DESKTOP", &folders.desktop}, {"$DOWNLOAD", &folders.download}}};
+  const std::array<std::pair<std::string_view, const std::string*>, 3> variables{
+      {{"$HOME", &folders.home}, {"$DESKTOP", &folders.desktop}, {"$DOWNLOAD", &folders.download}}};
   std::string out;
   for (std::size_t i = 0; i < pattern.size();) {
     auto variable = std::find_if(variables.begin(), variables.end(),

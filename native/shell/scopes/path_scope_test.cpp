@@ -101,8 +101,8 @@ INSTANTIATE_TEST_SUITE_P(
                     PathCase{"{H}/escape/a.pdf", nullptr}, PathCase{"{H}/escape", nullptr},
                     PathCase{"{H}/dangling", nullptr}, PathCase{"{H}/dangling/a.pdf", nullptr},
                     PathCase{"{R}/outside/a.pdf", nullptr}, PathCase{"{R}/h[o]mex/a.pdf", nullptr},
-                    PathCase{"{R}/home-x/a.pdf", nullptr}, PathCase{"{H}", nullptr},
-                    PathCase{"/etc/passwd", nullptr}, PathCase{"a.pdf", nullptr}, PathCase{"", nullptr},
+                    PathCase{"{R}/home-x/a.pdf", nullptr}, PathCase{"{H}", nullptr}, PathCase{"/etc/passwd", nullptr},
+                    PathCase{"a.pdf", nullptr}, PathCase{"", nullptr},
                     // Bytes that are not UTF-8: an overlong "/", a surrogate, a stray byte.
                     PathCase{"{H}/\xc0\xaf.pdf", nullptr}, PathCase{"{H}/\xed\xa0\x80.pdf", nullptr},
                     PathCase{"{H}/sub/\xff/a.pdf", nullptr}));
@@ -137,9 +137,9 @@ TEST_F(ScopeTree, DenyEntriesWin) {
 }
 
 TEST_F(ScopeTree, RefusesMalformedScopeEntries) {
-  for (auto bad : {context::ScopeValue("x"), context::ScopeValue::object({{"path", 3}}),
-                   context::ScopeValue::object({{"url", "$HOME/**"}}),
-                   context::ScopeValue::object({{"path", "$HOME/[**"}})}) {
+  for (auto bad :
+       {context::ScopeValue("x"), context::ScopeValue::object({{"path", 3}}),
+        context::ScopeValue::object({{"url", "$HOME/**"}}), context::ScopeValue::object({{"path", "$HOME/[**"}})}) {
     context::CommandSetScope scope;
     scope.allow.push_back(bad);
     EXPECT_FALSE(PathScope::create(scope, {home(), "", ""}, returned_).ok()) << bad.dump();
@@ -150,8 +150,7 @@ TEST(PercentDecodeTest, DecodesStrictly) {
   EXPECT_EQ(percentDecode("%2Fhome%2Fa%20b%C3%A9.pdf").value(), "/home/a b\xC3\xA9.pdf");
   EXPECT_EQ(percentDecode("/plain/path").value(), "/plain/path");
   EXPECT_EQ(percentDecode("%2f%2F").value(), "//");
-  for (const char* bad : {"%", "%2", "%zz", "/a%2", "%00", "/a%00b"})
-    EXPECT_FALSE(percentDecode(bad).ok()) << bad;
+  for (const char* bad : {"%", "%2", "%zz", "/a%2", "%00", "/a%00b"}) EXPECT_FALSE(percentDecode(bad).ok()) << bad;
   EXPECT_EQ(percentDecode("a%00b", true).value(), std::string("a\0b", 3));
   EXPECT_FALSE(percentDecode("a%0", true).ok());
 }

@@ -39,13 +39,12 @@ INSTANTIATE_TEST_SUITE_P(
                     UrlCase{"mailto:accounts@example.co.za", "mailto:accounts@example.co.za"},
                     UrlCase{"tel:+27215550123", "tel:+27215550123"},
                     UrlCase{"HTTPS://Example.com/Path", "https://Example.com/Path"},
-                    UrlCase{"https://例え.jp/ü", "https://例え.jp/ü"},
-                    UrlCase{"file:///etc/passwd", nullptr}, UrlCase{"FILE:///etc/passwd", nullptr},
-                    UrlCase{"javascript:alert(1)", nullptr}, UrlCase{"quorvex://localhost/", nullptr},
-                    UrlCase{"ftp://example.com", nullptr}, UrlCase{"https:example.com", nullptr},
-                    UrlCase{" https://example.com", nullptr}, UrlCase{"https://example.com/\n", nullptr},
-                    UrlCase{"https://exa mple.com", nullptr}, UrlCase{"://x", nullptr},
-                    UrlCase{"1https://x", nullptr}, UrlCase{"", nullptr}));
+                    UrlCase{"https://例え.jp/ü", "https://例え.jp/ü"}, UrlCase{"file:///etc/passwd", nullptr},
+                    UrlCase{"FILE:///etc/passwd", nullptr}, UrlCase{"javascript:alert(1)", nullptr},
+                    UrlCase{"quorvex://localhost/", nullptr}, UrlCase{"ftp://example.com", nullptr},
+                    UrlCase{"https:example.com", nullptr}, UrlCase{" https://example.com", nullptr},
+                    UrlCase{"https://example.com/\n", nullptr}, UrlCase{"https://exa mple.com", nullptr},
+                    UrlCase{"://x", nullptr}, UrlCase{"1https://x", nullptr}, UrlCase{"", nullptr}));
 
 TEST(UrlScopeTest, DenyEntriesWinAndMalformedScopesAreRefused) {
   context::CommandSetScope scope = openerScope();

@@ -135,8 +135,7 @@ int flushFolder(const std::string& folder) {
 }
 
 // Writes a sibling file and renames it over the target, so the old content survives any failure.
-context::Status replaceFile(const std::string& path, std::span<const std::uint8_t> bytes,
-                            const WriteOptions& options) {
+context::Status replaceFile(const std::string& path, std::span<const std::uint8_t> bytes, const WriteOptions& options) {
   struct stat existing;
   bool exists = lstat(path.c_str(), &existing) == 0;
   if (exists && !S_ISREG(existing.st_mode)) return writeError(path, S_ISDIR(existing.st_mode) ? EISDIR : EINVAL);

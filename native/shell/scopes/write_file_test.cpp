@@ -8,8 +8,8 @@
 #include <unistd.h>
 
 #include <csignal>
-#include <filesystem>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 
 #include "shell/scopes/path_scope.h"
@@ -183,8 +183,8 @@ TEST_F(WriteFileTest, WritesInPlaceNeverReachAFileThroughAHardLink) {
   for (const char* options : {"{\"append\":true}", "{\"truncate\":false,\"create\":false}", "{\"create\":false}"}) {
     auto written = write(link, "changed", parseWriteOptions(options));
     ASSERT_FALSE(written.ok()) << options;
-    EXPECT_EQ(written.error(), "failed to write bytes to file at path: " + link +
-                                   " with error: the file has more than one link");
+    EXPECT_EQ(written.error(),
+              "failed to write bytes to file at path: " + link + " with error: the file has more than one link");
   }
   EXPECT_EQ(read(outside), "outside");
   ASSERT_TRUE(write(link, "replaced").ok());
@@ -234,11 +234,11 @@ TEST_F(WriteFileTest, RemovesOldTemporaryFilesOfEndedProcessesBesideAnyTarget) {
       temporary("invoices-unpaid-2026-03-01.csv", ended, "-3-9.tmp"),  // a name no later write takes
       temporary("a.b", ended, "-0-1.tmp")};
   const std::vector<std::string> kept = {
-      temporary("invoice.pdf", 1, "-0-1.tmp"),              // a running process may still rename it
-      temporary("invoice.pdf", getpid(), "-9-1.tmp"),       // this process's own
-      temporary("invoice.pdf", ended, "-0-1.tmp.bak"),      // not of the pattern
+      temporary("invoice.pdf", 1, "-0-1.tmp"),          // a running process may still rename it
+      temporary("invoice.pdf", getpid(), "-9-1.tmp"),   // this process's own
+      temporary("invoice.pdf", ended, "-0-1.tmp.bak"),  // not of the pattern
       temporary("invoice.pdf", ended, "-a-1.tmp"),
-      dir_ + "/." + std::to_string(ended) + "-0-1.tmp",     // no name
+      dir_ + "/." + std::to_string(ended) + "-0-1.tmp",  // no name
       dir_ + "/invoice.pdf." + std::to_string(ended) + "-0-1.tmp"};
   // Its pid may belong to another machine or container, where a save is still on its way.
   const std::string recent = temporary("quote.pdf", ended, "-0-1.tmp");

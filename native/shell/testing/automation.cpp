@@ -3,8 +3,8 @@
 
 #include <memory>
 
-#include "shell/window/caller_window.h"
 #include "shell/testing/test_hooks.h"
+#include "shell/window/caller_window.h"
 
 namespace shell::testing {
 namespace {

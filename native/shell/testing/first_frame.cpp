@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "shell/window/caller_window.h"
 #include "shell/testing/first_frame_report.h"
 #include "shell/testing/test_hooks.h"
+#include "shell/window/caller_window.h"
 
 namespace shell::testing {
 namespace {
@@ -36,8 +36,8 @@ void reportFirstFrame(brellin_lib::StartupOverrides& overrides, bool closeWindow
   hooks.contentManagerCreated = [state, previousManager](WebKitUserContentManager* manager) {
     if (previousManager) previousManager(manager);
     webkit_user_content_manager_register_script_message_handler(manager, kFirstFrameHandler);
-    g_signal_connect(manager, (std::string("script-message-received::") + kFirstFrameHandler).c_str(), G_CALLBACK(onFirstFrame),
-                     state.get());
+    g_signal_connect(manager, (std::string("script-message-received::") + kFirstFrameHandler).c_str(),
+                     G_CALLBACK(onFirstFrame), state.get());
   };
   auto previousWindow = std::move(hooks.windowCreated);
   hooks.windowCreated = [state, previousWindow](CallerWindow& window) {

@@ -11,17 +11,17 @@
 #include <string>
 
 #include "shell/bridge/app_scheme.h"
-#include "shell/window/caller_window.h"
 #include "shell/bridge/command_dispatcher.h"
+#include "shell/bridge/memory_return.h"
+#include "shell/bridge/page_scripts.h"
+#include "shell/bridge/worker_pool.h"
+#include "shell/window/caller_window.h"
 #include "shell/window/core_commands.h"
 #include "shell/window/exit_deadline.h"
 #include "shell/window/ipc_bridge.h"
 #include "shell/window/main_thread.h"
 #include "shell/window/main_window.h"
-#include "shell/bridge/memory_return.h"
-#include "shell/bridge/page_scripts.h"
 #include "shell/window/scheme_handler.h"
-#include "shell/bridge/worker_pool.h"
 
 namespace shell {
 namespace {
@@ -36,9 +36,9 @@ struct Runtime {
       : application(std::move(app)),
         sets(std::move(commandSets)),
         hooks(std::move(shellHooks)),
-        dispatcher(application.authority, {[this](Task task) { workers.post(std::move(task)); },
-                                           [this](Task task) { blockingWorkers.post(std::move(task)); },
-                                           postToMainThread}),
+        dispatcher(application.authority,
+                   {[this](Task task) { workers.post(std::move(task)); },
+                    [this](Task task) { blockingWorkers.post(std::move(task)); }, postToMainThread}),
         memory({postToMainThreadAfter, [this] { workers.post([] { malloc_trim(0); }); }}),
         bridge(dispatcher, memory) {}
 
@@ -82,7 +82,8 @@ void installPageScripts(Runtime& runtime) {
   };
   const std::string& key = runtime.bridge.renewPageKey();
   if (runtime.hooks.pageKeyIssued) runtime.hooks.pageKeyIssued(key);
-  for (const std::string& source : pageScriptsInOrder(runtime.sets, key)) add(source, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES);
+  for (const std::string& source : pageScriptsInOrder(runtime.sets, key))
+    add(source, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES);
   for (const std::string& source : runtime.hooks.extraPageScripts) add(source, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME);
 }
 

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "shell/window/caller_window.h"
 #include "shell/commands/path_commands.h"
+#include "shell/window/caller_window.h"
 
 namespace shell {
 namespace {

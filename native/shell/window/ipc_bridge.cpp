@@ -13,9 +13,9 @@
 
 #include "shell/bridge/app_scheme.h"
 #include "shell/bridge/invoke_request.h"
-#include "shell/window/main_thread.h"
-#include "shell/scopes/path_scope.h"
 #include "shell/bridge/request_body.h"
+#include "shell/scopes/path_scope.h"
+#include "shell/window/main_thread.h"
 
 namespace shell {
 namespace {
@@ -104,8 +104,8 @@ Responder::Sink replySink(WebKitScriptMessageReply* reply, JSCContext* context, 
 void finishPost(WebKitURISchemeRequest* request, CommandResult result) {
   auto* kept = new CommandResult(std::move(result));
   const std::string& envelope = kept->envelope();
-  auto bytes = g_bytes_new_with_free_func(envelope.data(), envelope.size(),
-                                          [](gpointer answer) { delete static_cast<CommandResult*>(answer); }, kept);
+  auto bytes = g_bytes_new_with_free_func(
+      envelope.data(), envelope.size(), [](gpointer answer) { delete static_cast<CommandResult*>(answer); }, kept);
   auto stream = adopt(g_memory_input_stream_new_from_bytes(bytes));
   const auto size = static_cast<gint64>(g_bytes_get_size(bytes));
   g_bytes_unref(bytes);
@@ -169,7 +169,8 @@ gboolean IpcBridge::onMessage(WebKitUserContentManager*, JSCValue* message, WebK
     payload = stringProperty(message, "payload");
     key = stringProperty(message, "key");
   }
-  Responder::Sink sink = replySink(reply, jsc_value_get_context(message), bridge.memory_, payload ? payload->size() : 0);
+  Responder::Sink sink =
+      replySink(reply, jsc_value_get_context(message), bridge.memory_, payload ? payload->size() : 0);
   if (!command || !payload) {
     Responder("(unnamed)", std::move(sink)).answer(CommandResult::error("malformed command message"));
     return TRUE;
@@ -189,7 +190,8 @@ void IpcBridge::handlePost(WebKitURISchemeRequest* request) {
   // bounded all the same.
   std::optional<std::uint64_t> declared;
   SoupMessageHeaders* headers = webkit_uri_scheme_request_get_http_headers(request);
-  if (const char* value = headers ? soup_message_headers_get_one(headers, std::string(kBodySizeHeader).c_str()) : nullptr) {
+  if (const char* value =
+          headers ? soup_message_headers_get_one(headers, std::string(kBodySizeHeader).c_str()) : nullptr) {
     const char* const valueEnd = value + std::strlen(value);
     std::uint64_t size = 0;
     auto [end, failure] = std::from_chars(value, valueEnd, size);

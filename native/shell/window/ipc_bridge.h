@@ -2,9 +2,9 @@
 
 #include <webkit2/webkit2.h>
 
-#include "shell/window/caller_window.h"
 #include "shell/bridge/command_dispatcher.h"
 #include "shell/bridge/memory_return.h"
+#include "shell/window/caller_window.h"
 
 namespace shell {
 

@@ -21,7 +21,8 @@ void postToMainThread(Task task) {
 }
 
 void postToMainThreadAfter(std::chrono::milliseconds delay, Task task) {
-  g_timeout_add_full(G_PRIORITY_DEFAULT, static_cast<guint>(delay.count()), runOnce, new Task(std::move(task)), deleteTask);
+  g_timeout_add_full(G_PRIORITY_DEFAULT, static_cast<guint>(delay.count()), runOnce, new Task(std::move(task)),
+                     deleteTask);
 }
 
 }  // namespace shell

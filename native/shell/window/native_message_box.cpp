@@ -1,7 +1,7 @@
 #include <gtk/gtk.h>
 
-#include "shell/window/caller_window.h"
 #include "shell/commands/dialog_commands.h"
+#include "shell/window/caller_window.h"
 
 namespace shell {
 

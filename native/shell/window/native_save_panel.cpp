@@ -2,8 +2,8 @@
 
 #include <cctype>
 
-#include "shell/window/caller_window.h"
 #include "shell/commands/dialog_commands.h"
+#include "shell/window/caller_window.h"
 
 namespace shell {
 namespace {

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "shell/bridge/app_scheme.h"
 #include "shell/assets/asset_server.h"
+#include "shell/bridge/app_scheme.h"
 #include "shell/window/main_thread.h"
 
 namespace shell {

@@ -3,8 +3,8 @@
 #include <webkit2/webkit2.h>
 
 #include "context/embedded_asset_table.h"
-#include "shell/window/ipc_bridge.h"
 #include "shell/bridge/worker_pool.h"
+#include "shell/window/ipc_bridge.h"
 
 namespace shell {
 

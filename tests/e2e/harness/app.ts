@@ -36,7 +36,9 @@ function freePort(): Promise<number> {
     server.once('error', reject);
     server.listen(0, '127.0.0.1', () => {
       const address = server.address();
-      server.close(() => (typeof address === 'object' && address ? resolve(address.port) : reject(new Error('no port'))));
+      server.close(() =>
+        typeof address === 'object' && address ? resolve(address.port) : reject(new Error('no port')),
+      );
     });
   });
 }
@@ -45,13 +47,17 @@ async function startDriver(env: NodeJS.ProcessEnv): Promise<{ driver: Started; u
   const port = await freePort();
   const driver = start('WebKitWebDriver', ['--host=127.0.0.1', `--port=${port}`], { env });
   const url = `http://127.0.0.1:${port}`;
-  await waitUntil(async () => {
-    try {
-      return (await fetch(`${url}/status`, { signal: AbortSignal.timeout(1000) })).ok || undefined;
-    } catch {
-      return undefined;
-    }
-  }, 10_000, 'WebKitWebDriver to listen').catch(async (failure) => {
+  await waitUntil(
+    async () => {
+      try {
+        return (await fetch(`${url}/status`, { signal: AbortSignal.timeout(1000) })).ok || undefined;
+      } catch {
+        return undefined;
+      }
+    },
+    10_000,
+    'WebKitWebDriver to listen',
+  ).catch(async (failure) => {
     await stop(driver);
     throw failure;
   });
@@ -93,15 +99,24 @@ export class App {
     };
     const env = { ...process.env, ...display.env, ...home.env };
     const { driver: driverProcess, url } = await startDriver(env);
-    const args = [`--save-answer-file=${files.answer}`, `--system-log=${files.systemLog}`,
-      `--page-key-log=${files.pageKeys}`, ...(options.args ?? [])];
+    const args = [
+      `--save-answer-file=${files.answer}`,
+      `--system-log=${files.systemLog}`,
+      `--page-key-log=${files.pageKeys}`,
+      ...(options.args ?? []),
+    ];
     try {
       const driver = await withTimeout(
-        new Builder().usingServer(url).withCapabilities({
-          browserName: 'Quorvex',
-          'webkitgtk:browserOptions': { binary: testTarget(), args },
-        }).build(),
-        kSessionMs, 'a WebDriver session on the test target');
+        new Builder()
+          .usingServer(url)
+          .withCapabilities({
+            browserName: 'Quorvex',
+            'webkitgtk:browserOptions': { binary: testTarget(), args },
+          })
+          .build(),
+        kSessionMs,
+        'a WebDriver session on the test target',
+      );
       await driver.manage().setTimeouts({ script: kScriptMs, pageLoad: kSessionMs, implicit: 0 });
       return new App(driver, home, driverProcess, files);
     } catch (failure) {
@@ -133,8 +148,12 @@ export class App {
   }
 
   /** Sends a command through the page bridge and reports how its promise settled. */
-  invoke(command: string, args?: object | Uint8Array, options?: { headers?: Record<string, string> }): Promise<InvokeOutcome> {
-    const sent = args instanceof Uint8Array ? { __bytes: Array.from(args) } : args ?? null;
+  invoke(
+    command: string,
+    args?: object | Uint8Array,
+    options?: { headers?: Record<string, string> },
+  ): Promise<InvokeOutcome> {
+    const sent = args instanceof Uint8Array ? { __bytes: Array.from(args) } : (args ?? null);
     return this.driver.executeAsyncScript<InvokeOutcome>(invokeScript, command, sent, options ?? null);
   }
 
@@ -147,8 +166,11 @@ export class App {
    * send SQL commands of its own at once.
    */
   async waitForInterface(): Promise<void> {
-    await this.driver.wait(() => this.script<boolean>('return !!document.querySelector("#root > *")'), 15_000,
-      'the interface did not mount');
+    await this.driver.wait(
+      () => this.script<boolean>('return !!document.querySelector("#root > *")'),
+      15_000,
+      'the interface did not mount',
+    );
     const loaded = await this.invoke('plugin:sql|load', { db: 'sqlite:brellin.db' });
     if (!loaded.ok) throw new Error(`the database did not load: ${String(loaded.error)}`);
   }
@@ -171,8 +193,11 @@ export class App {
    */
   async openFromSidebar(link: string, title = link): Promise<void> {
     await this.click(await this.byRole('link', link));
-    await this.driver.wait(async () => (await this.text(await this.bySlot('page-header'))) === title, 10_000,
-      `the page header to read ${title}`);
+    await this.driver.wait(
+      async () => (await this.text(await this.bySlot('page-header'))) === title,
+      10_000,
+      `the page header to read ${title}`,
+    );
   }
 
   /**
@@ -217,7 +242,9 @@ export class App {
 
   /** Addresses the program handed to the system ("open <url>") and items it revealed ("reveal <path>"). */
   systemLog(): string[] {
-    return existsSync(this.files.systemLog) ? readFileSync(this.files.systemLog, 'utf8').split('\n').filter(Boolean) : [];
+    return existsSync(this.files.systemLog)
+      ? readFileSync(this.files.systemLog, 'utf8').split('\n').filter(Boolean)
+      : [];
   }
 
   /** The process id of the program that the driver started: the one whose save-answer file is in this home. */
@@ -226,7 +253,9 @@ export class App {
     for (const entry of readdirSync('/proc').filter((name) => /^\d+$/.test(name))) {
       try {
         if (readFileSync(`/proc/${entry}/cmdline`, 'utf8').split('\0').includes(marker)) return Number(entry);
-      } catch { /* ended meanwhile */ }
+      } catch {
+        /* ended meanwhile */
+      }
     }
     throw new Error('the program of this session is not running');
   }

@@ -35,10 +35,14 @@ async function openBridge(configHome: string) {
   let nextId = 0;
   const ask = async (command: string, args: object) => {
     const id = ++nextId;
-    const answer = await withTimeout(new Promise<Answer>((resolve) => {
-      waiting.set(id, resolve);
-      bridge.stdin.write(JSON.stringify({ id, command, args }) + '\n');
-    }), kAnswerMs, `the test bridge to answer ${command}`);
+    const answer = await withTimeout(
+      new Promise<Answer>((resolve) => {
+        waiting.set(id, resolve);
+        bridge.stdin.write(JSON.stringify({ id, command, args }) + '\n');
+      }),
+      kAnswerMs,
+      `the test bridge to answer ${command}`,
+    );
     if (!answer.ok) throw new Error(`${command} failed: ${answer.error}`);
     return answer.value;
   };
@@ -56,7 +60,10 @@ async function openBridge(configHome: string) {
 }
 
 // One run of the bridge; it has ended (closing the file) before this answers.
-async function withBridge<T>(configHome: string, use: (ask: (command: string, args: object) => Promise<unknown>) => Promise<T>): Promise<T> {
+async function withBridge<T>(
+  configHome: string,
+  use: (ask: (command: string, args: object) => Promise<unknown>) => Promise<T>,
+): Promise<T> {
   const bridge = await openBridge(configHome);
   try {
     return await use(bridge.ask);
@@ -66,7 +73,11 @@ async function withBridge<T>(configHome: string, use: (ask: (command: string, ar
 }
 
 /** Runs one select on the database file below `configHome`; the file must exist already. */
-export async function selectFromDatabase(configHome: string, query: string, values: unknown[] = []): Promise<unknown[]> {
+export async function selectFromDatabase(
+  configHome: string,
+  query: string,
+  values: unknown[] = [],
+): Promise<unknown[]> {
   if (!existsSync(databaseFile(configHome))) throw new Error(`no database file below ${configHome}`);
   return withBridge(configHome, async (ask) => (await ask('plugin:sql|select', { db, query, values })) as unknown[]);
 }
@@ -91,14 +102,20 @@ export async function holdWriteLock(configHome: string): Promise<() => Promise<v
     await bridge.end();
     throw failure;
   }
-  return bridge.end;  // closing the connection rolls its transaction back
+  return bridge.end; // closing the connection rolls its transaction back
 }
 
 /** Overwrites the first page of a table's b-tree in the closed file, so reading the table finds it damaged. */
 export async function damageTable(configHome: string, table: string): Promise<void> {
   const [{ rootpage }, { page_size: pageSize }] = await withBridge(configHome, async (ask) => {
-    const [root] = (await ask('plugin:sql|select', { db, query: 'SELECT rootpage FROM sqlite_master WHERE name = ?', values: [table] })) as { rootpage: number }[];
-    const [size] = (await ask('plugin:sql|select', { db, query: 'PRAGMA page_size', values: [] })) as { page_size: number }[];
+    const [root] = (await ask('plugin:sql|select', {
+      db,
+      query: 'SELECT rootpage FROM sqlite_master WHERE name = ?',
+      values: [table],
+    })) as { rootpage: number }[];
+    const [size] = (await ask('plugin:sql|select', { db, query: 'PRAGMA page_size', values: [] })) as {
+      page_size: number;
+    }[];
     return [root, size] as const;
   });
   const file = await open(databaseFile(configHome), 'r+');

@@ -65,10 +65,18 @@ export function freshHome(): Home {
   const root = mkdtempSync(join(tmpdir(), 'quorvex-e2e-'));
   const home = join(root, 'home');
   const configHome = join(home, '.config');
-  for (const folder of [configHome, join(home, '.local', 'share'), join(home, '.cache'), join(home, 'Desktop'),
-    join(home, 'Downloads')])
+  for (const folder of [
+    configHome,
+    join(home, '.local', 'share'),
+    join(home, '.cache'),
+    join(home, 'Desktop'),
+    join(home, 'Downloads'),
+  ])
     mkdirSync(folder, { recursive: true });
-  writeFileSync(join(configHome, 'user-dirs.dirs'), 'XDG_DESKTOP_DIR="$HOME/Desktop"\nXDG_DOWNLOAD_DIR="$HOME/Downloads"\n');
+  writeFileSync(
+    join(configHome, 'user-dirs.dirs'),
+    'XDG_DESKTOP_DIR="$HOME/Desktop"\nXDG_DOWNLOAD_DIR="$HOME/Downloads"\n',
+  );
   return {
     root,
     home,

@@ -39,13 +39,15 @@ export function lineRow(app: App, index: number): Promise<WebElement> {
 /** Replaces the texts of a document line's inputs, named by their labels ("Qty", "Unit Price"). */
 export async function fillLine(app: App, index: number, fields: Record<string, string>): Promise<void> {
   const row = await lineRow(app, index);
-  for (const [label, text] of Object.entries(fields)) await replaceText(await row.findElement(By.css(`input[aria-label="${label}"]`)), text);
+  for (const [label, text] of Object.entries(fields))
+    await replaceText(await row.findElement(By.css(`input[aria-label="${label}"]`)), text);
 }
 
 /** Waits, bounded, until the location's path matches; answers it. */
 export async function expectPath(app: App, pattern: RegExp): Promise<string> {
   let last = '';
-  await app.driver.wait(async () => pattern.test((last = await app.script<string>('return location.pathname'))), kFormWaitMs)
+  await app.driver
+    .wait(async () => pattern.test((last = await app.script<string>('return location.pathname'))), kFormWaitMs)
     .catch(() => {});
   expect(last).toMatch(pattern);
   return last;

@@ -8,7 +8,14 @@ export { useDisplay } from './display';
 export { freshHome, openDisplay, type Display, type Home } from './environment';
 export { hasEnded, start, stop, type Started } from './processes';
 export { byId, expectPath, fillLine, lineRow, pickOption, replaceText } from './forms';
-export { documentStamp, downloadPdf, seedDocumentLines, seedDocumentParties, workedDocumentLines, type DocumentLine } from './preview';
+export {
+  documentStamp,
+  downloadPdf,
+  seedDocumentLines,
+  seedDocumentParties,
+  workedDocumentLines,
+  type DocumentLine,
+} from './preview';
 export { expectTexts, pageTexts } from './texts';
 export { useSession, type Session } from './session';
 export { sleep, waitUntil, withTimeout } from './time';

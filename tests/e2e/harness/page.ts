@@ -87,19 +87,33 @@ export async function actOn<T>(element: WebElement, action: (element: WebElement
 }
 
 export function findByRole(driver: WebDriver, role: string, name?: string): Promise<WebElement> {
-  return waitForElement(driver, () => driver.executeScript<WebElement | null>(findByRoleScript, role, name ?? null),
-    `element with role ${role}${name === undefined ? '' : ` named "${name}"`}`);
+  return waitForElement(
+    driver,
+    () => driver.executeScript<WebElement | null>(findByRoleScript, role, name ?? null),
+    `element with role ${role}${name === undefined ? '' : ` named "${name}"`}`,
+  );
 }
 
 export function findByText(driver: WebDriver, text: string): Promise<WebElement> {
-  return waitForElement(driver, () => driver.executeScript<WebElement | null>(findByTextScript, text), `text "${text}"`);
+  return waitForElement(
+    driver,
+    () => driver.executeScript<WebElement | null>(findByTextScript, text),
+    `text "${text}"`,
+  );
 }
 
 export function findById(driver: WebDriver, id: string): Promise<WebElement> {
-  return waitForElement(driver, async () => (await driver.findElements(By.id(id)))[0] ?? null, `element with id "${id}"`);
+  return waitForElement(
+    driver,
+    async () => (await driver.findElements(By.id(id)))[0] ?? null,
+    `element with id "${id}"`,
+  );
 }
 
 export function findBySlot(driver: WebDriver, slot: string): Promise<WebElement> {
-  return waitForElement(driver, async () => (await driver.findElements(By.css(`[data-slot="${slot}"]`)))[0] ?? null,
-    `data-slot "${slot}"`);
+  return waitForElement(
+    driver,
+    async () => (await driver.findElements(By.css(`[data-slot="${slot}"]`)))[0] ?? null,
+    `data-slot "${slot}"`,
+  );
 }

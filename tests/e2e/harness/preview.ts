@@ -9,7 +9,14 @@ const kDownloadWaitMs = 20_000;
 
 export const documentStamp = '2026-03-05T10:00:00.000Z';
 
-export type DocumentLine = [description: string, quantity: number, price: number, rate: number, inclusive: number, discount: number];
+export type DocumentLine = [
+  description: string,
+  quantity: number,
+  price: number,
+  rate: number,
+  inclusive: number,
+  discount: number,
+];
 
 /** Lines A, B and C of the worked example: with 10 % off, a total of R 424.80. */
 export const workedDocumentLines: readonly DocumentLine[] = [
@@ -51,7 +58,12 @@ export async function seedDocumentLines(
 export async function downloadPdf(app: App, answer: string): Promise<void> {
   app.setSaveAnswer(answer);
   await app.click(await app.byRole('button', 'Download PDF'));
-  await waitUntil(async () => (await app.script<boolean>(
-    'const b = [...document.querySelectorAll("button")].find((b) => b.textContent === "Download PDF"); return b && !b.disabled',
-  )) || undefined, kDownloadWaitMs, 'the download to end');
+  await waitUntil(
+    async () =>
+      (await app.script<boolean>(
+        'const b = [...document.querySelectorAll("button")].find((b) => b.textContent === "Download PDF"); return b && !b.disabled',
+      )) || undefined,
+    kDownloadWaitMs,
+    'the download to end',
+  );
 }

@@ -65,7 +65,7 @@ export async function stop(process: Started, graceMs = 5000): Promise<void> {
       });
     }
   } finally {
-    signalGroup(process.pid, 'SIGKILL');  // what the leader left behind in its group
+    signalGroup(process.pid, 'SIGKILL'); // what the leader left behind in its group
     running.delete(process.pid);
   }
 }

@@ -11,7 +11,11 @@ export function withTimeout<T>(work: Promise<T>, ms: number, what: string): Prom
 export const sleep = (ms: number) => new Promise<void>((resolve) => setTimeout(resolve, ms));
 
 /** Polls `probe` until it answers something other than undefined, or fails after `ms`. */
-export async function waitUntil<T>(probe: () => Promise<T | undefined> | T | undefined, ms: number, what: string): Promise<T> {
+export async function waitUntil<T>(
+  probe: () => Promise<T | undefined> | T | undefined,
+  ms: number,
+  what: string,
+): Promise<T> {
   const deadline = Date.now() + ms;
   for (;;) {
     const value = await probe();

@@ -15,7 +15,15 @@ export interface DocumentContactFields {
 /** The select list of the ten fields, for a document joined as `c` to its contact. */
 export const documentContactColumns = [
   "COALESCE(c.display_name, '—') as contact_name",
-  ...['email', 'phone', 'address_line1', 'address_line2', 'city', 'province', 'postal_code', 'country', 'vat_number'].map(
-    (column) => `COALESCE(c.${column}, '') as contact_${column}`,
-  ),
+  ...[
+    'email',
+    'phone',
+    'address_line1',
+    'address_line2',
+    'city',
+    'province',
+    'postal_code',
+    'country',
+    'vat_number',
+  ].map((column) => `COALESCE(c.${column}, '') as contact_${column}`),
 ].join(', ');

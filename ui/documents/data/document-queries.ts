@@ -29,7 +29,10 @@ export function documentQueries<Filter extends string, Row, Detail, EditLoad, Pr
     editKey,
     nextNumberKey,
     useList: (status: Filter, page: number, pageSize: number, search: string | undefined) =>
-      useQuery({ queryKey: listKey(status, page, pageSize, search), queryFn: () => reads.list({ status, page, pageSize, search }) }),
+      useQuery({
+        queryKey: listKey(status, page, pageSize, search),
+        queryFn: () => reads.list({ status, page, pageSize, search }),
+      }),
     useDetail: (id: string | undefined) => useReadById(detailKey, reads.detail, id),
     useEdit: (id: string | undefined) => useReadById(editKey, reads.edit, id),
     useNextNumber: (enabled: boolean) => useQuery({ queryKey: nextNumberKey, queryFn: reads.nextNumber, enabled }),

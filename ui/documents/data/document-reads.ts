@@ -20,7 +20,10 @@ const readLines = (table: DocumentTable, id: string) =>
   selectRows<LineItem>(`SELECT * FROM line_items WHERE ${storage[table].lineOwner} = ? ORDER BY sort_order`, [id]);
 
 /** The row joined with its customer's details, as detail screens and documents show it. */
-export async function readDocumentDetail<Row>(table: DocumentTable, id: string): Promise<StoredDocument<Row & DocumentContactFields>> {
+export async function readDocumentDetail<Row>(
+  table: DocumentTable,
+  id: string,
+): Promise<StoredDocument<Row & DocumentContactFields>> {
   const { alias } = storage[table];
   const row = await selectFirstRow<Row & DocumentContactFields>(
     `SELECT ${alias}.*, ${documentContactColumns} FROM ${table} ${alias} LEFT JOIN contacts c ON c.id = ${alias}.contact_id WHERE ${alias}.id = ?`,

@@ -2,7 +2,13 @@ import { beforeAll, describe, expect, test } from 'vitest';
 import { selectFirstRow, selectRows } from '@/data/database';
 import type { LineItem, Quote } from '@/data/records';
 import {
-  createSteps, recordCommands, refusedByTheDatabase, refuseInTheDatabase, updateSteps, useInjectedFailures, writesSent,
+  createSteps,
+  recordCommands,
+  refusedByTheDatabase,
+  refuseInTheDatabase,
+  updateSteps,
+  useInjectedFailures,
+  writesSent,
 } from '@/test/injected-failure';
 import { insertCustomer, lineValues, workedLines } from '@/test/invoice-fixtures';
 import { useRealDatabase } from '@/test/sql-bridge';
@@ -58,17 +64,30 @@ const totals = async () => ({
 });
 
 describe('createDocument', () => {
-  test('writes the kind\'s table, its lines under the owner column in order, and its own counter', async () => {
+  test("writes the kind's table, its lines under the owner column in order, and its own counter", async () => {
     const before = await counters();
-    const header = { number: 'QUO-0001', issue_date: '2026-03-15', expiry_date: '2026-04-14', contact_id: null, notes: null };
+    const header = {
+      number: 'QUO-0001',
+      issue_date: '2026-03-15',
+      expiry_date: '2026-04-14',
+      contact_id: null,
+      notes: null,
+    };
     const id = await createDocument(quoteKind, header, workedLines, true);
 
     expect(await quoteRow(id)).toMatchObject({
-      id, number: 'QUO-0001', status: 'draft', contact_id: null, notes: '', discount_percent: 0,
+      id,
+      number: 'QUO-0001',
+      status: 'draft',
+      contact_id: null,
+      notes: '',
+      discount_percent: 0,
     });
     const lines = await quoteLines(id);
     expect(lines.map((line) => [line.item_description, line.sort_order, line.invoice_id])).toEqual([
-      ['A', 0, null], ['B', 1, null], ['C', 2, null],
+      ['A', 0, null],
+      ['B', 1, null],
+      ['C', 2, null],
     ]);
     expect(await counters()).toEqual({ invoice: before!.invoice, quote: before!.quote + 1 });
   });
@@ -77,16 +96,22 @@ describe('createDocument', () => {
     const sent = recordCommands(database);
     await createDocument(quoteKind, quoteFields(), workedLines, true);
     expect(writesSent(sent)).toEqual([
-      { statements: ['INSERT INTO quotes', 'UPDATE business_profile SET', 'INSERT INTO line_items'], values: 10 + 1 + 3 * 12 },
+      {
+        statements: ['INSERT INTO quotes', 'UPDATE business_profile SET', 'INSERT INTO line_items'],
+        values: 10 + 1 + 3 * 12,
+      },
     ]);
   });
 
-  test.each(createSteps('quotes'))('a failure while $step leaves no document, no lines and no used number', async ({ table, event }) => {
-    const before = await totals();
-    await refuseInTheDatabase(table, event);
-    await expect(createDocument(quoteKind, quoteFields(), workedLines, true)).rejects.toBe(refusedByTheDatabase);
-    expect(await totals()).toEqual(before);
-  });
+  test.each(createSteps('quotes'))(
+    'a failure while $step leaves no document, no lines and no used number',
+    async ({ table, event }) => {
+      const before = await totals();
+      await refuseInTheDatabase(table, event);
+      await expect(createDocument(quoteKind, quoteFields(), workedLines, true)).rejects.toBe(refusedByTheDatabase);
+      expect(await totals()).toEqual(before);
+    },
+  );
 });
 
 describe('updateDocument', () => {
@@ -96,7 +121,12 @@ describe('updateDocument', () => {
   });
 
   test('writes the header as given and replaces every line', async () => {
-    const header = quoteFields({ status: 'accepted', contact_id: null, discount_percent: 10, notes: `O'Neil "quoted"` });
+    const header = quoteFields({
+      status: 'accepted',
+      contact_id: null,
+      discount_percent: 10,
+      notes: `O'Neil "quoted"`,
+    });
     await updateDocument(quoteKind, id, header, [lineValues({ item_description: 'Only line' })]);
     const row = await quoteRow(id);
     expect(row).toMatchObject(header);
@@ -105,24 +135,30 @@ describe('updateDocument', () => {
     ]);
   });
 
-  test('sends the header, the old lines\' delete and the new lines as one text, every value in order', async () => {
+  test("sends the header, the old lines' delete and the new lines as one text, every value in order", async () => {
     const sent = recordCommands(database);
     await updateDocument(quoteKind, id, quoteFields(), workedLines);
     expect(writesSent(sent)).toEqual([
-      { statements: ['UPDATE quotes SET', 'DELETE FROM line_items', 'INSERT INTO line_items'], values: 7 + 2 + 1 + 3 * 12 },
+      {
+        statements: ['UPDATE quotes SET', 'DELETE FROM line_items', 'INSERT INTO line_items'],
+        values: 7 + 2 + 1 + 3 * 12,
+      },
     ]);
   });
 
   // Refused everywhere, the old lines' delete would also have refused any undo of the new lines.
-  test.each(updateSteps('quotes'))('a failure while $step leaves the previous header and lines', async ({ table, event }) => {
-    await updateDocument(quoteKind, id, quoteFields({ notes: 'before' }), workedLines);
-    const before = { row: await quoteRow(id), lines: await quoteLines(id), all: await totals() };
+  test.each(updateSteps('quotes'))(
+    'a failure while $step leaves the previous header and lines',
+    async ({ table, event }) => {
+      await updateDocument(quoteKind, id, quoteFields({ notes: 'before' }), workedLines);
+      const before = { row: await quoteRow(id), lines: await quoteLines(id), all: await totals() };
 
-    await refuseInTheDatabase(table, event);
-    const header = quoteFields({ status: 'declined', contact_id: null, discount_percent: 25, notes: 'after' });
-    const lines = [lineValues({ item_description: 'New' })];
-    await expect(updateDocument(quoteKind, id, header, lines)).rejects.toBe(refusedByTheDatabase);
+      await refuseInTheDatabase(table, event);
+      const header = quoteFields({ status: 'declined', contact_id: null, discount_percent: 25, notes: 'after' });
+      const lines = [lineValues({ item_description: 'New' })];
+      await expect(updateDocument(quoteKind, id, header, lines)).rejects.toBe(refusedByTheDatabase);
 
-    expect({ row: await quoteRow(id), lines: await quoteLines(id), all: await totals() }).toEqual(before);
-  });
+      expect({ row: await quoteRow(id), lines: await quoteLines(id), all: await totals() }).toEqual(before);
+    },
+  );
 });

@@ -67,7 +67,10 @@ export function documentCreateStatements<Column extends string>(
   const columns = ['id', ...kind.headerColumns, 'created_at', 'updated_at'];
   const insert = lineItemsInsert(kind.lineOwner, id, lines, now);
   return [
-    { sql: `INSERT INTO ${kind.table} (${columns.join(', ')}) VALUES (${placeholders(columns)})`, params: [id, ...values, now, now] },
+    {
+      sql: `INSERT INTO ${kind.table} (${columns.join(', ')}) VALUES (${placeholders(columns)})`,
+      params: [id, ...values, now, now],
+    },
     ...(incrementNumber
       ? [{ sql: `UPDATE business_profile SET ${kind.counter} = ${kind.counter} + 1, updated_at = ?`, params: [now] }]
       : []),
@@ -83,7 +86,9 @@ export async function createDocument<Column extends string>(
   incrementNumber: boolean,
 ): Promise<string> {
   const id = crypto.randomUUID();
-  await executeAllOrNothing(documentCreateStatements(kind, id, header, lines, incrementNumber, new Date().toISOString()));
+  await executeAllOrNothing(
+    documentCreateStatements(kind, id, header, lines, incrementNumber, new Date().toISOString()),
+  );
   return id;
 }
 
@@ -98,7 +103,10 @@ export async function updateDocument<Column extends string>(
   const assignments = kind.headerColumns.map((column) => `${column}=?`).join(', ');
   const insert = lineItemsInsert(kind.lineOwner, id, lines, now);
   await executeAllOrNothing([
-    { sql: `UPDATE ${kind.table} SET ${assignments}, updated_at=? WHERE id=?`, params: [...kind.headerColumns.map((column) => header[column]), now, id] },
+    {
+      sql: `UPDATE ${kind.table} SET ${assignments}, updated_at=? WHERE id=?`,
+      params: [...kind.headerColumns.map((column) => header[column]), now, id],
+    },
     { sql: `DELETE FROM line_items WHERE ${kind.lineOwner} = ?`, params: [id] },
     ...(insert ? [insert] : []),
   ]);

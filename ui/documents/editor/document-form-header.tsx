@@ -52,7 +52,9 @@ export function DocumentFormHeader<Header extends FieldValues>(props: DocumentFo
           <Controller
             control={control}
             name={field<Header>('contact_id')}
-            render={({ field: picked }) => <ContactPicker role="client" value={picked.value} onChange={picked.onChange} />}
+            render={({ field: picked }) => (
+              <ContactPicker role="client" value={picked.value} onChange={picked.onChange} />
+            )}
           />
         </FormField>
         <FormField label="Status">

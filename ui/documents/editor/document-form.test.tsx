@@ -45,7 +45,10 @@ for (const kind of kinds) {
     const editRead = new RegExp(`^SELECT \\* FROM ${kind.table} WHERE id = \\?$`);
     const stored = (id: string) => selectFirstRow(`SELECT * FROM ${kind.table} WHERE id = ?`, [id]);
     const storedLines = (id: string) =>
-      selectRows(`SELECT item_description, quantity, unit_price, tax_rate FROM line_items WHERE ${kind.lineOwner} = ?`, [id]);
+      selectRows(
+        `SELECT item_description, quantity, unit_price, tax_rate FROM line_items WHERE ${kind.lineOwner} = ?`,
+        [id],
+      );
     const counter = () => selectFirstRow(`SELECT ${kind.counter} FROM business_profile`);
     const formSlot = () => document.querySelector(`[data-slot=${kind.noun}-form]`);
 
@@ -71,7 +74,9 @@ for (const kind of kinds) {
       expect(router.state.location.pathname).toBe(`/${kind.table}/new`);
       expect([input('number').value, lineField(0, 'Description').value]).toEqual([typed, 'Kept']);
       expect(submitButton().disabled).toBe(false);
-      expect({ counter: await counter(), rows: await selectRows(`SELECT id FROM ${kind.table} ORDER BY id`) }).toEqual(before);
+      expect({ counter: await counter(), rows: await selectRows(`SELECT id FROM ${kind.table} ORDER BY id`) }).toEqual(
+        before,
+      );
     });
 
     test(`stored without lines, the ${kind.noun} opens with one blank line at 15 %, and saving stores it`, async () => {
@@ -86,14 +91,17 @@ for (const kind of kinds) {
     test.each([
       { stored: 'two lines', lines: [lineValues(), lineValues()], shown: 2 },
       { stored: 'no lines', lines: [], shown: 1 },
-    ])(`removing every line of the ${kind.noun} stored with $stored saves it without lines`, async ({ lines, shown }) => {
-      const id = await store(kind, lines);
-      const { router } = await openEditor(id);
-      await waitFor(() => expect(lineRows()).toHaveLength(shown));
-      for (const row of lineRows()) fireEvent.click(within(row).getByLabelText('Remove line'));
-      await saveAndLand(router);
-      expect(await storedLines(id)).toEqual([]);
-    });
+    ])(
+      `removing every line of the ${kind.noun} stored with $stored saves it without lines`,
+      async ({ lines, shown }) => {
+        const id = await store(kind, lines);
+        const { router } = await openEditor(id);
+        await waitFor(() => expect(lineRows()).toHaveLength(shown));
+        for (const row of lineRows()) fireEvent.click(within(row).getByLabelText('Remove line'));
+        await saveAndLand(router);
+        expect(await storedLines(id)).toEqual([]);
+      },
+    );
 
     test('"Save Changes" stays disabled, and neither a press nor Enter saves, until the document has loaded', async () => {
       const id = await store(kind);

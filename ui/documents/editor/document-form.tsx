@@ -5,7 +5,11 @@ import { useEditorRecord, type RecordQuery } from '@/data/editor-record';
 import { useHoldsInput } from '@/data/input-on-screen';
 import type { LineItem } from '@/data/records';
 import type { NumberProposal } from '@/documents/data/document-number';
-import { documentCreateDefaults, type CreateDocumentInput, type UpdateDocumentInput } from '@/documents/data/document-writes';
+import {
+  documentCreateDefaults,
+  type CreateDocumentInput,
+  type UpdateDocumentInput,
+} from '@/documents/data/document-writes';
 import { toIsoDate } from '@/documents/lines/dates';
 import { newLineItem, toEditableLineItems, type EditableLineItem } from '@/documents/lines/line-items';
 import { DocumentEditor, DocumentUnavailable, type DocumentFormFields } from './document-editor';
@@ -59,7 +63,10 @@ export function DocumentForm<Header extends DocumentHeader, Proposal extends Num
   return id === undefined ? <NewDocumentForm setup={shared} /> : <EditDocumentForm key={id} id={id} setup={shared} />;
 }
 
-const savedTexts = (setup: Pick<AnySetup<DocumentHeader>, 'title' | 'noun' | 'path'>, outcome: 'created' | 'updated') => ({
+const savedTexts = (
+  setup: Pick<AnySetup<DocumentHeader>, 'title' | 'noun' | 'path'>,
+  outcome: 'created' | 'updated',
+) => ({
   success: `${setup.title} ${outcome}`,
   failure: `Failed to save ${setup.noun}`,
   path: setup.path,
@@ -92,7 +99,14 @@ function NewDocumentForm<Header extends DocumentHeader>({ setup }: { setup: AnyS
   }, [proposal, form, setup, setLines]);
 
   const view = { setup, form, lines, onLinesChange: setLines, saving, onSave: (header: Header) => save(header, lines) };
-  return <DocumentFormView {...view} caption={`New ${setup.title}`} submitLabel={`Create ${setup.title}`} canSave={!saving} />;
+  return (
+    <DocumentFormView
+      {...view}
+      caption={`New ${setup.title}`}
+      submitLabel={`Create ${setup.title}`}
+      canSave={!saving}
+    />
+  );
 }
 
 function EditDocumentForm<Header extends DocumentHeader>({ id, setup }: { id: string; setup: AnySetup<Header> }) {
@@ -120,7 +134,9 @@ function EditDocumentForm<Header extends DocumentHeader>({ id, setup }: { id: st
     return <DocumentUnavailable record={stored} notFoundText={`${setup.title} not found`} noun={setup.noun} />;
   }
   const view = { setup, form, lines, onLinesChange: setLines, saving, onSave: (header: Header) => save(header, lines) };
-  return <DocumentFormView {...view} caption={`Edit ${number}`} submitLabel="Save Changes" canSave={filled && !saving} />;
+  return (
+    <DocumentFormView {...view} caption={`Edit ${number}`} submitLabel="Save Changes" canSave={filled && !saving} />
+  );
 }
 
 interface DocumentFormViewProps<Header extends DocumentHeader> {

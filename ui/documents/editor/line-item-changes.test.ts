@@ -32,14 +32,27 @@ describe('readDecimal', () => {
 });
 
 describe('choosing in the product picker', () => {
-  const typed = line({ item_description: 'typed by hand', quantity: 3, discount_percent: 10, unit_price: 5, tax_rate: 0 });
+  const typed = line({
+    item_description: 'typed by hand',
+    quantity: 3,
+    discount_percent: 10,
+    unit_price: 5,
+    tax_rate: 0,
+  });
 
   test.each([
     {
       what: 'a product with a description fills the line and replaces the typed text',
       before: typed,
       choice: product(),
-      after: { product_id: 'prod-1', item_description: 'Shared hosting, 10 GB', unit_price: 115, unit: 'month', tax_rate: 15, is_tax_inclusive: true },
+      after: {
+        product_id: 'prod-1',
+        item_description: 'Shared hosting, 10 GB',
+        unit_price: 115,
+        unit: 'month',
+        tax_rate: 15,
+        is_tax_inclusive: true,
+      },
     },
     {
       what: 'a product without a description gives the line its name',
@@ -56,26 +69,56 @@ describe('choosing in the product picker', () => {
     {
       what: 'another product replaces price, unit, rate, inclusiveness and description again',
       before: withProductChoice(typed, product()),
-      choice: product({ id: 'prod-2', name: 'Logo design', item_description: '', unit_price: 900, unit: '', tax_rate: 0, is_tax_inclusive: 0 }),
-      after: { product_id: 'prod-2', item_description: 'Logo design', unit_price: 900, unit: '', tax_rate: 0, is_tax_inclusive: false },
+      choice: product({
+        id: 'prod-2',
+        name: 'Logo design',
+        item_description: '',
+        unit_price: 900,
+        unit: '',
+        tax_rate: 0,
+        is_tax_inclusive: 0,
+      }),
+      after: {
+        product_id: 'prod-2',
+        item_description: 'Logo design',
+        unit_price: 900,
+        unit: '',
+        tax_rate: 0,
+        is_tax_inclusive: false,
+      },
     },
     {
       what: '"Remove product link" only unlinks',
       before: withProductChoice(typed, product()),
       choice: null,
-      after: { product_id: null, item_description: 'Shared hosting, 10 GB', unit_price: 115, unit: 'month', tax_rate: 15, is_tax_inclusive: true },
+      after: {
+        product_id: null,
+        item_description: 'Shared hosting, 10 GB',
+        unit_price: 115,
+        unit: 'month',
+        tax_rate: 15,
+        is_tax_inclusive: true,
+      },
     },
   ])('$what', ({ before, choice, after }) => {
     const changed = withProductChoice(before, choice);
     expect(changed).toMatchObject(after);
     // Quantity and line discount are the user's, never the product's.
-    expect([changed.quantity, changed.discount_percent, changed._key]).toEqual([before.quantity, before.discount_percent, before._key]);
+    expect([changed.quantity, changed.discount_percent, changed._key]).toEqual([
+      before.quantity,
+      before.discount_percent,
+      before._key,
+    ]);
   });
 });
 
 describe('list changes', () => {
   // Two lines with the same content, told apart only by their keys.
-  const items = [line({ item_description: 'Same' }), line({ item_description: 'Same' }), line({ item_description: 'Other' })];
+  const items = [
+    line({ item_description: 'Same' }),
+    line({ item_description: 'Same' }),
+    line({ item_description: 'Other' }),
+  ];
 
   test('a change replaces one line and keeps every other line the same object', () => {
     const changed = changeLine(items, items[1]._key, (current) => ({ ...current, quantity: 0 }));

@@ -18,8 +18,26 @@ afterEach(cleanup);
 const line = (fields: Partial<EditableLineItem> = {}): EditableLineItem => ({ ...newLineItem(), ...fields });
 
 const products: ProductOption[] = [
-  { id: 'p1', name: 'Hosting', sku: 'HOST', unit_price: 115, unit: 'month', tax_rate: 15, is_tax_inclusive: 1, item_description: '' },
-  { id: 'p2', name: 'Logo design', sku: 'LOGO', unit_price: 900, unit: '', tax_rate: 15, is_tax_inclusive: 0, item_description: 'Three concepts' },
+  {
+    id: 'p1',
+    name: 'Hosting',
+    sku: 'HOST',
+    unit_price: 115,
+    unit: 'month',
+    tax_rate: 15,
+    is_tax_inclusive: 1,
+    item_description: '',
+  },
+  {
+    id: 'p2',
+    name: 'Logo design',
+    sku: 'LOGO',
+    unit_price: 900,
+    unit: '',
+    tax_rate: 15,
+    is_tax_inclusive: 0,
+    item_description: 'Three concepts',
+  },
 ];
 
 /** Holds the lines and discount as the document editors do, and records every list handed back. */
@@ -52,11 +70,14 @@ function renderEditor(initial: EditableLineItem[], { discount = 0, currency = 'Z
   return { latest: () => handed.at(-1)!, handed };
 }
 
-const rows = () => screen.queryAllByRole('combobox').map((picker) => picker.closest('[data-slot=line-item-row]') as HTMLElement);
+const rows = () =>
+  screen.queryAllByRole('combobox').map((picker) => picker.closest('[data-slot=line-item-row]') as HTMLElement);
 const field = (row: number, label: string) => within(rows()[row]).getByLabelText(label) as HTMLInputElement;
 const cell = (row: number, slot: string) => rows()[row].querySelector(`[data-slot=${slot}]`)!.textContent;
 const figures = () =>
-  [...document.querySelectorAll('[data-slot=line-items-figures] [data-slot=figure-row]')].map((row) => row.lastElementChild!.textContent);
+  [...document.querySelectorAll('[data-slot=line-items-figures] [data-slot=figure-row]')].map(
+    (row) => row.lastElementChild!.textContent,
+  );
 
 function choose(row: number, itemText: string) {
   fireEvent.click(within(rows()[row]).getByRole('combobox'));
@@ -70,18 +91,47 @@ describe('LineItemsEditor', () => {
       act: () => fireEvent.change(field(0, 'Description'), { target: { value: 'Site visit, "urgent" – Durban' } }),
       changed: { item_description: 'Site visit, "urgent" – Durban' },
     },
-    { what: 'typing a quantity', act: () => fireEvent.change(field(0, 'Qty'), { target: { value: '2.5' } }), changed: { quantity: 2.5 } },
-    { what: 'emptying the quantity', act: () => fireEvent.change(field(0, 'Qty'), { target: { value: '' } }), changed: { quantity: 0 } },
-    { what: 'typing a price', act: () => fireEvent.change(field(0, 'Unit Price'), { target: { value: '99.99' } }), changed: { unit_price: 99.99 } },
-    { what: 'typing a line discount', act: () => fireEvent.change(field(0, 'Disc%'), { target: { value: '12.5' } }), changed: { discount_percent: 12.5 } },
-    { what: 'typing a tax rate', act: () => fireEvent.change(field(0, 'Tax%'), { target: { value: '0' } }), changed: { tax_rate: 0 } },
+    {
+      what: 'typing a quantity',
+      act: () => fireEvent.change(field(0, 'Qty'), { target: { value: '2.5' } }),
+      changed: { quantity: 2.5 },
+    },
+    {
+      what: 'emptying the quantity',
+      act: () => fireEvent.change(field(0, 'Qty'), { target: { value: '' } }),
+      changed: { quantity: 0 },
+    },
+    {
+      what: 'typing a price',
+      act: () => fireEvent.change(field(0, 'Unit Price'), { target: { value: '99.99' } }),
+      changed: { unit_price: 99.99 },
+    },
+    {
+      what: 'typing a line discount',
+      act: () => fireEvent.change(field(0, 'Disc%'), { target: { value: '12.5' } }),
+      changed: { discount_percent: 12.5 },
+    },
+    {
+      what: 'typing a tax rate',
+      act: () => fireEvent.change(field(0, 'Tax%'), { target: { value: '0' } }),
+      changed: { tax_rate: 0 },
+    },
     {
       what: 'choosing a product without a description',
       act: () => choose(0, 'Hosting'),
-      changed: { product_id: 'p1', item_description: 'Hosting', unit_price: 115, unit: 'month', is_tax_inclusive: true },
+      changed: {
+        product_id: 'p1',
+        item_description: 'Hosting',
+        unit_price: 115,
+        unit: 'month',
+        is_tax_inclusive: true,
+      },
     },
   ])('$what changes that line alone', ({ act, changed }) => {
-    const initial = [line({ item_description: 'first', quantity: 3, unit_price: 10 }), line({ item_description: 'second' })];
+    const initial = [
+      line({ item_description: 'first', quantity: 3, unit_price: 10 }),
+      line({ item_description: 'second' }),
+    ];
     const { latest } = renderEditor(initial);
     act();
     expect(latest()[0]).toEqual({ ...initial[0], ...changed });
@@ -106,7 +156,13 @@ describe('LineItemsEditor', () => {
     expect(latest()).toEqual([initial[0]]);
     fireEvent.click(screen.getByText('Add Line Item'));
     expect(latest()).toHaveLength(2);
-    expect(latest()[1]).toMatchObject({ item_description: '', quantity: 1, unit_price: 0, tax_rate: 15, product_id: null });
+    expect(latest()[1]).toMatchObject({
+      item_description: '',
+      quantity: 1,
+      unit_price: 0,
+      tax_rate: 15,
+      product_id: null,
+    });
     fireEvent.click(within(rows()[0]).getByLabelText('Remove line'));
     fireEvent.click(within(rows()[0]).getByLabelText('Remove line'));
     expect(screen.getByText('No line items — add one below')).toBeTruthy();
@@ -120,7 +176,13 @@ describe('LineItemsEditor', () => {
     fireEvent.click(screen.getByText('Logo design'));
     expect(within(rows()[0]).getByRole('combobox').textContent).toBe('Logo design');
     choose(0, 'Remove product link');
-    expect(latest()[0]).toMatchObject({ product_id: null, item_description: 'Three concepts', unit_price: 900, quantity: 4, discount_percent: 5 });
+    expect(latest()[0]).toMatchObject({
+      product_id: null,
+      item_description: 'Three concepts',
+      unit_price: 900,
+      quantity: 4,
+      discount_percent: 5,
+    });
     expect(within(rows()[0]).getByRole('combobox').textContent).toBe('Select product…');
   });
 
@@ -156,7 +218,8 @@ describe('LineItemsEditor', () => {
       { discount },
     );
     expect(figures()).toEqual(shown);
-    const discountAmount = document.querySelectorAll('[data-slot=line-items-figures] [data-slot=figure-row]')[1].lastElementChild!;
+    const discountAmount = document.querySelectorAll('[data-slot=line-items-figures] [data-slot=figure-row]')[1]
+      .lastElementChild!;
     expect(discountAmount.querySelector('.text-destructive') !== null).toBe(discount > 0);
   });
 

@@ -22,10 +22,14 @@ export interface LineItemsEditorProps {
 }
 
 // Description keeps a usable width; a window too narrow for the columns scrolls them sideways.
-const lineGrid = 'grid grid-cols-[20px_150px_minmax(12rem,1fr)_70px_96px_96px_56px_56px_96px_32px] items-center gap-1.5';
+const lineGrid =
+  'grid grid-cols-[20px_150px_minmax(12rem,1fr)_70px_96px_96px_56px_56px_96px_32px] items-center gap-1.5';
 const headerLabels = ['', 'Product', 'Description', 'Qty', 'Unit Price', 'Amount', 'Disc%', 'Tax%', 'Total', ''];
 const numberLabels: Record<NumericLineField, string> = {
-  quantity: 'Qty', unit_price: 'Unit Price', discount_percent: 'Disc%', tax_rate: 'Tax%',
+  quantity: 'Qty',
+  unit_price: 'Unit Price',
+  discount_percent: 'Disc%',
+  tax_rate: 'Tax%',
 };
 
 /** The lines of a document and its figures. The parent owns the lines; every change comes back as a new list. */
@@ -73,7 +77,13 @@ export function LineItemsEditor({
           </div>
         </div>
       </div>
-      <Button type="button" variant="outline" size="sm" className="mt-2 self-start" onClick={() => onChange(appendBlankLine(items))}>
+      <Button
+        type="button"
+        variant="outline"
+        size="sm"
+        className="mt-2 self-start"
+        onClick={() => onChange(appendBlankLine(items))}
+      >
         <PlusIcon />
         Add Line Item
       </Button>
@@ -115,7 +125,10 @@ function LineRow({ line, currency, onChange, onRemove }: LineRowProps) {
     <div data-slot="line-item-row" className="px-2 py-1.5 even:bg-muted/30">
       <div className={lineGrid}>
         <GripVerticalIcon aria-hidden className="size-4 text-muted-foreground/40" />
-        <ProductPicker value={line.product_id} onChange={(product) => onChange((current) => withProductChoice(current, product))} />
+        <ProductPicker
+          value={line.product_id}
+          onChange={(product) => onChange((current) => withProductChoice(current, product))}
+        />
         <Input
           aria-label="Description"
           placeholder="Description…"
@@ -128,7 +141,10 @@ function LineRow({ line, currency, onChange, onRemove }: LineRowProps) {
         />
         {numberCell('quantity', { step: 0.01 })}
         {numberCell('unit_price', { step: 0.01 })}
-        <span data-slot="line-amount" className="whitespace-nowrap text-right text-sm tabular-nums text-muted-foreground">
+        <span
+          data-slot="line-amount"
+          className="whitespace-nowrap text-right text-sm tabular-nums text-muted-foreground"
+        >
           {formatCurrency(line.quantity * line.unit_price, currency)}
         </span>
         {numberCell('discount_percent', { max: 100, step: 0.5 })}

@@ -25,7 +25,12 @@ describe('toIsoDate', () => {
 describe('addDays', () => {
   test.each([
     { what: 'no days', from: justAfterLocalMidnight, days: 0, due: '2026-03-05' },
-    { what: 'payment terms of 30 days, counted from the same UTC day', from: justAfterLocalMidnight, days: 30, due: '2026-04-04' },
+    {
+      what: 'payment terms of 30 days, counted from the same UTC day',
+      from: justAfterLocalMidnight,
+      days: 30,
+      due: '2026-04-04',
+    },
     { what: 'a month roll-over', from: new Date('2026-01-31T10:00:00.000Z'), days: 1, due: '2026-02-01' },
     { what: 'a year roll-over', from: new Date('2026-12-20T10:00:00.000Z'), days: 14, due: '2027-01-03' },
     { what: 'a leap day', from: new Date('2028-02-28T10:00:00.000Z'), days: 1, due: '2028-02-29' },

@@ -21,6 +21,7 @@ const usualTermsDays = 30;
  */
 export function dueDateAfterTerms(moment: Date, terms: number): string {
   const usable = Number.isInteger(terms) && terms >= paymentTermsDays.min && terms <= paymentTermsDays.max;
-  if (!usable) console.warn(`Payment terms of ${String(terms)} days are not usable; the due date is ${usualTermsDays} days on`);
+  if (!usable)
+    console.warn(`Payment terms of ${String(terms)} days are not usable; the due date is ${usualTermsDays} days on`);
   return toIsoDate(addDays(moment, usable ? terms : usualTermsDays));
 }

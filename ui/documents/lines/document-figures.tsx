@@ -13,7 +13,10 @@ export interface FigureRowProps {
 /** One figure of a document's box: the label on the left, the amount on the right. */
 export function FigureRow({ label, children, className }: FigureRowProps) {
   return (
-    <div data-slot="figure-row" className={mergeClassNames('flex items-center justify-between gap-4 px-3 py-1.5', className)}>
+    <div
+      data-slot="figure-row"
+      className={mergeClassNames('flex items-center justify-between gap-4 px-3 py-1.5', className)}
+    >
       <span>{label}</span>
       <span className="tabular-nums">{children}</span>
     </div>

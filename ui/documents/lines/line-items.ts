@@ -5,7 +5,14 @@ import type { LineItem } from '@/data/records';
 /** The eight stored values of a line, in the order the line insert writes them; the flag as 1 or 0. */
 export type LineValues = Pick<
   LineItem,
-  'product_id' | 'item_description' | 'quantity' | 'unit_price' | 'unit' | 'tax_rate' | 'is_tax_inclusive' | 'discount_percent'
+  | 'product_id'
+  | 'item_description'
+  | 'quantity'
+  | 'unit_price'
+  | 'unit'
+  | 'tax_rate'
+  | 'is_tax_inclusive'
+  | 'discount_percent'
 >;
 
 /** One document line as the editors, totals and documents hold it. `_key` is never stored. */
@@ -63,7 +70,10 @@ export function toDisplayLineItems(rows: readonly LineItem[]): EditableLineItem[
 }
 
 export function toLineValues(items: readonly EditableLineItem[]): LineValues[] {
-  return items.map(({ _key, is_tax_inclusive, ...values }) => ({ ...values, is_tax_inclusive: is_tax_inclusive ? 1 : 0 }));
+  return items.map(({ _key, is_tax_inclusive, ...values }) => ({
+    ...values,
+    is_tax_inclusive: is_tax_inclusive ? 1 : 0,
+  }));
 }
 
 export function lineNetAmount(item: EditableLineItem): number {

@@ -10,11 +10,14 @@ describe('formatPdfMoney', () => {
     { amount: 1234.5, currency: 'ZAR', thousands: '.', decimals: ',', shown: 'R 1.234,50' },
     { amount: -5, currency: 'EUR', thousands: ' ', decimals: '.', shown: '-€ 5.00' },
     { amount: 42, currency: 'CHF', thousands: '', decimals: '.', shown: 'CHF 42.00' },
-  ])('$amount $currency with "$thousands" and "$decimals" → $shown, as on screen', ({ amount, currency, thousands, decimals, shown }) => {
-    setNumberSeparators({ thousandSeparator: thousands, decimalSeparator: decimals });
-    expect(formatPdfMoney(amount, currency)).toBe(shown);
-    expect(formatPdfMoney(amount, currency)).toBe(formatCurrency(amount, currency));
-  });
+  ])(
+    '$amount $currency with "$thousands" and "$decimals" → $shown, as on screen',
+    ({ amount, currency, thousands, decimals, shown }) => {
+      setNumberSeparators({ thousandSeparator: thousands, decimalSeparator: decimals });
+      expect(formatPdfMoney(amount, currency)).toBe(shown);
+      expect(formatPdfMoney(amount, currency)).toBe(formatCurrency(amount, currency));
+    },
+  );
 });
 
 describe('formatPdfDate', () => {

@@ -1,6 +1,11 @@
 import type { BusinessProfile, LineItem } from '@/data/records';
 import type { DocumentContactFields } from '@/documents/data/document-contact';
-import { calculateDocumentTotals, lineGrossAmount, toDisplayLineItems, type DocumentTotals } from '@/documents/lines/line-items';
+import {
+  calculateDocumentTotals,
+  lineGrossAmount,
+  toDisplayLineItems,
+  type DocumentTotals,
+} from '@/documents/lines/line-items';
 import { formatPdfDate, formatPdfMoney, formatPercentCell, formatPlainNumber } from '@/documents/lines/pdf-format';
 import type { InvoiceTemplateProps, QuoteTemplateProps } from './document-template-props';
 
@@ -70,7 +75,8 @@ interface DocumentFields extends DocumentContactFields {
   terms_and_conditions: string;
 }
 
-const joinSet = (values: readonly (string | null | undefined)[], separator: string) => values.filter(Boolean).join(separator);
+const joinSet = (values: readonly (string | null | undefined)[], separator: string) =>
+  values.filter(Boolean).join(separator);
 
 /** "VAT (15%)" when the lines carry exactly one rate above zero, else "VAT". */
 export function vatLabel(items: readonly LineItem[]): string {
@@ -112,7 +118,8 @@ function sharedContent(fields: DocumentFields, items: readonly LineItem[], busin
   };
 }
 
-const optionalValue = (label: string, value: string): LabelledValue | undefined => (value ? { label, value } : undefined);
+const optionalValue = (label: string, value: string): LabelledValue | undefined =>
+  value ? { label, value } : undefined;
 
 export function invoiceContent({ invoice, items, business }: InvoiceTemplateProps): InvoiceContent {
   const bankingSet = Boolean(business.bank_name || business.bank_account_number);

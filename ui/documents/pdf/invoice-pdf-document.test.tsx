@@ -14,7 +14,12 @@ vi.setConfig({ testTimeout: 30_000 });
 
 async function savedInvoice(props: Partial<InvoiceTemplateProps> = {}) {
   const bytes = await renderPdfBytes(
-    <InvoicePdfDocument invoice={invoicePdfData()} items={workedStoredLines()} business={businessProfile()} {...props} />,
+    <InvoicePdfDocument
+      invoice={invoicePdfData()}
+      items={workedStoredLines()}
+      business={businessProfile()}
+      {...props}
+    />,
   );
   return pdfFile(bytes);
 }
@@ -33,14 +38,35 @@ describe('invoice PDF', () => {
       { name: 'Helvetica-Bold', embedded: false },
     ]);
     const expected = [
-      'INVOICE', 'BrellinTools', 'brellin.co.za·0215550101', '#INV-0007',
-      'BILLEDTO', 'DATES', 'Parts,Tools&Co', 'Issued:05Mar2026', '12MainRoad,Durban,KwaZulu-Natal', 'Due:04Apr2026',
-      'VAT:4123456789', 'PO:PO-7',
+      'INVOICE',
+      'BrellinTools',
+      'brellin.co.za·0215550101',
+      '#INV-0007',
+      'BILLEDTO',
+      'DATES',
+      'Parts,Tools&Co',
+      'Issued:05Mar2026',
+      '12MainRoad,Durban,KwaZulu-Natal',
+      'Due:04Apr2026',
+      'VAT:4123456789',
+      'PO:PO-7',
       'DESCRIPTIONQTYRATETAXDISCAMOUNT',
-      'A2R100.0015%10%R207.00', 'B1R115.0015%—R115.00', 'C3R50.00——R150.00',
-      'SubtotalR430.00', 'Less:Discount(10%)–R43.00', 'TaxableAmountR387.00', 'VAT(15%)R37.80', 'TotalDueR424.80',
-      'Sent', 'NOTES', 'Thanks', 'foryourbusiness', 'TERMS&CONDITIONS', 'Paymentwithin30days.',
-      'BANKINGDETAILS', 'BankFNBAccountNo.62000000001BranchCode250655AccountTypeCheque',
+      'A2R100.0015%10%R207.00',
+      'B1R115.0015%—R115.00',
+      'C3R50.00——R150.00',
+      'SubtotalR430.00',
+      'Less:Discount(10%)–R43.00',
+      'TaxableAmountR387.00',
+      'VAT(15%)R37.80',
+      'TotalDueR424.80',
+      'Sent',
+      'NOTES',
+      'Thanks',
+      'foryourbusiness',
+      'TERMS&CONDITIONS',
+      'Paymentwithin30days.',
+      'BANKINGDETAILS',
+      'BankFNBAccountNo.62000000001BranchCode250655AccountTypeCheque',
       'BrellinToolsINV-0007Page1of1',
     ];
     expect(fragmentsInOrder(pdfLines(file), expected)).toEqual(expected);
@@ -57,7 +83,12 @@ describe('invoice PDF', () => {
   test('the paid date, an overdue pill, an unknown status as a draft, and the chosen separators', async () => {
     setNumberSeparators({ thousandSeparator: '.', decimalSeparator: ',' });
     const items = [storedLine({ unit_price: 1234.5, tax_rate: 0 })];
-    const paid = pdfLines(await savedInvoice({ items, invoice: invoicePdfData({ status: 'overdue', paid_at: '2026-03-20T09:00:00.000Z' }) }));
+    const paid = pdfLines(
+      await savedInvoice({
+        items,
+        invoice: invoicePdfData({ status: 'overdue', paid_at: '2026-03-20T09:00:00.000Z' }),
+      }),
+    );
     expect(paid).toEqual(expect.arrayContaining(['Overdue', 'TotalDueR1.234,50']));
     expect(paid.some((line) => line.endsWith('Paid:20Mar2026'))).toBe(true);
     const unknown = { ...invoicePdfData(), status: 'archived' } as unknown as InvoiceTemplateProps['invoice'];
@@ -65,7 +96,9 @@ describe('invoice PDF', () => {
   });
 
   test('sixty lines flow onto further pages, each with the banking details and its own page number', async () => {
-    const items: LineItem[] = Array.from({ length: 60 }, (_, index) => storedLine({ item_description: `Part ${index + 1}` }));
+    const items: LineItem[] = Array.from({ length: 60 }, (_, index) =>
+      storedLine({ item_description: `Part ${index + 1}` }),
+    );
     const file = await savedInvoice({ items });
     const { pages } = pdfInfo(file);
     expect(pages).toBeGreaterThanOrEqual(2);
@@ -88,9 +121,12 @@ describe('invoice PDF', () => {
     { accentColor: undefined, drawn: '#D4A017', absent: '#007AFF' },
     { accentColor: '#007AFF', drawn: '#007AFF', absent: '#D4A017' },
     { accentColor: 'not a colour', drawn: '#D4A017', absent: '#007AFF' },
-  ])('the number and the rule are drawn in $drawn for the accent "$accentColor"', async ({ accentColor, drawn, absent }) => {
-    const file = await savedInvoice({ accentColor });
-    expect(pdfPixelsOfColour(file, 1, drawn)).toBeGreaterThan(500);
-    expect(pdfPixelsOfColour(file, 1, absent)).toBe(0);
-  });
+  ])(
+    'the number and the rule are drawn in $drawn for the accent "$accentColor"',
+    async ({ accentColor, drawn, absent }) => {
+      const file = await savedInvoice({ accentColor });
+      expect(pdfPixelsOfColour(file, 1, drawn)).toBeGreaterThan(500);
+      expect(pdfPixelsOfColour(file, 1, absent)).toBe(0);
+    },
+  );
 });

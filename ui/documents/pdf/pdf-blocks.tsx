@@ -44,7 +44,9 @@ function PdfCustomerAndDates({ content, styles, customerLabel }: BlockProps & { 
         <Text style={styles.metaLabel}>{customerLabel}</Text>
         <Text style={styles.billName}>{content.customerName}</Text>
         {content.customerAddress && <Text style={styles.billLine}>{content.customerAddress}</Text>}
-        {content.customerVat && <Text style={[styles.billLine, { color: pdfMutedColor }]}>VAT: {content.customerVat}</Text>}
+        {content.customerVat && (
+          <Text style={[styles.billLine, { color: pdfMutedColor }]}>VAT: {content.customerVat}</Text>
+        )}
       </View>
       <View style={{ alignItems: 'flex-end' }}>
         <Text style={styles.metaLabel}>Dates</Text>
@@ -65,7 +67,17 @@ function PdfCustomerAndDates({ content, styles, customerLabel }: BlockProps & { 
   );
 }
 
-function TotalRow({ label, value, styles, color }: { label: string; value: string; styles: SharedPdfStyles; color?: string }) {
+function TotalRow({
+  label,
+  value,
+  styles,
+  color,
+}: {
+  label: string;
+  value: string;
+  styles: SharedPdfStyles;
+  color?: string;
+}) {
   const colour = color ? { color } : {};
   return (
     <View style={styles.totRow}>
@@ -141,7 +153,10 @@ export function PdfPageRowTexts({ content, styles }: BlockProps) {
     <>
       <Text style={styles.pgFooterText}>{content.footerName}</Text>
       <Text style={styles.pgFooterText}>{content.number}</Text>
-      <Text style={styles.pgFooterText} render={({ pageNumber, totalPages }) => `Page ${pageNumber} of ${totalPages}`} />
+      <Text
+        style={styles.pgFooterText}
+        render={({ pageNumber, totalPages }) => `Page ${pageNumber} of ${totalPages}`}
+      />
     </>
   );
 }

@@ -39,7 +39,8 @@ async function saved(document: (typeof documents)[number], items: LineItem[]) {
 }
 
 /** Each page's text lines, without blanks. */
-const linesByPage = (file: string, pages: number) => Array.from({ length: pages }, (_, index) => pdfLines(file, index + 1));
+const linesByPage = (file: string, pages: number) =>
+  Array.from({ length: pages }, (_, index) => pdfLines(file, index + 1));
 
 // Long words that a hyphenating layout would split at a line's end.
 function longDescription(): string {
@@ -54,7 +55,11 @@ describe.each(documents)('rows of the $kind', (document) => {
   test('a description longer than a page prints every word, whole and in order, above the footer', async () => {
     const description = longDescription();
     const [first, , last] = workedStoredLines();
-    const { file, pages, width, contentBottom } = await saved(document, [first, storedLine({ item_description: description }), last]);
+    const { file, pages, width, contentBottom } = await saved(document, [
+      first,
+      storedLine({ item_description: description }),
+      last,
+    ]);
     expect(pages).toBeGreaterThanOrEqual(2);
     // The description column: 2.5 of the 7.8 shares of the width between the 52-point margins.
     const columnRight = 52 + ((width - 104) * 2.5) / 7.8;
@@ -63,7 +68,9 @@ describe.each(documents)('rows of the $kind', (document) => {
       const words = pdfWords(file, page);
       const band = words.filter((word) => word.yMax > contentBottom);
       expect(band.map((word) => word.text).join('')).toBe(document.footer(page, pages));
-      column.push(...words.filter((word) => word.yMax <= contentBottom && word.xMax <= columnRight).map((word) => word.text));
+      column.push(
+        ...words.filter((word) => word.yMax <= contentBottom && word.xMax <= columnRight).map((word) => word.text),
+      );
     }
     expect(column.join(' ')).toContain(description);
     // The figures stand beside the description's first line, and the rows around it are whole.
@@ -74,7 +81,9 @@ describe.each(documents)('rows of the $kind', (document) => {
 
   test('rows that fit on a page are never split: each moves whole to the next page', async () => {
     const filler = 'supply and fit a length of skirting board, '.repeat(3);
-    const items = Array.from({ length: 30 }, (_, index) => storedLine({ item_description: `Row ${index + 1}: ${filler}end ${index + 1}.` }));
+    const items = Array.from({ length: 30 }, (_, index) =>
+      storedLine({ item_description: `Row ${index + 1}: ${filler}end ${index + 1}.` }),
+    );
     const { file, pages } = await saved(document, items);
     expect(pages).toBeGreaterThanOrEqual(2);
     const byPage = linesByPage(file, pages);
@@ -82,7 +91,10 @@ describe.each(documents)('rows of the $kind', (document) => {
     for (let row = 1; row <= items.length; row += 1) {
       const start = pageOf((line) => line.startsWith(`Row${row}:`) && line.endsWith('R115.00'));
       expect(start, `row ${row} beside its figures`).toBeGreaterThanOrEqual(0);
-      expect(pageOf((line) => line.includes(`end${row}.`)), `the page of row ${row}'s end`).toBe(start);
+      expect(
+        pageOf((line) => line.includes(`end${row}.`)),
+        `the page of row ${row}'s end`,
+      ).toBe(start);
     }
   });
 

@@ -45,7 +45,9 @@ const lineHeight = 11;
 /** About how tall a row is, from its description's length and line breaks. */
 function likelyRowHeight(description: string, columnWidth: number, rowPadding: number): number {
   const perLine = Math.max(1, Math.floor(columnWidth / averageCharWidth));
-  const lines = description.split('\n').reduce((sum, paragraph) => sum + Math.max(1, Math.ceil(paragraph.length / perLine)), 0);
+  const lines = description
+    .split('\n')
+    .reduce((sum, paragraph) => sum + Math.max(1, Math.ceil(paragraph.length / perLine)), 0);
   return lines * lineHeight + rowPadding;
 }
 
@@ -88,7 +90,15 @@ function PdfLineRow({ line, styles, room }: { line: DocumentLineCells; styles: S
   );
 }
 
-export function PdfLineTable({ content, styles, room }: { content: DocumentContent; styles: SharedPdfStyles; room: RowRoom }) {
+export function PdfLineTable({
+  content,
+  styles,
+  room,
+}: {
+  content: DocumentContent;
+  styles: SharedPdfStyles;
+  room: RowRoom;
+}) {
   return (
     <View>
       <View style={styles.tableHead}>

@@ -46,7 +46,12 @@ describe('the saved PDF', () => {
     );
     const lines = pdfLines(pdfFile(bytes));
     const unspaced = (text: string) => text.replace(/\s+/g, '');
-    const expected = ['BrøndbyCwik', 'LukaszDvorák???', 'Kraków?5?', ...texts.map(({ printed }) => `${unspaced(printed)}1R100.00`)];
+    const expected = [
+      'BrøndbyCwik',
+      'LukaszDvorák???',
+      'Kraków?5?',
+      ...texts.map(({ printed }) => `${unspaced(printed)}1R100.00`),
+    ];
     expect(expected.filter((text) => !lines.some((line) => line.includes(text)))).toEqual([]);
   });
 });

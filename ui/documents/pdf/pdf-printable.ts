@@ -8,10 +8,38 @@ const winAnsiExtras = new Set('€‚ƒ„…†‡ˆ‰Š‹ŒŽ‘’“”•
 // Letters and marks with no decomposition to a printable one.
 const closest = new Map(
   Object.entries({
-    Ł: 'L', ł: 'l', Đ: 'D', đ: 'd', Ħ: 'H', ħ: 'h', ı: 'i', Ŧ: 'T', ŧ: 't', Ŋ: 'N', ŋ: 'n', ĸ: 'k',
-    Ə: 'E', ə: 'e', Ɛ: 'E', ɛ: 'e', Ɔ: 'O', ɔ: 'o', Ƒ: 'F', Ʒ: 'Z', ʒ: 'z',
-    '\u2010': '-', '\u2012': '-', '\u2212': '-', '\u2015': '—', '\u2032': "'", '\u2033': '"',
-    '\u201B': '‘', '\u201F': '“', '\u2044': '/', '\u2043': '-', '\u2027': '·',
+    Ł: 'L',
+    ł: 'l',
+    Đ: 'D',
+    đ: 'd',
+    Ħ: 'H',
+    ħ: 'h',
+    ı: 'i',
+    Ŧ: 'T',
+    ŧ: 't',
+    Ŋ: 'N',
+    ŋ: 'n',
+    ĸ: 'k',
+    Ə: 'E',
+    ə: 'e',
+    Ɛ: 'E',
+    ɛ: 'e',
+    Ɔ: 'O',
+    ɔ: 'o',
+    Ƒ: 'F',
+    Ʒ: 'Z',
+    ʒ: 'z',
+    '\u2010': '-',
+    '\u2012': '-',
+    '\u2212': '-',
+    '\u2015': '—',
+    '\u2032': "'",
+    '\u2033': '"',
+    '\u201B': '‘',
+    '\u201F': '“',
+    '\u2044': '/',
+    '\u2043': '-',
+    '\u2027': '·',
   }),
 );
 
@@ -20,7 +48,14 @@ const marks = /\p{M}/gu;
 
 function encodable(char: string): boolean {
   const code = char.codePointAt(0) ?? 0;
-  return char === '\n' || char === '\t' || char === '\r' || (code >= 0x20 && code <= 0x7e) || (code >= 0xa0 && code <= 0xff) || winAnsiExtras.has(char);
+  return (
+    char === '\n' ||
+    char === '\t' ||
+    char === '\r' ||
+    (code >= 0x20 && code <= 0x7e) ||
+    (code >= 0xa0 && code <= 0xff) ||
+    winAnsiExtras.has(char)
+  );
 }
 
 function printableChar(char: string): string {

@@ -17,8 +17,14 @@ const totalsFigure = { flex: 1, marginLeft: 8, textAlign: 'right' } as const;
 
 const sharedStyles = {
   page: {
-    fontFamily: 'Helvetica', fontSize: 10, color: pdfInkColor, backgroundColor: pdfPaperColor,
-    paddingTop: 52, paddingBottom: 90, paddingLeft: 52, paddingRight: 52,
+    fontFamily: 'Helvetica',
+    fontSize: 10,
+    color: pdfInkColor,
+    backgroundColor: pdfPaperColor,
+    paddingTop: 52,
+    paddingBottom: 90,
+    paddingLeft: 52,
+    paddingRight: 52,
   },
   header: { ...spread, alignItems: 'flex-start', marginBottom: 18 },
   bizName: { fontFamily: 'Helvetica-Bold', fontSize: 18, color: pdfInkColor, marginBottom: 3 },
@@ -44,7 +50,15 @@ const sharedStyles = {
   grandLabel: { ...totalsLabel, fontFamily: 'Helvetica-Bold', fontSize: 13, color: pdfInkColor },
   grandValue: { ...totalsFigure, fontFamily: 'Helvetica-Bold', fontSize: 16, color: pdfInkColor },
   statusBar: { ...spread, alignItems: 'center', marginBottom: 24 },
-  pill: { flexDirection: 'row', alignItems: 'center', paddingLeft: 10, paddingRight: 10, paddingTop: 5, paddingBottom: 5, borderRadius: 20 },
+  pill: {
+    flexDirection: 'row',
+    alignItems: 'center',
+    paddingLeft: 10,
+    paddingRight: 10,
+    paddingTop: 5,
+    paddingBottom: 5,
+    borderRadius: 20,
+  },
   dot: { width: 6, height: 6, borderRadius: 3, marginRight: 5 },
   pillText: { fontFamily: 'Helvetica-Bold', fontSize: 9 },
   extraTitle: { ...smallCaps, marginTop: 18, marginBottom: 5 },

@@ -28,7 +28,8 @@ const unspaced = (text: string) => text.replace(/\s+/g, '');
 const read = (words: readonly PdfWord[]) => words.map((word) => word.text).join('');
 const within = (word: PdfWord, left: number, right: number) => word.xMin >= left - 0.5 && word.xMax <= right + 0.5;
 const overlap = (a: PdfWord, b: PdfWord) =>
-  Math.min(a.xMax, b.xMax) - Math.max(a.xMin, b.xMin) > 0.5 && Math.min(a.yMax, b.yMax) - Math.max(a.yMin, b.yMin) > 0.5;
+  Math.min(a.xMax, b.xMax) - Math.max(a.xMin, b.xMin) > 0.5 &&
+  Math.min(a.yMax, b.yMax) - Math.max(a.yMin, b.yMin) > 0.5;
 
 async function savedPage() {
   const file = pdfFile(await renderPdfBytes(<InvoicePdfDocument {...props} />));
@@ -48,7 +49,10 @@ describe('figures too wide for their cells', () => {
       return { cell, left, right: left + share * weights[index] };
     });
     expect(table.filter((word) => !columns.some(({ left, right }) => within(word, left, right)))).toEqual([]);
-    const shown = columns.map(({ cell, left, right }) => [cell, read(table.filter((word) => within(word, left, right)))]);
+    const shown = columns.map(({ cell, left, right }) => [
+      cell,
+      read(table.filter((word) => within(word, left, right))),
+    ]);
     const expected = cells.map((cell) => [cell, content.lines.map((line) => unspaced(line[cell])).join('')]);
     expect(shown).toEqual(expected);
     expect(content.lines.map((line) => line.quantity)).toEqual(['10000000000000000000000', '0.0000001']);
@@ -59,7 +63,14 @@ describe('figures too wide for their cells', () => {
     expect(words.filter((word) => !within(word, margin, width - margin))).toEqual([]);
     const totals = words.filter((word) => word.yMin >= subtotal.yMin && word.yMax < pill.yMin);
     expect(totals.filter((word) => !within(word, width - margin - 230, width - margin))).toEqual([]);
-    expect(words.flatMap((word, index) => words.slice(index + 1).filter((other) => overlap(word, other)).map((other) => [word, other]))).toEqual([]);
+    expect(
+      words.flatMap((word, index) =>
+        words
+          .slice(index + 1)
+          .filter((other) => overlap(word, other))
+          .map((other) => [word, other]),
+      ),
+    ).toEqual([]);
     const { totals: figures, money } = content;
     const rows = [
       `Subtotal${money(figures.subtotal)}`,

@@ -25,10 +25,24 @@ describe('quote PDF', () => {
     expect(pdfInfo(file)).toMatchObject({ pages: 1, pageSize: '612 x 792', title: 'Quote QUO-0003' });
     const lines = pdfLines(file);
     const expected = [
-      'QUOTE', 'BrellinTools', '#QUO-0003', 'PREPAREDFOR', 'DATES', 'Parts,Tools&Co', 'Issued:05Mar2026',
-      'ValidUntil:04Apr2026', 'Ref:Job12', 'DESCRIPTIONQTYRATETAXDISCAMOUNT', 'A2R100.0015%10%R207.00',
-      'SubtotalR430.00', 'Less:Discount(10%)–R43.00', 'TaxableAmountR387.00', 'VAT(15%)R37.80', 'TotalR424.80',
-      'AcceptedAccepted02Jun2025', 'BrellinToolsQUO-0003Page1of1',
+      'QUOTE',
+      'BrellinTools',
+      '#QUO-0003',
+      'PREPAREDFOR',
+      'DATES',
+      'Parts,Tools&Co',
+      'Issued:05Mar2026',
+      'ValidUntil:04Apr2026',
+      'Ref:Job12',
+      'DESCRIPTIONQTYRATETAXDISCAMOUNT',
+      'A2R100.0015%10%R207.00',
+      'SubtotalR430.00',
+      'Less:Discount(10%)–R43.00',
+      'TaxableAmountR387.00',
+      'VAT(15%)R37.80',
+      'TotalR424.80',
+      'AcceptedAccepted02Jun2025',
+      'BrellinToolsQUO-0003Page1of1',
     ];
     expect(fragmentsInOrder(lines, expected)).toEqual(expected);
     expect(lines.join('\n')).not.toMatch(/BANKING|TotalDue|Paid/);

@@ -14,7 +14,12 @@ import { DatabaseFailureMessage } from '@/shell/database-failure-message';
 import { pdfFileName } from './pdf-file-name';
 import { usePdfDownload } from './use-pdf-download';
 
-export interface DocumentPreviewScreenProps<Data extends { lineItems: LineItem[] }, Row, PdfData, Props extends DocumentTemplateProps> {
+export interface DocumentPreviewScreenProps<
+  Data extends { lineItems: LineItem[] },
+  Row,
+  PdfData,
+  Props extends DocumentTemplateProps,
+> {
   /** "invoice": the title ("Invoice INV-0007 · A4") and the way back ("/invoices/:id"). */
   noun: 'invoice' | 'quote';
   /** The cached detail read of the route's id. */
@@ -33,9 +38,12 @@ export interface DocumentPreviewScreenProps<Data extends { lineItems: LineItem[]
  * The full-window preview of ".../:id/preview": a bar with "Back", the title and "Download PDF", then
  * the sheet, shown once the business profile is there too.
  */
-export function DocumentPreviewScreen<Data extends { lineItems: LineItem[] }, Row, PdfData, Props extends DocumentTemplateProps>(
-  screen: DocumentPreviewScreenProps<Data, Row, PdfData, Props>,
-) {
+export function DocumentPreviewScreen<
+  Data extends { lineItems: LineItem[] },
+  Row,
+  PdfData,
+  Props extends DocumentTemplateProps,
+>(screen: DocumentPreviewScreenProps<Data, Row, PdfData, Props>) {
   const { noun, useDetail, document: pick, toPdfData, templateProps: withDocument, Preview, Pdf } = screen;
   const { id = '' } = useParams();
   const { data } = useDetail(id);

@@ -18,11 +18,15 @@ const texts = (selector: string) => [...document.querySelectorAll(selector)].map
 const sheet = () => document.querySelector<HTMLElement>('[data-slot=preview-sheet]')!;
 
 function showInvoice(props: Partial<InvoiceTemplateProps> = {}) {
-  return render(<InvoicePreview invoice={invoicePdfData()} items={workedStoredLines()} business={businessProfile()} {...props} />);
+  return render(
+    <InvoicePreview invoice={invoicePdfData()} items={workedStoredLines()} business={businessProfile()} {...props} />,
+  );
 }
 
 function showQuote(props: Partial<QuoteTemplateProps> = {}) {
-  return render(<QuotePreview quote={quotePdfData()} items={workedStoredLines()} business={businessProfile()} {...props} />);
+  return render(
+    <QuotePreview quote={quotePdfData()} items={workedStoredLines()} business={businessProfile()} {...props} />,
+  );
 }
 
 describe('previewScale', () => {
@@ -42,18 +46,35 @@ describe('previewScale', () => {
 
 describe('InvoicePreview', () => {
   test('shows the PDF content on an A4 sheet: header, customer, lines, figures after the discount, footer', () => {
-    showInvoice({ invoice: invoicePdfData({ discount_percent: 10, po_number: 'PO-7', paid_at: '2026-03-20T09:00:00.000Z', status: 'paid' }) });
+    showInvoice({
+      invoice: invoicePdfData({
+        discount_percent: 10,
+        po_number: 'PO-7',
+        paid_at: '2026-03-20T09:00:00.000Z',
+        status: 'paid',
+      }),
+    });
     expect([sheet().style.width, sheet().style.height]).toEqual(['794px', '1123px']);
     expect(texts('[data-slot=preview-number]')).toEqual(['#INV-0007']);
-    expect(sheet().textContent).toContain('Billed ToParts, Tools & Co12 Main Road, Durban, KwaZulu-NatalVAT: 4123456789');
+    expect(sheet().textContent).toContain(
+      'Billed ToParts, Tools & Co12 Main Road, Durban, KwaZulu-NatalVAT: 4123456789',
+    );
     expect(sheet().textContent).toContain('DatesIssued: 05 Mar 2026Due: 04 Apr 2026Paid: 20 Mar 2026PO: PO-7');
-    expect([...document.querySelectorAll('[data-slot=preview-line]')].map((row) => [...row.children].map((cell) => cell.textContent))).toEqual([
+    expect(
+      [...document.querySelectorAll('[data-slot=preview-line]')].map((row) =>
+        [...row.children].map((cell) => cell.textContent),
+      ),
+    ).toEqual([
       ['A', '2', 'R 100.00', '15%', '10%', 'R 207.00'],
       ['B', '1', 'R 115.00', '15%', '—', 'R 115.00'],
       ['C', '3', 'R 50.00', '—', '—', 'R 150.00'],
     ]);
     expect(texts('[data-slot=preview-total]')).toEqual([
-      'SubtotalR 430.00', 'Less: Discount (10%)−R 43.00', 'Taxable AmountR 387.00', 'VAT (15%)R 37.80', 'Total DueR 424.80',
+      'SubtotalR 430.00',
+      'Less: Discount (10%)−R 43.00',
+      'Taxable AmountR 387.00',
+      'VAT (15%)R 37.80',
+      'Total DueR 424.80',
     ]);
     expect(texts('[data-slot=preview-status]')).toEqual(['Paid']);
     expect(texts('[data-slot=preview-banking]')).toEqual([
@@ -67,7 +88,9 @@ describe('InvoicePreview', () => {
     showInvoice({ invoice, pageSize: 'LETTER', accentColor: '#007AFF' });
     expect([sheet().style.width, sheet().style.height]).toEqual(['816px', '1056px']);
     expect(document.querySelector<HTMLElement>('[data-slot=preview-number]')!.style.color).toBe('rgb(0, 122, 255)');
-    expect(document.querySelector<HTMLElement>('[data-slot=preview-rule]')!.style.borderBottom).toBe('1.5px solid rgb(0, 122, 255)');
+    expect(document.querySelector<HTMLElement>('[data-slot=preview-rule]')!.style.borderBottom).toBe(
+      '1.5px solid rgb(0, 122, 255)',
+    );
     const chip = document.querySelector<HTMLElement>('[data-slot=preview-status]')!;
     expect([chip.textContent, chip.style.backgroundColor]).toEqual(['archived', 'rgb(243, 244, 246)']);
   });
@@ -89,7 +112,12 @@ describe('InvoicePreview', () => {
   test('figures far too wide for their cells read whole, in plain digits', () => {
     showInvoice({ items: [storedLine({ quantity: 1e22, unit_price: -1234567890123456.78 })] });
     expect([...document.querySelectorAll('[data-slot=preview-line] > td')].map((cell) => cell.textContent)).toEqual([
-      'Item', '10000000000000000000000', '-R 1,234,567,890,123,456.75', '15%', '—', '-R 14,197,530,736,419,752,418,196,699,154,334,351,360.00',
+      'Item',
+      '10000000000000000000000',
+      '-R 1,234,567,890,123,456.75',
+      '15%',
+      '—',
+      '-R 14,197,530,736,419,752,418,196,699,154,334,351,360.00',
     ]);
   });
 
@@ -104,13 +132,16 @@ describe('InvoicePreview', () => {
 
   test('follows the stage: scaled when it resizes, the observer let go when the preview goes', () => {
     const observers: { fit: () => void; disconnect: ReturnType<typeof vi.fn> }[] = [];
-    vi.stubGlobal('ResizeObserver', class {
-      disconnect = vi.fn();
-      constructor(fit: () => void) {
-        observers.push({ fit, disconnect: this.disconnect });
-      }
-      observe() {}
-    });
+    vi.stubGlobal(
+      'ResizeObserver',
+      class {
+        disconnect = vi.fn();
+        constructor(fit: () => void) {
+          observers.push({ fit, disconnect: this.disconnect });
+        }
+        observe() {}
+      },
+    );
     const preview = showInvoice();
     expect(sheet().style.transform).toBe('translate(-50%, -50%) scale(1)');
     const stage = document.querySelector('[data-slot=preview-stage]')!;
@@ -118,7 +149,8 @@ describe('InvoicePreview', () => {
       [stage, { clientWidth: 1200, clientHeight: 900 }],
       [sheet(), { offsetWidth: 794, offsetHeight: 1123 }],
     ] as const) {
-      for (const [name, value] of Object.entries(sizes)) Object.defineProperty(element, name, { value, configurable: true });
+      for (const [name, value] of Object.entries(sizes))
+        Object.defineProperty(element, name, { value, configurable: true });
     }
     act(() => observers[0].fit());
     expect(sheet().style.transform).toBe(`translate(-50%, -50%) scale(${852 / 1123})`);
@@ -129,10 +161,21 @@ describe('InvoicePreview', () => {
 
 describe('QuotePreview', () => {
   test('four columns, the discount after the VAT with a hyphen, "Total", and the decision beside the chip', () => {
-    showQuote({ quote: quotePdfData({ discount_percent: 10, status: 'accepted', accepted_at: '2025-06-02', reference: 'Job 12' }) });
+    showQuote({
+      quote: quotePdfData({ discount_percent: 10, status: 'accepted', accepted_at: '2025-06-02', reference: 'Job 12' }),
+    });
     expect(texts('th')).toEqual(['Description', 'Qty', 'Rate', 'Amount']);
-    expect(texts('[data-slot=preview-line]')).toEqual(['A2R 100.00R 207.00', 'B1R 115.00R 115.00', 'C3R 50.00R 150.00']);
-    expect(texts('[data-slot=preview-total]')).toEqual(['SubtotalR 430.00', 'VAT (15%)R 37.80', 'Discount-R 43.00', 'TotalR 424.80']);
+    expect(texts('[data-slot=preview-line]')).toEqual([
+      'A2R 100.00R 207.00',
+      'B1R 115.00R 115.00',
+      'C3R 50.00R 150.00',
+    ]);
+    expect(texts('[data-slot=preview-total]')).toEqual([
+      'SubtotalR 430.00',
+      'VAT (15%)R 37.80',
+      'Discount-R 43.00',
+      'TotalR 424.80',
+    ]);
     expect(texts('[data-slot=preview-status]')).toEqual(['Accepted']);
     expect(texts('[data-slot=preview-decision]')).toEqual(['Accepted 02 Jun 2025']);
     expect(sheet().textContent).toContain('Prepared For');

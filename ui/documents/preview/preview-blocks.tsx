@@ -18,11 +18,24 @@ import { PreviewStage } from './preview-stage';
 
 // The blocks that the invoice and quote previews share: font sizes in points, every other length in pixels.
 
-export const smallCaps: CSSProperties = { fontSize: '7pt', color: pdfMutedColor, textTransform: 'uppercase', letterSpacing: '0.1em' };
+export const smallCaps: CSSProperties = {
+  fontSize: '7pt',
+  color: pdfMutedColor,
+  textTransform: 'uppercase',
+  letterSpacing: '0.1em',
+};
 export const ruleAbove: CSSProperties = { borderTop: `1px solid ${pdfRuleColor}` };
 const spread: CSSProperties = { display: 'flex', justifyContent: 'space-between' };
 
-function PreviewHeader({ content, label, accentColor }: { content: DocumentContent; label: string; accentColor: string }) {
+function PreviewHeader({
+  content,
+  label,
+  accentColor,
+}: {
+  content: DocumentContent;
+  label: string;
+  accentColor: string;
+}) {
   return (
     <>
       <div style={{ ...spread, alignItems: 'flex-start', marginBottom: 16 }}>
@@ -30,7 +43,10 @@ function PreviewHeader({ content, label, accentColor }: { content: DocumentConte
           <div style={{ fontSize: '18pt', fontWeight: 700 }}>{content.businessName}</div>
           {content.businessContact && (
             // The blanks around "·" are kept, as the PDF prints them.
-            <div data-slot="preview-contact" style={{ fontSize: '9pt', color: pdfMutedColor, marginTop: 3, whiteSpace: 'pre-wrap' }}>
+            <div
+              data-slot="preview-contact"
+              style={{ fontSize: '9pt', color: pdfMutedColor, marginTop: 3, whiteSpace: 'pre-wrap' }}
+            >
               {content.businessContact}
             </div>
           )}
@@ -57,8 +73,12 @@ function PreviewCustomerAndDates({ content, customerLabel }: { content: Document
       <div>
         <div style={{ ...smallCaps, marginBottom: 6 }}>{customerLabel}</div>
         <div style={{ fontSize: '13pt', fontWeight: 700 }}>{content.customerName}</div>
-        {content.customerAddress && <div style={{ fontSize: '10pt', color: pdfBodyColor, marginTop: 2 }}>{content.customerAddress}</div>}
-        {content.customerVat && <div style={{ fontSize: '9pt', color: pdfMutedColor, marginTop: 2 }}>VAT: {content.customerVat}</div>}
+        {content.customerAddress && (
+          <div style={{ fontSize: '10pt', color: pdfBodyColor, marginTop: 2 }}>{content.customerAddress}</div>
+        )}
+        {content.customerVat && (
+          <div style={{ fontSize: '9pt', color: pdfMutedColor, marginTop: 2 }}>VAT: {content.customerVat}</div>
+        )}
       </div>
       <div style={{ textAlign: 'right' }}>
         <div style={{ ...smallCaps, marginBottom: 6 }}>Dates</div>
@@ -106,7 +126,14 @@ function PreviewLineTable({ lines, columns }: { lines: DocumentLineCells[]; colu
           {columns.map((column, index) => (
             <th
               key={column.head}
-              style={{ ...smallCaps, letterSpacing: '0.08em', fontWeight: 400, paddingBottom: 8, width: column.width, textAlign: align(index) }}
+              style={{
+                ...smallCaps,
+                letterSpacing: '0.08em',
+                fontWeight: 400,
+                paddingBottom: 8,
+                width: column.width,
+                textAlign: align(index),
+              }}
             >
               {column.head}
             </th>
@@ -119,7 +146,12 @@ function PreviewLineTable({ lines, columns }: { lines: DocumentLineCells[]; colu
             {columns.map((column, index) => (
               <td
                 key={column.head}
-                style={{ padding: '11px 0', textAlign: align(index), verticalAlign: 'top', color: column.color ?? pdfInkColor }}
+                style={{
+                  padding: '11px 0',
+                  textAlign: align(index),
+                  verticalAlign: 'top',
+                  color: column.color ?? pdfInkColor,
+                }}
               >
                 {index === 0 ? line[column.cell] : <PreviewFigure text={line[column.cell]} />}
               </td>
@@ -212,7 +244,10 @@ function PreviewNotesAndTerms({ content }: { content: DocumentContent }) {
 
 export function PreviewPageRow({ content }: { content: DocumentContent }) {
   return (
-    <div data-slot="preview-page-row" style={{ ...spread, ...ruleAbove, paddingTop: 7, fontSize: '7pt', color: pdfMutedColor }}>
+    <div
+      data-slot="preview-page-row"
+      style={{ ...spread, ...ruleAbove, paddingTop: 7, fontSize: '7pt', color: pdfMutedColor }}
+    >
       <span>{content.footerName}</span>
       <span>{content.number}</span>
       <span>Page 1 of 1</span>

@@ -40,7 +40,9 @@ beforeAll(async () => {
     return shell(command);
   });
   await insertCustomer('customer-1', 'Thandi Mokoena');
-  await executeSql("UPDATE business_profile SET name = 'Brellin Tools', bank_name = 'FNB', bank_account_number = '62000000001'");
+  await executeSql(
+    "UPDATE business_profile SET name = 'Brellin Tools', bank_name = 'FNB', bank_account_number = '62000000001'",
+  );
   ids.worked = await invoiceKind.store({ number: 'INV-0001', discount_percent: 10 }, workedLines);
   ids.slashed = await invoiceKind.store({ number: 'INV/2026/02' }, workedLines);
   ids.quote = await quoteKind.store({ number: 'QUO-0001', reference: 'Job 12', discount_percent: 10 }, workedLines);
@@ -115,13 +117,16 @@ describe('invoice preview page', () => {
     const spies = spyOnOutcome();
     rendered.renderPdfBytes.mockResolvedValue(pdfBytes);
     let choose!: (path: string) => void;
-    shell = (command) => (command === 'plugin:dialog|save' ? new Promise((resolve) => (choose = resolve)) : Promise.resolve(null));
+    shell = (command) =>
+      command === 'plugin:dialog|save' ? new Promise((resolve) => (choose = resolve)) : Promise.resolve(null);
     await openPreview(ids.worked);
     await screen.findByText('Invoice INV-0001 · A4');
     fireEvent.click(downloadButton());
     await waitFor(() => expect(sentCommands()).toEqual(['plugin:dialog|save']));
     expect(downloadButton().disabled).toBe(true);
-    expect(shellCalls[0].args).toEqual({ options: { defaultPath: 'INV-0001.pdf', filters: [{ name: 'PDF', extensions: ['pdf'] }] } });
+    expect(shellCalls[0].args).toEqual({
+      options: { defaultPath: 'INV-0001.pdf', filters: [{ name: 'PDF', extensions: ['pdf'] }] },
+    });
     expect(rendered.renderPdfBytes).not.toHaveBeenCalled();
     choose('/home/thandi/Documents/for Thandi.pdf');
     await waitFor(() => expect(spies.success).toHaveBeenCalledWith('PDF saved — INV-0001.pdf'));
@@ -134,8 +139,16 @@ describe('invoice preview page', () => {
     // The document that was rendered is the invoice the replica shows, with the page's settings.
     const [document] = rendered.renderPdfBytes.mock.calls[0];
     expect(document.type).toBe(InvoicePdfDocument);
-    expect(document.props).toMatchObject({ pageSize: 'A4', accentColor: '#007AFF', business: { name: 'Brellin Tools' } });
-    expect(document.props.invoice).toMatchObject({ number: 'INV-0001', discount_percent: 10, contact_name: 'Thandi Mokoena' });
+    expect(document.props).toMatchObject({
+      pageSize: 'A4',
+      accentColor: '#007AFF',
+      business: { name: 'Brellin Tools' },
+    });
+    expect(document.props.invoice).toMatchObject({
+      number: 'INV-0001',
+      discount_percent: 10,
+      contact_name: 'Thandi Mokoena',
+    });
     expect(document.props.items.map((item: LineItem) => item.item_description)).toEqual(['A', 'B', 'C']);
   });
 
@@ -145,7 +158,8 @@ describe('invoice preview page', () => {
     settingsHeld = new Promise((resolve) => (release = resolve));
     rendered.renderPdfBytes.mockResolvedValue(pdfBytes);
     let choose!: (path: string) => void;
-    shell = (command) => (command === 'plugin:dialog|save' ? new Promise((resolve) => (choose = resolve)) : Promise.resolve(null));
+    shell = (command) =>
+      command === 'plugin:dialog|save' ? new Promise((resolve) => (choose = resolve)) : Promise.resolve(null);
     await openPreview(ids.worked);
     expect(screen.getByRole('heading').textContent).toBe('Invoice INV-0001 · A4');
     fireEvent.click(downloadButton());
@@ -171,28 +185,44 @@ describe('invoice preview page', () => {
   });
 
   const layoutFailure = new Error('layout failed');
-  const panelAnswers = (command: string) => Promise.resolve(command === 'plugin:dialog|save' ? '/home/thandi/invoice.pdf' : null);
+  const panelAnswers = (command: string) =>
+    Promise.resolve(command === 'plugin:dialog|save' ? '/home/thandi/invoice.pdf' : null);
   test.each([
-    { what: 'the panel', failure: 'no display', answer: () => Promise.reject('no display'), rendering: () => Promise.resolve(pdfBytes) },
-    { what: 'the rendering', failure: layoutFailure, answer: panelAnswers, rendering: () => Promise.reject(layoutFailure) },
+    {
+      what: 'the panel',
+      failure: 'no display',
+      answer: () => Promise.reject('no display'),
+      rendering: () => Promise.resolve(pdfBytes),
+    },
+    {
+      what: 'the rendering',
+      failure: layoutFailure,
+      answer: panelAnswers,
+      rendering: () => Promise.reject(layoutFailure),
+    },
     {
       what: 'the write',
       failure: 'forbidden path: /etc/invoice.pdf',
       answer: (command: string) =>
-        command === 'plugin:dialog|save' ? Promise.resolve('/etc/invoice.pdf') : Promise.reject('forbidden path: /etc/invoice.pdf'),
+        command === 'plugin:dialog|save'
+          ? Promise.resolve('/etc/invoice.pdf')
+          : Promise.reject('forbidden path: /etc/invoice.pdf'),
       rendering: () => Promise.resolve(pdfBytes),
     },
-  ])('a failure of $what is logged and told as "Failed to generate PDF"; the page stays usable', async ({ failure, answer, rendering }) => {
-    const spies = spyOnOutcome();
-    rendered.renderPdfBytes.mockImplementation(rendering);
-    shell = answer;
-    await openPreview(ids.worked);
-    fireEvent.click(await screen.findByRole('button', { name: 'Download PDF' }));
-    await waitFor(() => expect(spies.error).toHaveBeenCalledWith('Failed to generate PDF'));
-    expect(spies.console).toHaveBeenCalledWith('PDF generation failed:', failure);
-    expect(spies.success).not.toHaveBeenCalled();
-    await waitFor(() => expect(downloadButton().disabled).toBe(false));
-  });
+  ])(
+    'a failure of $what is logged and told as "Failed to generate PDF"; the page stays usable',
+    async ({ failure, answer, rendering }) => {
+      const spies = spyOnOutcome();
+      rendered.renderPdfBytes.mockImplementation(rendering);
+      shell = answer;
+      await openPreview(ids.worked);
+      fireEvent.click(await screen.findByRole('button', { name: 'Download PDF' }));
+      await waitFor(() => expect(spies.error).toHaveBeenCalledWith('Failed to generate PDF'));
+      expect(spies.console).toHaveBeenCalledWith('PDF generation failed:', failure);
+      expect(spies.success).not.toHaveBeenCalled();
+      await waitFor(() => expect(downloadButton().disabled).toBe(false));
+    },
+  );
 });
 
 describe('quote preview page', () => {
@@ -210,12 +240,23 @@ describe('quote preview page', () => {
 
     fireEvent.click(downloadButton());
     await waitFor(() => expect(spies.success).toHaveBeenCalledWith('PDF saved — QUO-0001.pdf'));
-    expect(shellCalls[0].args).toEqual({ options: { defaultPath: 'QUO-0001.pdf', filters: [{ name: 'PDF', extensions: ['pdf'] }] } });
+    expect(shellCalls[0].args).toEqual({
+      options: { defaultPath: 'QUO-0001.pdf', filters: [{ name: 'PDF', extensions: ['pdf'] }] },
+    });
     expect(shellCalls[1]).toMatchObject({ command: 'plugin:fs|write_file', args: pdfBytes });
     const [quoteDocument] = rendered.renderPdfBytes.mock.calls[0];
     expect(quoteDocument.type).toBe(QuotePdfDocument);
-    expect(quoteDocument.props).toMatchObject({ pageSize: 'LETTER', accentColor: '#007AFF', business: { name: 'Brellin Tools' } });
-    expect(quoteDocument.props.quote).toMatchObject({ number: 'QUO-0001', reference: 'Job 12', discount_percent: 10, contact_name: 'Thandi Mokoena' });
+    expect(quoteDocument.props).toMatchObject({
+      pageSize: 'LETTER',
+      accentColor: '#007AFF',
+      business: { name: 'Brellin Tools' },
+    });
+    expect(quoteDocument.props.quote).toMatchObject({
+      number: 'QUO-0001',
+      reference: 'Job 12',
+      discount_percent: 10,
+      contact_name: 'Thandi Mokoena',
+    });
     expect(quoteDocument.props.items.map((item: LineItem) => item.item_description)).toEqual(['A', 'B', 'C']);
 
     fireEvent.click(screen.getByRole('button', { name: 'Back' }));

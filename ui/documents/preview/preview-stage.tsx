@@ -62,7 +62,12 @@ export function PreviewStage({ pageSize, children, footer }: PreviewStageProps) 
 
   const { width, height } = pdfPreviewPageSizes[pageSize];
   return (
-    <div data-slot="preview-stage" ref={stageRef} className="relative flex-1 overflow-hidden" style={{ backgroundColor: '#525659' }}>
+    <div
+      data-slot="preview-stage"
+      ref={stageRef}
+      className="relative flex-1 overflow-hidden"
+      style={{ backgroundColor: '#525659' }}
+    >
       <div
         data-slot="preview-sheet"
         data-page-size={pageSize}

@@ -2,7 +2,14 @@ import { quoteContent } from '@/documents/pdf/document-content';
 import { quoteLabels } from '@/documents/pdf/document-labels';
 import type { QuoteTemplateProps } from '@/documents/pdf/document-template-props';
 import { pdfMutedColor } from '@/documents/pdf/pdf-palette';
-import { previewBodyRow, previewDiscountRow, PreviewPageRow, PreviewSheet, PreviewTotalRow, type PreviewColumn } from './preview-blocks';
+import {
+  previewBodyRow,
+  previewDiscountRow,
+  PreviewPageRow,
+  PreviewSheet,
+  PreviewTotalRow,
+  type PreviewColumn,
+} from './preview-blocks';
 
 const quoteColumns: readonly PreviewColumn[] = [
   { head: 'Description', cell: 'description' },

@@ -11,18 +11,20 @@ import { useOneAtATime } from '@/shell/use-one-at-a-time';
  */
 export function usePdfDownload() {
   // The document is described at the press, so it shows what the preview showed then.
-  const { running: saving, run: download } = useOneAtATime(async (fileName: string, document: ReactElement<DocumentProps>) => {
-    try {
-      const path = await saveFileWithPanel({
-        defaultPath: fileName,
-        filter: { name: 'PDF', extensions: ['pdf'] },
-        contents: () => renderPdfBytes(document),
-      });
-      if (path !== null) toast.success(`PDF saved — ${fileName}`);
-    } catch (failure) {
-      console.error('PDF generation failed:', failure);
-      toast.error('Failed to generate PDF');
-    }
-  });
+  const { running: saving, run: download } = useOneAtATime(
+    async (fileName: string, document: ReactElement<DocumentProps>) => {
+      try {
+        const path = await saveFileWithPanel({
+          defaultPath: fileName,
+          filter: { name: 'PDF', extensions: ['pdf'] },
+          contents: () => renderPdfBytes(document),
+        });
+        if (path !== null) toast.success(`PDF saved — ${fileName}`);
+      } catch (failure) {
+        console.error('PDF generation failed:', failure);
+        toast.error('Failed to generate PDF');
+      }
+    },
+  );
   return { saving, download };
 }

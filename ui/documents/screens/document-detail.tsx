@@ -67,7 +67,13 @@ export function DocumentDetail<Data extends { lineItems: LineItem[] }, Document 
   if (!document) return <CentredLine place="padded" text={`${title} not found`} />;
   const refresh = () => void detail.refetch();
   return (
-    <LoadedDocument noun={noun} title={title} document={document} lineItems={detail.data?.lineItems ?? []} view={view(document, refresh)} />
+    <LoadedDocument
+      noun={noun}
+      title={title}
+      document={document}
+      lineItems={detail.data?.lineItems ?? []}
+      view={view(document, refresh)}
+    />
   );
 }
 
@@ -94,7 +100,10 @@ function LoadedDocument({ noun, title, document, lineItems, view }: LoadedDocume
   // The number and the dates take their width, the customer the rest.
   const gridTemplateColumns = fields.map((_, index) => (index === 1 ? '1fr' : 'auto')).join(' ');
   return (
-    <div data-slot={`${noun}-detail`} className="mx-auto flex h-full min-h-0 w-full max-w-6xl flex-col overflow-hidden rounded-lg border">
+    <div
+      data-slot={`${noun}-detail`}
+      className="mx-auto flex h-full min-h-0 w-full max-w-6xl flex-col overflow-hidden rounded-lg border"
+    >
       <div className="flex items-center justify-between gap-3 border-b bg-card px-4 py-2">
         <Button variant="ghost" size="sm" className="text-muted-foreground" onClick={() => navigate(`/${noun}s`)}>
           <ArrowLeftIcon />
@@ -107,7 +116,11 @@ function LoadedDocument({ noun, title, document, lineItems, view }: LoadedDocume
           {view.actions}
         </div>
       </div>
-      <div data-slot="document-fields" className="grid gap-x-8 gap-y-1 border-b bg-card px-4 py-3" style={{ gridTemplateColumns }}>
+      <div
+        data-slot="document-fields"
+        className="grid gap-x-8 gap-y-1 border-b bg-card px-4 py-3"
+        style={{ gridTemplateColumns }}
+      >
         {fields.map((field) => (
           <InfoField key={field.label} keepPlace {...field} />
         ))}

@@ -33,7 +33,9 @@ export function DocumentLinesTable({ items, currency }: { items: readonly Editab
         {items.map((item) => (
           <tr key={item._key} data-slot="document-line" className="border-b even:bg-muted/30">
             <td className="px-3 py-2">{item.item_description}</td>
-            <td className={figureCell}>{item.unit ? `${formatPlainNumber(item.quantity)} ${item.unit}` : formatPlainNumber(item.quantity)}</td>
+            <td className={figureCell}>
+              {item.unit ? `${formatPlainNumber(item.quantity)} ${item.unit}` : formatPlainNumber(item.quantity)}
+            </td>
             <td className={figureCell}>{formatCurrency(item.unit_price, currency)}</td>
             <td className={figureCell}>{formatCurrency(item.quantity * item.unit_price, currency)}</td>
             <td className={figureCell}>{percentCell(item.discount_percent)}</td>
