@@ -66,7 +66,7 @@ format: deps
 	npx prettier --write --log-level warn .
 	$(CXX_SOURCES) | xargs -0 clang-format -i
 
-test: native
+test: lint native
 	$(MAKE) --no-print-directory test-native test-sanitize test-ui test-e2e
 
 test-native:
