@@ -99,5 +99,17 @@ TEST_F(DatabasePlace, AnEmptyFileElsewhereThroughASymlinkBecomesTheDatabaseAndKe
   EXPECT_GT(std::filesystem::file_size(target), 0u) << "the schema went into the file linked to";
 }
 
+TEST_F(DatabasePlace, ALinkToNoFileMakesTheDatabaseThereWithoutSettingItsMode) {
+  const auto target = outside() / "books.db";
+  std::filesystem::create_symlink(target, place());
+  const mode_t mask = ::umask(022);
+
+  auto commands = productCommandSet(directory());
+  ASSERT_EQ(answerOf(commands->load(kUrl)), kUrl);
+  ::umask(mask);
+  EXPECT_EQ(modeOf(target) & 07777, 0644u) << "the mode of a file outside the folder was changed";
+  EXPECT_GT(std::filesystem::file_size(target), 0u);
+}
+
 }  // namespace
 }  // namespace sql::testing

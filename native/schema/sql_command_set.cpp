@@ -38,12 +38,12 @@ bool isInWalMode(sqlite3* db) {
 // Creates a missing file for the user alone: SQLite would make it readable by all, and its WAL
 // and shared-memory files take the database's mode. Where this fails, SQLite's own open tells why.
 void createPrivateFile(const std::filesystem::path& path) {
-  // Not blocking: should a FIFO have taken the place meanwhile, the open fails instead of waiting.
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
+  // Only a file made by this open gets the mode: whatever took the place since the look (a file,
+  // a FIFO, a link, even one that points nowhere) makes it fail, and SQLite's open decides.
+  const int fd =
+      ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
   if (fd < 0) return;
-  struct stat created {};
-  // The mode is set on the new file only, never on one that appeared there since the look.
-  if (fstat(fd, &created) == 0 && S_ISREG(created.st_mode) && created.st_size == 0) (void)!fchmod(fd, 0600);
+  (void)!fchmod(fd, 0600);
   ::close(fd);
 }
 
