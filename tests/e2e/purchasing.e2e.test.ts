@@ -42,9 +42,16 @@ describe('over rows written elsewhere', () => {
         "('po-1', 'PO-0001', 'sent', '2026-03-01', '2026-03-10', 's-1', 'USD', ?, ?), ('po-2', 'PO-0002', 'partiallyReceived', '2026-03-02', NULL, NULL, 'ZAR', ?, ?)",
       [now, now, now, now],
     );
+    // 10 % off 200 net and its VAT: 207.00, where the lines alone come to 230.00.
     await execute(
-      "INSERT INTO line_items (id, purchase_order_id, item_description, quantity, unit_price, tax_rate, created_at) VALUES ('l-1', 'po-1', 'Pine', 10, 100, 15, ?)",
-      [now],
+      'INSERT INTO purchase_orders (id, number, status, issue_date, currency, discount_percent, created_at, updated_at) VALUES ' +
+        "('po-3', 'PO-0003', 'acknowledged', '2026-03-03', 'ZAR', 10, ?, ?)",
+      [now, now],
+    );
+    await execute(
+      'INSERT INTO line_items (id, purchase_order_id, item_description, quantity, unit_price, tax_rate, created_at) VALUES ' +
+        "('l-1', 'po-1', 'Pine', 10, 100, 15, ?), ('l-2', 'po-3', 'Nails', 2, 100, 15, ?)",
+      [now, now],
     );
     await execute(
       'INSERT INTO expenses (id, date, amount, tax_amount, reference, notes, status, vendor_id, category_id, created_at, updated_at) VALUES ' +
@@ -56,6 +63,7 @@ describe('over rows written elsewhere', () => {
   test('purchase orders: all, a tab, a search and a row that opens its placeholder', async () => {
     await open('/purchase-orders');
     await expectRows('purchase-order-row', [
+      'PO-00032026-03-03—AcknowledgedR 207.00',
       'PO-00022026-03-02—PartiallyReceivedR 0.00',
       'PO-0001Karoo Timber2026-03-012026-03-10Sent$ 1,150.00',
     ]);

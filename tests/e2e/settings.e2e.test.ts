@@ -199,53 +199,90 @@ describe('the data reset', () => {
   });
 
   // The reset waits for a write lock held elsewhere: meanwhile the user tries the ways out of the
-  // dialog, then leaves for the invoice list with the mouse's back button.
-  test('while a large book is reset the dialog stays; its end is shown on the screen the user went to', async () => {
-    const invoices = 30_000;
-    const numbers = (count: number) =>
-      `WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ${count}) `;
-    await execute(
-      [
-        "INSERT INTO contacts (id, display_name, role, created_at, updated_at) VALUES ('c-big', 'Kloof Deli', 'client', 'then', 'then')",
-        `${numbers(invoices)}INSERT INTO invoices (id, number, issue_date, due_date, contact_id, created_at, updated_at) ` +
-          "SELECT 'i-' || i, 'BIG-' || i, '2026-01-01', '2026-02-01', 'c-big', 'then', 'then' FROM n",
-        `${numbers(invoices * 3)}INSERT INTO line_items (id, invoice_id, item_description, created_at) ` +
-          "SELECT 'l-' || i, 'i-' || ((i - 1) / 3 + 1), 'Work', 'then' FROM n",
-      ].join(';\n'),
-    );
-    await app.openFromSidebar('Invoices');
-    await app.byText(`${invoices} results`);
-    await openFromSidebar('App Settings', 'app-date_format');
-    await pressButton('Reset Data');
-    await (await app.driver.findElement(By.css('[data-slot=alert-dialog-content] input'))).sendKeys('RESET');
+  // dialog, then goes back with the mouse's back button to the screen opened before the settings.
+  // The dashboard stays mounted, as the move to "/" changes nothing there: it must read afresh.
+  const invoices = 30_000;
+  const outstanding = () =>
+    app.script<string>('return document.querySelector("[data-slot=dashboard-kpi-value]").textContent');
+  const recentRows = () =>
+    app.script<number>('return document.querySelectorAll("[data-slot=recent-invoice-row]").length');
+  const kept = () =>
+    app.script<boolean>('return document.querySelector("[data-slot=dashboard]")?.dataset.kept === "yes"');
+  test.each([
+    {
+      screen: 'Invoices',
+      open: () => app.openFromSidebar('Invoices'),
+      shown: () => app.byText(`${invoices} results`),
+      afterwards: async () => {
+        await app.byText('No invoices yet');
+        await app.openFromSidebar('Invoices');
+        await app.byText('No invoices found');
+        expect(await app.script('return document.body.innerText.includes("results")')).toBe(false);
+      },
+    },
+    {
+      screen: 'Dashboard',
+      // Loaded afresh: the figures it read after the reset before are not stale yet.
+      open: async () => {
+        await app.driver.get('quorvex://localhost/');
+        await app.waitForInterface();
+      },
+      shown: async () => {
+        await app.driver.wait(async () => (await recentRows()) === 8, kWaitMs, 'the recent invoices');
+        expect(await outstanding()).not.toBe('R 0.00');
+        await app.script('document.querySelector("[data-slot=dashboard]").dataset.kept = "yes"');
+      },
+      afterwards: async () => {
+        await app.byText('No invoices yet');
+        await app.driver.wait(async () => (await outstanding()) === 'R 0.00', kWaitMs, 'Outstanding to read R 0.00');
+        expect({ rows: await recentRows(), kept: await kept() }).toEqual({ rows: 0, kept: true });
+      },
+    },
+  ])(
+    'while a large book is reset the dialog stays; its end is shown on $screen, where the user went',
+    async ({ open, shown, afterwards }) => {
+      const numbers = (count: number) =>
+        `WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ${count}) `;
+      await execute(
+        [
+          "INSERT INTO contacts (id, display_name, role, created_at, updated_at) VALUES ('c-big', 'Kloof Deli', 'client', 'then', 'then')",
+          `${numbers(invoices)}INSERT INTO invoices (id, number, issue_date, due_date, contact_id, created_at, updated_at) ` +
+            "SELECT 'i-' || i, 'BIG-' || i, '2026-01-01', '2026-02-01', 'c-big', 'then', 'then' FROM n",
+          `${numbers(invoices * 3)}INSERT INTO line_items (id, invoice_id, item_description, unit_price, created_at) ` +
+            "SELECT 'l-' || i, 'i-' || ((i - 1) / 3 + 1), 'Work', 10, 'then' FROM n",
+        ].join(';\n'),
+      );
+      await open();
+      await shown();
+      await openFromSidebar('App Settings', 'app-date_format');
+      await pressButton('Reset Data');
+      await (await app.driver.findElement(By.css('[data-slot=alert-dialog-content] input'))).sendKeys('RESET');
 
-    const release = await holdWriteLock(app.home.configHome);
-    try {
-      await app.click(await confirmButton());
-      await app.driver.wait(async () => !(await confirmEnabled()), kWaitMs, 'the reset to start');
-      // "Cancel" is disabled, so it cannot be clicked.
-      expect(await (await app.byRole('button', 'Cancel')).isEnabled()).toBe(false);
-      await app.driver.switchTo().activeElement().sendKeys(Key.ESCAPE);
-      await app.driver.actions().move({ x: 5, y: 5, origin: Origin.VIEWPORT }).click().perform();
-      expect(await app.script('return !!document.querySelector("[data-slot=alert-dialog-content]")')).toBe(true);
-      await app.driver.navigate().back();
-      await app.byText(`${invoices} results`);
-    } finally {
-      await release();
-    }
+      const release = await holdWriteLock(app.home.configHome);
+      try {
+        await app.click(await confirmButton());
+        await app.driver.wait(async () => !(await confirmEnabled()), kWaitMs, 'the reset to start');
+        // "Cancel" is disabled, so it cannot be clicked.
+        expect(await (await app.byRole('button', 'Cancel')).isEnabled()).toBe(false);
+        await app.driver.switchTo().activeElement().sendKeys(Key.ESCAPE);
+        await app.driver.actions().move({ x: 5, y: 5, origin: Origin.VIEWPORT }).click().perform();
+        expect(await app.script('return !!document.querySelector("[data-slot=alert-dialog-content]")')).toBe(true);
+        await app.driver.navigate().back();
+        await shown();
+      } finally {
+        await release();
+      }
 
-    await app.byText('All data has been cleared');
-    await app.driver.wait(
-      async () => (await app.script('return location.pathname')) === '/',
-      kWaitMs,
-      'the dashboard to open',
-    );
-    await app.byText('No invoices yet');
-    await app.openFromSidebar('Invoices');
-    await app.byText('No invoices found');
-    expect(await app.script('return document.body.innerText.includes("results")')).toBe(false);
-    expect(await tableCounts()).toMatchObject({ invoices: 0, lines: 0, contacts: 0 });
-  });
+      await app.byText('All data has been cleared');
+      await app.driver.wait(
+        async () => (await app.script('return location.pathname')) === '/',
+        kWaitMs,
+        'the dashboard to open',
+      );
+      await afterwards();
+      expect(await tableCounts()).toMatchObject({ invoices: 0, lines: 0, contacts: 0 });
+    },
+  );
 
   test('after the reset, the settings are read again and a saved colour scheme is applied at once', async () => {
     await app.driver.wait(isDark, kWaitMs, 'the stored dark scheme to be applied');

@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 import { QueryClient, QueryClientProvider, useQuery } from '@tanstack/react-query';
-import { act, renderHook, waitFor } from '@testing-library/react';
+import { act, render, renderHook, waitFor } from '@testing-library/react';
 import type { ReactNode } from 'react';
 import { beforeAll, describe, expect, test } from 'vitest';
 import {
@@ -150,23 +150,26 @@ describe('useResetAllData', () => {
     ).toEqual(cachedAfter);
   });
 
-  // Read before the reset, an answer may come after it: the screen that asked must not show it.
+  // Read before the reset, an answer may come after it: the screen that asked must not show it. The
+  // reader is a tree of its own, which the reset's progress does not render again.
   test('a mounted screen shows the book as the reset left it, also when an answer read before it comes later', async () => {
     await fillBook();
     const queryClient = new QueryClient({ defaultOptions: { queries: { retry: false } } });
     const readNumbers = () => selectRows<{ number: string }>('SELECT number FROM invoices');
-    const { result } = renderHook(
-      () => ({ shown: useQuery({ queryKey: ['invoices'], queryFn: readNumbers }), reset: useResetAllData() }),
-      { wrapper: withCache(queryClient) },
-    );
-    await waitFor(() => expect(result.current.shown.data).toEqual([{ number: 'INV-0007' }]));
+    function InvoiceNumbers() {
+      const { data } = useQuery({ queryKey: ['invoices'], queryFn: readNumbers });
+      return <output>{data ? data.map((row) => row.number).join(',') || 'none' : 'reading'}</output>;
+    }
+    const shown = render(<InvoiceNumbers />, { wrapper: withCache(queryClient) });
+    await waitFor(() => expect(shown.container.textContent).toBe('INV-0007'));
+    const { result } = renderHook(useResetAllData, { wrapper: withCache(queryClient) });
 
     const late = holdAnswer(/^SELECT number FROM invoices/);
     void queryClient.refetchQueries({ queryKey: ['invoices'] });
     await late.read;
-    await act(() => result.current.reset.mutateAsync());
+    await act(() => result.current.mutateAsync());
     await late.deliver();
-    await waitFor(() => expect(result.current.shown.data).toEqual([]));
+    await waitFor(() => expect(shown.container.textContent).toBe('none'));
     expect(queryClient.getQueryData(['invoices'])).toEqual([]);
   });
 });

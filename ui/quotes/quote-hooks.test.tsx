@@ -17,8 +17,8 @@ beforeAll(async () => {
   ids.noCustomer = await createQuote(quoteHeader({ number: 'QUO-0003', contact_id: null }), [], false);
 });
 
-// Quote saves leave invoices and the dashboard alone; the conversion refreshes both sides, and the
-// quote's edit form, so an editor opened next shows "invoiced".
+// Quote saves leave invoices alone and refresh the dashboard, which counts the open quotes; the
+// conversion refreshes both sides, and the quote's edit form, so an editor opened next shows "invoiced".
 test.each([
   {
     what: 'create',
@@ -28,12 +28,25 @@ test.each([
         lineItems: workedLines,
         incrementNumber: true,
       }),
-    keys: (id: unknown) => [['quotes'], ['quote-detail', id], ['next-quote-number']],
+    keys: (id: unknown) => [
+      ['quotes'],
+      ['quote-detail', id],
+      ['next-quote-number'],
+      ['dashboard-stats'],
+      ['recent-invoices'],
+    ],
   },
   {
     what: 'update',
     run: () => mutateWith(useUpdateQuote, { id: ids.edited, data: quoteHeader({ number: 'QUO-0001' }), lineItems: [] }),
-    keys: () => [['quotes'], ['quote-detail', ids.edited], ['quote-edit', ids.edited], ['next-quote-number']],
+    keys: () => [
+      ['quotes'],
+      ['quote-detail', ids.edited],
+      ['quote-edit', ids.edited],
+      ['next-quote-number'],
+      ['dashboard-stats'],
+      ['recent-invoices'],
+    ],
   },
   {
     what: 'conversion',

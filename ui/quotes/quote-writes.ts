@@ -1,4 +1,5 @@
 import { useInvalidatingMutation } from '@/data/invalidate';
+import { dashboardStatsKey } from '@/data/query-keys';
 import type { Quote } from '@/data/records';
 import {
   createDocument,
@@ -61,13 +62,13 @@ export function useCreateQuote() {
   return useInvalidatingMutation(
     ({ data, lineItems, incrementNumber }: CreateDocumentInput<QuoteHeaderValues>) =>
       createQuote(data, lineItems, incrementNumber),
-    (id) => [[quotesQueryKey], quoteDetailKey(id), nextQuoteNumberKey],
+    (id) => [[quotesQueryKey], quoteDetailKey(id), nextQuoteNumberKey, dashboardStatsKey],
   );
 }
 
 export function useUpdateQuote() {
   return useInvalidatingMutation(
     ({ id, data, lineItems }: UpdateDocumentInput<QuoteHeaderValues>) => updateQuote(id, data, lineItems),
-    (_, { id }) => [[quotesQueryKey], quoteDetailKey(id), quoteEditKey(id), nextQuoteNumberKey],
+    (_, { id }) => [[quotesQueryKey], quoteDetailKey(id), quoteEditKey(id), nextQuoteNumberKey, dashboardStatsKey],
   );
 }

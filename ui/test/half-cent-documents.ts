@@ -42,6 +42,12 @@ export const halfCentDocuments: HalfCentDocument[] = [
     figures: ['-355.50', '0.00', '-355.50', '-53.33', '-408.83'],
   },
   {
+    name: 'a credit with 10 % off, a discount of -35.005',
+    discountPercent: 10,
+    lines: [lineValues({ quantity: -1, unit_price: 350.05 })],
+    figures: ['-350.05', '-35.01', '-315.04', '-47.26', '-362.30'],
+  },
+  {
     name: 'VAT of 16.515 at two rates, one line discounted',
     discountPercent: 0,
     lines: [

@@ -23,9 +23,13 @@ export function FigureRow({ label, children, className }: FigureRowProps) {
   );
 }
 
-/** The document discount as a deduction: "−" and the amount when above zero, else a muted zero. */
+/**
+ * The document discount as a deduction: "−" and the amount when above zero, a muted zero when none.
+ * A credit's discount is below zero and shows as it is, so that the subtotal less it is the taxable amount.
+ */
 export function DiscountAmount({ amount, currency }: { amount: number; currency: string }) {
   if (amount > 0) return <span className="text-destructive">−{formatCurrency(amount, currency)}</span>;
+  if (amount < 0) return <span className="text-destructive">{formatCurrency(amount, currency)}</span>;
   return <span className="text-muted-foreground">{formatCurrency(0, currency)}</span>;
 }
 

@@ -46,7 +46,7 @@ export interface DocumentContent {
   reference?: LabelledValue;
   lines: DocumentLineCells[];
   totals: DocumentTotals;
-  /** "Less: Discount (10%)", the row shown while the document discount is above zero. */
+  /** "Less: Discount (10%)", the row shown while the document has a discount. */
   discountLabel: string;
   vatLabel: string;
   money(amount: number): string;
@@ -82,6 +82,14 @@ const joinSet = (values: readonly (string | null | undefined)[], separator: stri
 export function vatLabel(items: readonly LineItem[]): string {
   const rates = new Set(items.map((item) => item.tax_rate).filter((rate) => rate > 0));
   return rates.size === 1 ? `VAT (${formatPlainNumber([...rates][0])}%)` : 'VAT';
+}
+
+/**
+ * The document discount as its row prints it: `minus` and the amount when above zero. A credit's
+ * discount is below zero and prints as it is, so that the subtotal less it is the taxable amount.
+ */
+export function deduction(discount: number, minus: string, money: (amount: number) => string): string {
+  return discount > 0 ? `${minus}${money(discount)}` : money(discount);
 }
 
 function lineCells(items: readonly LineItem[], money: (amount: number) => string): DocumentLineCells[] {

@@ -1,6 +1,6 @@
 import { Document, Page, Text, View } from './pdf-primitives';
 import type { ReactNode } from 'react';
-import type { DocumentContent } from './document-content';
+import { deduction, type DocumentContent } from './document-content';
 import type { DocumentLabels } from './document-labels';
 import { documentAccentColor, documentPageSize } from './document-settings';
 import { PdfLineTable, pdfRowRoom } from './pdf-line-table';
@@ -98,12 +98,12 @@ function PdfTotals({ content, styles, totalLabel }: BlockProps & { totalLabel: s
     <View style={styles.totalsWrap} wrap={false}>
       <View style={styles.totalsBox}>
         <TotalRow styles={styles} label="Subtotal" value={money(totals.subtotal)} />
-        {totals.docDiscount > 0 && (
+        {totals.docDiscount !== 0 && (
           <>
             <TotalRow
               styles={styles}
               label={content.discountLabel}
-              value={`${pdfMinus}${money(totals.docDiscount)}`}
+              value={deduction(totals.docDiscount, pdfMinus, money)}
               color={pdfDiscountColor}
             />
             <TotalRow styles={styles} label="Taxable Amount" value={money(totals.taxableAmount)} />

@@ -1,5 +1,5 @@
 import type { CSSProperties } from 'react';
-import { invoiceContent, type InvoiceContent } from '@/documents/pdf/document-content';
+import { deduction, invoiceContent, type InvoiceContent } from '@/documents/pdf/document-content';
 import { invoiceLabels } from '@/documents/pdf/document-labels';
 import type { InvoiceTemplateProps } from '@/documents/pdf/document-template-props';
 import { pdfBodyColor, pdfMutedColor } from '@/documents/pdf/pdf-palette';
@@ -59,11 +59,11 @@ export function InvoicePreview(props: InvoiceTemplateProps) {
   const totalRows = (
     <>
       <PreviewTotalRow label="Subtotal" value={money(totals.subtotal)} style={previewBodyRow} />
-      {totals.docDiscount > 0 && (
+      {totals.docDiscount !== 0 && (
         <>
           <PreviewTotalRow
             label={content.discountLabel}
-            value={`−${money(totals.docDiscount)}`}
+            value={deduction(totals.docDiscount, '−', money)}
             style={previewDiscountRow}
           />
           <PreviewTotalRow label="Taxable Amount" value={money(totals.taxableAmount)} style={previewBodyRow} />

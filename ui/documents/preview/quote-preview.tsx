@@ -1,4 +1,4 @@
-import { quoteContent } from '@/documents/pdf/document-content';
+import { deduction, quoteContent } from '@/documents/pdf/document-content';
 import { quoteLabels } from '@/documents/pdf/document-labels';
 import type { QuoteTemplateProps } from '@/documents/pdf/document-template-props';
 import { pdfMutedColor } from '@/documents/pdf/pdf-palette';
@@ -26,8 +26,12 @@ export function QuotePreview(props: QuoteTemplateProps) {
     <>
       <PreviewTotalRow label="Subtotal" value={money(totals.subtotal)} style={previewBodyRow} />
       <PreviewTotalRow label={content.vatLabel} value={money(totals.taxTotal)} style={previewBodyRow} />
-      {totals.docDiscount > 0 && (
-        <PreviewTotalRow label="Discount" value={`-${money(totals.docDiscount)}`} style={previewDiscountRow} />
+      {totals.docDiscount !== 0 && (
+        <PreviewTotalRow
+          label="Discount"
+          value={deduction(totals.docDiscount, '-', money)}
+          style={previewDiscountRow}
+        />
       )}
     </>
   );
