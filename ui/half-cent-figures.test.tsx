@@ -9,7 +9,8 @@ import { InvoicePdfDocument } from '@/documents/pdf/invoice-pdf-document';
 import { QuotePdfDocument } from '@/documents/pdf/quote-pdf-document';
 import { renderPdfBytes } from '@/documents/pdf/render-pdf';
 import { invoiceCsvText } from '@/invoices/invoice-csv';
-import { exportInvoiceRows, getInvoiceDetail, listInvoices, toInvoicePdfData } from '@/invoices/invoice-data';
+import { exportInvoiceRows, getInvoiceDetail, listInvoices } from '@/invoices/invoice-data';
+import { toInvoicePdfData } from '@/invoices/invoice-pdf-data';
 import { createInvoice } from '@/invoices/invoice-writes';
 import { listPurchaseOrders } from '@/purchasing/purchase-order-data';
 import { getQuoteDetail, listQuotes } from '@/quotes/quote-data';
@@ -71,8 +72,8 @@ describe.each(halfCentDocuments)('$name', (document) => {
 
   test('the invoice: its screen, the list, the recent invoices, the CSV and the PDF', async () => {
     const { invoice: id, number } = ids.get(document.name)!;
-    const { inv, lineItems } = await getInvoiceDetail(id);
-    const totals = calculateDocumentTotals(toDisplayLineItems(lineItems), inv!.discount_percent);
+    const { invoice, lineItems } = await getInvoiceDetail(id);
+    const totals = calculateDocumentTotals(toDisplayLineItems(lineItems), invoice!.discount_percent);
     expect(Object.values(totals).map(toFixedTwo)).toEqual(document.figures);
 
     const [listed] = (await listInvoices({ status: 'all', search: number })).data;
@@ -85,7 +86,7 @@ describe.each(halfCentDocuments)('$name', (document) => {
     expect([5, 6, 8, 10].map((column) => csvLine[column])).toEqual([taxable, vat, total, total]);
 
     const bytes = await renderPdfBytes(
-      <InvoicePdfDocument invoice={toInvoicePdfData(inv!)} items={lineItems} business={businessProfile()} />,
+      <InvoicePdfDocument invoice={toInvoicePdfData(invoice!)} items={lineItems} business={businessProfile()} />,
     );
     const expected = pdfFigures(document, lineItems, 'TotalDue');
     expect(fragmentsInOrder(pdfLines(pdfFile(bytes)), expected)).toEqual(expected);

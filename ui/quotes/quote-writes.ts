@@ -59,15 +59,15 @@ export function updateQuote(id: string, header: QuoteHeaderValues, lines: readon
 // Quote saves touch no invoice and no dashboard figure.
 export function useCreateQuote() {
   return useInvalidatingMutation(
-    ({ data, lineItems, incrementNumber }: CreateDocumentInput<QuoteHeaderValues>) =>
-      createQuote(data, lineItems, incrementNumber),
+    ({ header, lines, incrementNumber }: CreateDocumentInput<QuoteHeaderValues>) =>
+      createQuote(header, lines, incrementNumber),
     (id) => [[quotesQueryKey], quoteDetailKey(id), nextQuoteNumberKey],
   );
 }
 
 export function useUpdateQuote() {
   return useInvalidatingMutation(
-    ({ id, data, lineItems }: UpdateDocumentInput<QuoteHeaderValues>) => updateQuote(id, data, lineItems),
+    ({ id, header, lines }: UpdateDocumentInput<QuoteHeaderValues>) => updateQuote(id, header, lines),
     (_, { id }) => [[quotesQueryKey], quoteDetailKey(id), quoteEditKey(id), nextQuoteNumberKey],
   );
 }

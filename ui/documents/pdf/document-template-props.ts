@@ -31,6 +31,15 @@ export interface QuotePdfData extends DocumentContactFields {
   reference: string;
 }
 
+/**
+ * Copies the fields a document prints from a detail row, unchanged. The table names every field
+ * once, in the order the documents list them; its type refuses a missing or extra one.
+ */
+export function pdfDataPicker<PdfData>(fields: Record<keyof PdfData, true>) {
+  const names = Object.keys(fields) as (keyof PdfData)[];
+  return (row: PdfData): PdfData => Object.fromEntries(names.map((name) => [name, row[name]])) as PdfData;
+}
+
 export interface SharedTemplateProps {
   /** The stored lines in `sort_order`. */
   items: readonly LineItem[];
