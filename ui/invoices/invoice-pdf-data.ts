@@ -8,7 +8,7 @@ export type InvoiceWithContact = Invoice & DocumentContactFields;
 /** An invoice with its customer's details, and its lines in `sort_order`; no `invoice` when none has the id. */
 export type InvoiceDetailData = DocumentDetail<'invoice', Invoice>;
 
-/** The fields of a detail row that the documents print, copied unchanged. */
+/** The fields of a detail row that the documents print, copied unchanged; the customer's too. */
 export const toInvoicePdfData: (invoice: InvoiceWithContact) => InvoicePdfData = pdfDataPicker<InvoicePdfData>({
   number: true,
   status: true,
@@ -21,14 +21,4 @@ export const toInvoicePdfData: (invoice: InvoiceWithContact) => InvoicePdfData =
   terms_and_conditions: true,
   po_number: true,
   reference: true,
-  contact_name: true,
-  contact_email: true,
-  contact_phone: true,
-  contact_address_line1: true,
-  contact_address_line2: true,
-  contact_city: true,
-  contact_province: true,
-  contact_postal_code: true,
-  contact_country: true,
-  contact_vat_number: true,
 });

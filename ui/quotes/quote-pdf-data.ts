@@ -8,7 +8,7 @@ export type QuoteWithContact = Quote & DocumentContactFields;
 /** A quote with its customer's details, and its lines in `sort_order`; no `quote` when none has the id. */
 export type QuoteDetailData = DocumentDetail<'quote', Quote>;
 
-/** The fields of a detail row that the documents print, copied unchanged. */
+/** The fields of a detail row that the documents print, copied unchanged; the customer's too. */
 export const toQuotePdfData: (quote: QuoteWithContact) => QuotePdfData = pdfDataPicker<QuotePdfData>({
   number: true,
   status: true,
@@ -21,14 +21,4 @@ export const toQuotePdfData: (quote: QuoteWithContact) => QuotePdfData = pdfData
   notes: true,
   terms_and_conditions: true,
   reference: true,
-  contact_name: true,
-  contact_email: true,
-  contact_phone: true,
-  contact_address_line1: true,
-  contact_address_line2: true,
-  contact_city: true,
-  contact_province: true,
-  contact_postal_code: true,
-  contact_country: true,
-  contact_vat_number: true,
 });
