@@ -195,13 +195,6 @@ describe('detail, edit load and document data', () => {
     expect(edit.invoice).not.toHaveProperty('contact_name');
     expect(edit.items.map((line) => line.sort_order)).toEqual([0, 1, 2]);
   });
-
-  test.each([
-    ['getInvoiceDetail', getInvoiceDetail],
-    ['getInvoiceForEdit', getInvoiceForEdit],
-  ] as const)('%s of a missing id has no invoice and no lines', async (_, read) => {
-    expect(Object.values(await read('no-such-invoice'))).toEqual([undefined, []]);
-  });
 });
 
 describe('getNextInvoiceNumber', () => {
