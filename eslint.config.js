@@ -9,17 +9,19 @@ import tseslint from 'typescript-eslint';
 // (a parent path is refused), so a pattern on the specifier sees every import that leaves a folder.
 const areas = ['contacts', 'products', 'invoices', 'quotes', 'documents', 'dashboard', 'settings', 'purchasing'];
 
-// What an area takes from other areas: invoices and quotes build on the shared document code;
-// otherwise the one named file each uses. A new entry here is a design decision, not a lint fix.
+// What an area takes from other areas: invoices and quotes build on the shared document code, and
+// a quote's conversion writes an invoice; purchase orders total their lines as documents do; the
+// dashboard sums and labels invoices. The shared document code itself takes no area.
+// A new entry here is a design decision, not a lint fix.
 const sharedAcrossAreas = {
   contacts: [],
-  products: ['documents/data/product-options'],
+  products: [],
   invoices: ['documents/.*'],
-  quotes: ['documents/.*', 'invoices/invoice-data'],
-  documents: ['contacts/contact-picker'],
+  quotes: ['documents/.*', 'invoices/invoice-data', 'invoices/invoice-writes'],
+  documents: [],
   dashboard: ['invoices/invoice-amounts', 'invoices/invoice-status'],
   settings: [],
-  purchasing: ['documents/lines/line-items', 'products/category-dot'],
+  purchasing: ['documents/lines/line-items'],
 };
 
 const anyOf = (names) => `(?:${names.join('|')})`;

@@ -14,7 +14,8 @@ import { renderPdfBytes } from '@/documents/pdf/render-pdf';
 import { InvoicePreview } from '@/documents/preview/invoice-preview';
 import { QuotePreview } from '@/documents/preview/quote-preview';
 import { invoiceCsvText } from '@/invoices/invoice-csv';
-import { exportInvoiceRows, getInvoiceDetail, listInvoices, toInvoicePdfData } from '@/invoices/invoice-data';
+import { exportInvoiceRows, getInvoiceDetail, listInvoices } from '@/invoices/invoice-data';
+import { toInvoicePdfData } from '@/invoices/invoice-pdf-data';
 import { createInvoice } from '@/invoices/invoice-writes';
 import { listPurchaseOrders } from '@/purchasing/purchase-order-data';
 import { getQuoteDetail, listQuotes } from '@/quotes/quote-data';
@@ -99,21 +100,23 @@ describe.each(halfCentDocuments)('$name', (document) => {
 
   test('the invoice: its screen, the list, the recent invoices, the CSV and the PDF', async () => {
     const { invoice: id, number } = ids.get(document.name)!;
-    const { inv, lineItems } = await getInvoiceDetail(id);
-    const totals = calculateDocumentTotals(toDisplayLineItems(lineItems), inv!.discount_percent);
+    const { invoice, lineItems } = await getInvoiceDetail(id);
+    const totals = calculateDocumentTotals(toDisplayLineItems(lineItems), invoice!.discount_percent);
     expect(Object.values(totals).map(toFixedTwo)).toEqual(document.figures);
-    const currency = inv!.currency;
+    const currency = invoice!.currency;
     const box = (
       <DocumentFigures
         totals={totals}
-        discountPercent={inv!.discount_percent}
+        discountPercent={invoice!.discount_percent}
         currency={currency}
         totalLabel="Total Due"
       />
     );
     expect(shownTexts(box, 'figure-row')).toEqual(detailFigures(document, 'Total Due'));
     const shown = shownFigures(document, '−');
-    const preview = <InvoicePreview invoice={toInvoicePdfData(inv!)} items={lineItems} business={businessProfile()} />;
+    const preview = (
+      <InvoicePreview invoice={toInvoicePdfData(invoice!)} items={lineItems} business={businessProfile()} />
+    );
     expect(shownTexts(preview, 'preview-total')).toEqual([
       `Subtotal${shown.subtotal}`,
       ...(shown.discounted
@@ -133,7 +136,7 @@ describe.each(halfCentDocuments)('$name', (document) => {
     expect([5, 6, 8, 10].map((column) => csvLine[column])).toEqual([taxable, vat, total, total]);
 
     const bytes = await renderPdfBytes(
-      <InvoicePdfDocument invoice={toInvoicePdfData(inv!)} items={lineItems} business={businessProfile()} />,
+      <InvoicePdfDocument invoice={toInvoicePdfData(invoice!)} items={lineItems} business={businessProfile()} />,
     );
     const expected = pdfFigures(document, lineItems, 'Total Due');
     expect(fragmentsInOrder(pdfLines(pdfFile(bytes)), expected)).toEqual(expected);

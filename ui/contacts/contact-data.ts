@@ -1,10 +1,9 @@
-import { useQuery } from '@tanstack/react-query';
+import { contactOptionsQueryKey } from '@/data/contact-options';
 import { selectFirstRow, type SqlValue } from '@/data/database';
-import { useInvalidatingMutation } from '@/data/invalidate';
 import { listConditions, searchCondition } from '@/data/list-conditions';
 import type { ListQueryParams, PagedResult } from '@/data/list-query';
 import { selectPagedList } from '@/data/paged-select';
-import { useReadById } from '@/data/read-by-id';
+import { recordQueries } from '@/data/record-queries';
 import { insertActiveRow, updateRow } from '@/data/record-writes';
 import type { Contact, ContactRole } from '@/data/records';
 
@@ -110,34 +109,20 @@ export function updateContact(id: string, data: ContactChanges): Promise<void> {
 }
 
 export const contactsQueryKey = 'contacts';
-export const contactOptionsQueryKey = 'contact-options';
 
-export function contactListKey(role: ContactRole, page: number, pageSize: number, search: string | undefined) {
-  return [contactsQueryKey, role, page, pageSize, search] as const;
-}
-
-export function contactKey(id: string) {
-  return ['contact', id] as const;
-}
-
-export function useContacts(role: ContactRole, page: number, pageSize: number, search: string | undefined) {
-  return useQuery({
-    queryKey: contactListKey(role, page, pageSize, search),
-    queryFn: () => listContacts({ role, page, pageSize, search }),
-  });
-}
-
-export function useContact(id: string | undefined) {
-  return useReadById(contactKey, getContact, id);
-}
-
-export function useCreateContact() {
-  return useInvalidatingMutation(createContact, () => [[contactsQueryKey], [contactOptionsQueryKey]]);
-}
-
-export function useUpdateContact() {
-  return useInvalidatingMutation(
-    ({ id, data }: { id: string; data: ContactChanges }) => updateContact(id, data),
-    (_nothing, { id }) => [[contactsQueryKey], [contactOptionsQueryKey], contactKey(id)],
-  );
-}
+export const {
+  listKey: contactListKey,
+  recordKey: contactKey,
+  useList: useContacts,
+  useRecord: useContact,
+  useCreate: useCreateContact,
+  useUpdate: useUpdateContact,
+} = recordQueries({
+  plural: contactsQueryKey,
+  singular: 'contact',
+  list: (role: ContactRole, page) => listContacts({ role, ...page }),
+  get: getContact,
+  create: createContact,
+  update: updateContact,
+  optionsKey: [contactOptionsQueryKey],
+});

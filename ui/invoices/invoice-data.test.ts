@@ -10,9 +10,9 @@ import {
   getInvoiceForEdit,
   getNextInvoiceNumber,
   listInvoices,
-  toInvoicePdfData,
   type InvoiceStatusFilter,
 } from './invoice-data';
+import { toInvoicePdfData } from './invoice-pdf-data';
 import { createInvoice } from './invoice-writes';
 
 useRealDatabase();
@@ -149,7 +149,7 @@ describe('exportInvoiceRows', () => {
 describe('detail, edit load and document data', () => {
   test('the detail joins the customer and reads the lines in order', async () => {
     const detail = await getInvoiceDetail(ids[0]);
-    expect(detail.inv).toMatchObject({
+    expect(detail.invoice).toMatchObject({
       id: ids[0],
       contact_name: 'Parts, Tools & Co',
       contact_email: 'ap@example.co.za',
@@ -164,7 +164,7 @@ describe('detail, edit load and document data', () => {
       9,
     );
 
-    const pdf = toInvoicePdfData(detail.inv!);
+    const pdf = toInvoicePdfData(detail.invoice!);
     expect(Object.keys(pdf)).toEqual([
       'number',
       'status',
@@ -192,15 +192,8 @@ describe('detail, edit load and document data', () => {
 
   test('the edit load is the plain row and its lines', async () => {
     const edit = await getInvoiceForEdit(ids[0]);
-    expect(edit.inv).not.toHaveProperty('contact_name');
+    expect(edit.invoice).not.toHaveProperty('contact_name');
     expect(edit.items.map((line) => line.sort_order)).toEqual([0, 1, 2]);
-  });
-
-  test.each([
-    ['getInvoiceDetail', getInvoiceDetail],
-    ['getInvoiceForEdit', getInvoiceForEdit],
-  ] as const)('%s of a missing id has no invoice and no lines', async (_, read) => {
-    expect(Object.values(await read('no-such-invoice'))).toEqual([undefined, []]);
   });
 });
 

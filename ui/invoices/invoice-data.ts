@@ -1,16 +1,15 @@
-import { selectFirstRow, selectRows } from '@/data/database';
+import { selectRows } from '@/data/database';
 import { afterKeyCondition, keysetPages, type PageKey } from '@/data/keyset-pages';
 import { withCondition } from '@/data/list-conditions';
 import type { ListQueryParams, PagedResult } from '@/data/list-query';
 import { selectPageFirst, selectPickedFirst } from '@/data/paged-select';
-import type { Invoice, InvoiceStatus, LineItem } from '@/data/records';
-import type { DocumentContactFields } from '@/documents/data/document-contact';
+import type { Invoice, InvoiceStatus } from '@/data/records';
 import { documentListConditions } from '@/documents/data/document-list-query';
-import { proposeNumber, type NumberProposal } from '@/documents/data/document-number';
+import type { NumberProposal } from '@/documents/data/document-number';
 import { documentQueries } from '@/documents/data/document-queries';
-import { readDocumentDetail, readDocumentForEdit } from '@/documents/data/document-reads';
-import type { InvoicePdfData } from '@/documents/pdf/document-template-props';
+import { documentReads, readNumberProposal, type DocumentEditLoad } from '@/documents/data/document-reads';
 import { sqlAmountPaid, sqlInvoiceFigures, sqlOutstanding } from './invoice-amounts';
+import type { InvoiceDetailData } from './invoice-pdf-data';
 
 export type InvoiceStatusFilter = InvoiceStatus | 'all';
 export type InvoiceListParams = ListQueryParams<{ status: InvoiceStatusFilter }>;
@@ -29,17 +28,7 @@ export interface InvoiceListRow {
   outstanding: number;
 }
 
-export type InvoiceWithContact = Invoice & DocumentContactFields;
-
-export interface InvoiceDetailData {
-  inv?: InvoiceWithContact;
-  lineItems: LineItem[];
-}
-
-export interface InvoiceEditData {
-  inv?: Invoice;
-  items: LineItem[];
-}
+export type InvoiceEditData = DocumentEditLoad<'invoice', Invoice>;
 
 export interface NextDocumentNumber extends NumberProposal {
   /** The payment terms, days. */
@@ -70,52 +59,24 @@ export function listInvoices(params: InvoiceListParams): Promise<PagedResult<Inv
   );
 }
 
-export async function getInvoiceDetail(id: string): Promise<InvoiceDetailData> {
-  const { row, lines } = await readDocumentDetail<Invoice>('invoices', id);
-  return { inv: row, lineItems: lines };
-}
+const invoiceReads = documentReads<'invoices', Invoice>('invoices');
 
-export async function getInvoiceForEdit(id: string): Promise<InvoiceEditData> {
-  const { row, lines } = await readDocumentForEdit<Invoice>('invoices', id);
-  return { inv: row, items: lines };
-}
+export const getInvoiceDetail: (id: string) => Promise<InvoiceDetailData> = invoiceReads.detail;
+
+export const getInvoiceForEdit: (id: string) => Promise<InvoiceEditData> = invoiceReads.edit;
 
 export async function getNextInvoiceNumber(): Promise<NextDocumentNumber> {
-  const profile = await selectFirstRow<{
-    invoice_prefix: string;
-    invoice_next_number: number;
-    payment_terms_days: number;
-    default_tax_rate: number;
-    default_currency: string;
-  }>(
-    'SELECT invoice_prefix, invoice_next_number, payment_terms_days, default_tax_rate, default_currency FROM business_profile LIMIT 1',
-  );
-  if (!profile) return { ...proposeNumber('INV-', 1, 15, 'ZAR'), terms: 30 };
-  const {
-    invoice_prefix: prefix,
-    invoice_next_number: next,
-    default_tax_rate: tax,
-    default_currency: currency,
-  } = profile;
-  return { ...proposeNumber(prefix, next, tax, currency), terms: profile.payment_terms_days };
+  const { proposal, paymentTermsDays } = await readNumberProposal('invoices');
+  return { ...proposal, terms: paymentTermsDays };
 }
 
-export interface InvoiceExportRow {
-  number: string;
-  display_name: string;
-  issue_date: string;
-  due_date: string;
-  status: InvoiceStatus;
-  currency: string;
+export type InvoiceExportRow = Omit<InvoiceListRow, 'id'> & {
   po_number: string;
   reference: string;
   doc_discount_percent: number;
   subtotal_excl_vat: number;
   vat_amount: number;
-  total: number;
-  amount_paid: number;
-  outstanding: number;
-}
+};
 
 const exportColumns =
   "i.number, COALESCE(c.display_name, '—') as display_name, i.issue_date, i.due_date, i.status, " +
@@ -162,32 +123,6 @@ export function exportInvoicePages(
       limit,
     );
   return keysetPages(readPage, (row) => [row.issue_date, row.id], pageSize);
-}
-
-export function toInvoicePdfData(inv: InvoiceWithContact): InvoicePdfData {
-  return {
-    number: inv.number,
-    status: inv.status,
-    issue_date: inv.issue_date,
-    due_date: inv.due_date,
-    paid_at: inv.paid_at,
-    currency: inv.currency,
-    discount_percent: inv.discount_percent,
-    notes: inv.notes,
-    terms_and_conditions: inv.terms_and_conditions,
-    po_number: inv.po_number,
-    reference: inv.reference,
-    contact_name: inv.contact_name,
-    contact_email: inv.contact_email,
-    contact_phone: inv.contact_phone,
-    contact_address_line1: inv.contact_address_line1,
-    contact_address_line2: inv.contact_address_line2,
-    contact_city: inv.contact_city,
-    contact_province: inv.contact_province,
-    contact_postal_code: inv.contact_postal_code,
-    contact_country: inv.contact_country,
-    contact_vat_number: inv.contact_vat_number,
-  };
 }
 
 export const invoicesQueryKey = 'invoices';

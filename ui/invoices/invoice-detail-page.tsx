@@ -5,7 +5,8 @@ import { Button } from '@/components/button';
 import type { InvoiceStatus } from '@/data/records';
 import { formatShortDate } from '@/documents/lines/format-short-date';
 import { DocumentDetail, DocumentPageButton } from '@/documents/screens/document-detail';
-import { useInvoiceDetail, type InvoiceWithContact } from './invoice-data';
+import { useInvoiceDetail } from './invoice-data';
+import type { InvoiceWithContact } from './invoice-pdf-data';
 import { MarkPaidDialog, VoidDialog } from './invoice-detail-dialogs';
 import { invoiceStatusLabel, invoiceStatusVariant } from './invoice-status';
 import { useMarkInvoicePaid, useVoidInvoice, voidRefusal } from './invoice-writes';
@@ -15,15 +16,15 @@ export function InvoiceDetailPage() {
     <DocumentDetail
       noun="invoice"
       useDetail={useInvoiceDetail}
-      document={(data) => data.inv}
-      view={(inv, refresh) => ({
-        badge: { variant: invoiceStatusVariant(inv.status), label: invoiceStatusLabel(inv.status) },
-        actions: <InvoiceActions inv={inv} refresh={refresh} />,
-        dueDate: { label: 'Due', value: inv.due_date },
-        moreFields: [{ label: 'Paid', value: formatShortDate(inv.paid_at), highlight: true }],
+      document={(data) => data.invoice}
+      view={(invoice, refresh) => ({
+        badge: { variant: invoiceStatusVariant(invoice.status), label: invoiceStatusLabel(invoice.status) },
+        actions: <InvoiceActions invoice={invoice} refresh={refresh} />,
+        dueDate: { label: 'Due', value: invoice.due_date },
+        moreFields: [{ label: 'Paid', value: formatShortDate(invoice.paid_at), highlight: true }],
         secondRow: [
-          { label: 'Customer PO', value: inv.po_number },
-          { label: 'Reference', value: inv.reference },
+          { label: 'Customer PO', value: invoice.po_number },
+          { label: 'Reference', value: invoice.reference },
         ],
         totalLabel: 'Total Due',
       })}
@@ -35,7 +36,7 @@ const offersMarkPaid = (status: InvoiceStatus) => status !== 'void' && status !=
 const offersEdit = (status: InvoiceStatus) => status !== 'void';
 const offersVoid = (status: InvoiceStatus) => status !== 'void' && status !== 'paid' && status !== 'partiallyPaid';
 
-function InvoiceActions({ inv, refresh }: { inv: InvoiceWithContact; refresh(): void }) {
+function InvoiceActions({ invoice, refresh }: { invoice: InvoiceWithContact; refresh(): void }) {
   const markPaid = useMarkInvoicePaid();
   const voidInvoice = useVoidInvoice();
   const [asking, setAsking] = useState<'mark-paid' | 'void' | null>(null);
@@ -43,7 +44,7 @@ function InvoiceActions({ inv, refresh }: { inv: InvoiceWithContact; refresh(): 
     open: asking === which,
     onOpenChange: (open: boolean) => setAsking(open ? which : null),
   });
-  const documentPath = `/invoices/${inv.id}`;
+  const documentPath = `/invoices/${invoice.id}`;
 
   // A failed action says why, and the screen reads the invoice again to show its current state
   // (the void refusal means it was paid meanwhile).
@@ -55,12 +56,12 @@ function InvoiceActions({ inv, refresh }: { inv: InvoiceWithContact; refresh(): 
     refresh();
   };
   const confirmMarkPaid = () =>
-    markPaid.mutate(inv.id, {
+    markPaid.mutate(invoice.id, {
       onSuccess: () => toast.success('Invoice marked as paid'),
       onError: failed('Mark paid', 'Failed to mark invoice as paid'),
     });
   const confirmVoid = () =>
-    voidInvoice.mutate(inv.id, {
+    voidInvoice.mutate(invoice.id, {
       onSuccess: () => toast.success('Invoice voided'),
       onError: failed('Void', 'Failed to void invoice'),
     });
@@ -68,14 +69,14 @@ function InvoiceActions({ inv, refresh }: { inv: InvoiceWithContact; refresh(): 
   return (
     <>
       <DocumentPageButton documentPath={documentPath} page="preview" />
-      {offersMarkPaid(inv.status) && (
+      {offersMarkPaid(invoice.status) && (
         <Button size="sm" disabled={markPaid.isPending} onClick={() => setAsking('mark-paid')}>
           <CircleCheckIcon />
           Mark Paid
         </Button>
       )}
-      {offersEdit(inv.status) && <DocumentPageButton documentPath={documentPath} page="edit" />}
-      {offersVoid(inv.status) && (
+      {offersEdit(invoice.status) && <DocumentPageButton documentPath={documentPath} page="edit" />}
+      {offersVoid(invoice.status) && (
         <Button
           variant="outline"
           size="sm"
@@ -88,7 +89,7 @@ function InvoiceActions({ inv, refresh }: { inv: InvoiceWithContact; refresh(): 
         </Button>
       )}
       <MarkPaidDialog {...dialogProps('mark-paid')} onConfirm={confirmMarkPaid} />
-      <VoidDialog number={inv.number} {...dialogProps('void')} onConfirm={confirmVoid} />
+      <VoidDialog number={invoice.number} {...dialogProps('void')} onConfirm={confirmVoid} />
     </>
   );
 }

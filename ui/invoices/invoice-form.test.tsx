@@ -4,7 +4,7 @@ import { beforeAll, describe, expect, test, vi } from 'vitest';
 import { executeSql, selectFirstRow, selectRows } from '@/data/database';
 import type { Invoice, LineItem } from '@/data/records';
 import { chooseOption } from '@/test/choose';
-import { documentEditor, useTimeZone } from '@/test/document-editor';
+import { chooseCustomer, documentEditor, useTimeZone } from '@/test/document-editor';
 import { freezeDate } from '@/test/frozen-date';
 import { insertCustomer, invoiceHeader, lineValues, workedLines } from '@/test/invoice-fixtures';
 import { spyOnOutcome } from '@/test/outcome-spies';
@@ -25,65 +25,12 @@ beforeAll(async () => {
   );
 });
 
-const { input, type, caption, lineRows, lineField, panelFigures, saveAndLand } = documentEditor('invoice');
+const { input, type, caption, lineRows, panelFigures, saveAndLand } = documentEditor('invoice');
 const counter = async () =>
   (await selectFirstRow<{ invoice_next_number: number }>('SELECT invoice_next_number FROM business_profile'))!
     .invoice_next_number;
 
-// The options arrive from the database after the picker opens.
-async function chooseCustomer(name: string) {
-  fireEvent.click(document.querySelector('[data-slot=contact-picker]')!);
-  fireEvent.click(await screen.findByText(name));
-}
-
-async function openNewInvoice() {
-  freezeDate('2026-03-05T22:30:00.000Z');
-  const route = renderRoute('/invoices/new');
-  await waitFor(() => expect(input('number').value).toBe('INV-0012'));
-  return route;
-}
-
 describe('new invoice', () => {
-  test('starts from the business profile and creates the invoice with the next number', async () => {
-    const outcome = spyOnOutcome();
-    const { router } = await openNewInvoice();
-    expect(caption()).toBe('New Invoice');
-    expect([input('issue-date').value, input('due-date').value]).toEqual(['2026-03-05', '2026-03-19']);
-    await waitFor(() => expect(lineRows()).toHaveLength(1));
-    expect(lineField(0, 'Tax%').value).toBe('15');
-    await chooseCustomer('Thandi Mokoena');
-    fireEvent.change(lineField(0, 'Description'), { target: { value: 'Consulting' } });
-    fireEvent.change(lineField(0, 'Unit Price'), { target: { value: '200' } });
-    expect(panelFigures()).toEqual([
-      'Subtotal (excl. VAT)$ 200.00',
-      'Discount (0%)$ 0.00',
-      'Taxable Amount$ 200.00',
-      'VAT$ 30.00',
-      'Total$ 230.00',
-    ]);
-    type('notes', 'Thank you – "baie dankie"');
-
-    const id = await saveAndLand(router);
-    expect(outcome.success).toHaveBeenCalledWith('Invoice created');
-    expect(await selectFirstRow<Invoice>('SELECT * FROM invoices WHERE id = ?', [id])).toMatchObject({
-      number: 'INV-0012',
-      status: 'draft',
-      issue_date: '2026-03-05',
-      due_date: '2026-03-19',
-      contact_id: 'customer-1',
-      currency: 'USD',
-      exchange_rate: 1,
-      notes: 'Thank you – "baie dankie"',
-    });
-    expect(
-      await selectRows(
-        'SELECT item_description, unit_price, tax_rate, sort_order FROM line_items WHERE invoice_id = ?',
-        [id],
-      ),
-    ).toEqual([{ item_description: 'Consulting', unit_price: 200, tax_rate: 15, sort_order: 0 }]);
-    expect(await counter()).toBe(13);
-  });
-
   test.each([100_000_000, -5])(
     'stored payment terms of %s days give the usual 30 days, not a broken screen',
     async (terms) => {

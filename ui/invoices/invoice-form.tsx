@@ -40,7 +40,7 @@ const invoiceFormSetup: DocumentFormSetup<InvoiceHeaderValues, NextDocumentNumbe
   // The due date follows the business's payment terms.
   adoptProposal: (form, proposal) => form.setValue('due_date', dueDateAfterTerms(new Date(), proposal.terms)),
   useEditLoad: useInvoiceForEdit,
-  pickStored: (load) => (load.inv ? { row: load.inv, lines: load.items } : null),
+  pickStored: (load) => (load.invoice ? { row: load.invoice, lines: load.items } : null),
   useCreate: useCreateInvoice,
   useUpdate: useUpdateInvoice,
 };

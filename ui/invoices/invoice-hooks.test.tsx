@@ -26,8 +26,8 @@ test.each([
     what: 'create',
     run: () =>
       mutateWith(useCreateInvoice, {
-        data: invoiceHeader({ number: 'INV-0004' }),
-        lineItems: workedLines,
+        header: invoiceHeader({ number: 'INV-0004' }),
+        lines: workedLines,
         incrementNumber: true,
       }),
     keys: (id: unknown) => [
@@ -41,7 +41,7 @@ test.each([
   {
     what: 'update',
     run: () =>
-      mutateWith(useUpdateInvoice, { id: ids.draft, data: invoiceHeader({ number: 'INV-0001' }), lineItems: [] }),
+      mutateWith(useUpdateInvoice, { id: ids.draft, header: invoiceHeader({ number: 'INV-0001' }), lines: [] }),
     keys: () => [
       ['invoices'],
       ['invoice-detail', ids.draft],
@@ -85,8 +85,8 @@ test.each([
     what: 'a create without a customer',
     run: () =>
       mutateWith(useCreateInvoice, {
-        data: invoiceHeader({ number: 'INV-0009', contact_id: null }),
-        lineItems: [],
+        header: invoiceHeader({ number: 'INV-0009', contact_id: null }),
+        lines: [],
         incrementNumber: true,
       }),
   },

@@ -42,7 +42,7 @@ export type NewInvoiceHeader = NewDocumentHeader<InvoiceHeaderValues>;
 /** What a create writes for a header value that is null or absent; also a new invoice's start values. */
 export const invoiceCreateDefaults = { ...documentCreateDefaults, po_number: '' } as const;
 
-const invoiceKind: DocumentKind<keyof InvoiceHeaderValues> = {
+export const invoiceKind: DocumentKind<keyof InvoiceHeaderValues> = {
   table: 'invoices',
   lineOwner: 'invoice_id',
   counter: 'invoice_next_number',
@@ -81,15 +81,15 @@ export async function voidInvoice(id: string): Promise<void> {
 
 export function useCreateInvoice() {
   return useInvalidatingMutation(
-    ({ data, lineItems, incrementNumber }: CreateDocumentInput<InvoiceHeaderValues>) =>
-      createInvoice(data, lineItems, incrementNumber),
+    ({ header, lines, incrementNumber }: CreateDocumentInput<InvoiceHeaderValues>) =>
+      createInvoice(header, lines, incrementNumber),
     (id) => [[invoicesQueryKey], invoiceDetailKey(id), nextInvoiceNumberKey, dashboardStatsKey],
   );
 }
 
 export function useUpdateInvoice() {
   return useInvalidatingMutation(
-    ({ id, data, lineItems }: UpdateDocumentInput<InvoiceHeaderValues>) => updateInvoice(id, data, lineItems),
+    ({ id, header, lines }: UpdateDocumentInput<InvoiceHeaderValues>) => updateInvoice(id, header, lines),
     (_, { id }) => [
       [invoicesQueryKey],
       invoiceDetailKey(id),

@@ -1,10 +1,10 @@
 import { Badge } from '@/components/badge';
 import { Card } from '@/components/card';
+import { CategoryDot } from '@/components/category-dot';
 import { ListTableBody, ListTableHeader } from '@/components/list-table';
 import { mergeClassNames } from '@/components/merge-class-names';
 import type { Category } from '@/data/records';
 import { useCategories } from './category-data';
-import { CategoryDot } from './category-dot';
 
 // A Map, so that a stored type such as "constructor" gets no colours of an object's prototype.
 export const categoryTypeClasses: ReadonlyMap<string, string> = new Map([

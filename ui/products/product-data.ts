@@ -1,13 +1,11 @@
-import { useQuery } from '@tanstack/react-query';
 import { selectFirstRow, type SqlValue } from '@/data/database';
-import { useInvalidatingMutation } from '@/data/invalidate';
 import { filterCondition, listConditions, searchCondition } from '@/data/list-conditions';
 import type { ListQueryParams, PagedResult } from '@/data/list-query';
 import { selectPagedList } from '@/data/paged-select';
-import { useReadById } from '@/data/read-by-id';
+import { productOptionsQueryKey } from '@/data/product-options';
+import { recordQueries } from '@/data/record-queries';
 import { insertActiveRow, updateRow } from '@/data/record-writes';
 import type { Product, ProductType } from '@/data/records';
-import { productOptionsQueryKey } from '@/documents/data/product-options';
 
 export type ProductTypeFilter = ProductType | 'all';
 export type ProductListParams = ListQueryParams<{ type: ProductTypeFilter }>;
@@ -109,33 +107,20 @@ export function updateProduct(id: string, data: ProductChanges): Promise<void> {
 
 export const productsQueryKey = 'products';
 
-export function productListKey(type: ProductTypeFilter, page: number, pageSize: number, search: string | undefined) {
-  return [productsQueryKey, type, page, pageSize, search] as const;
-}
-
-export function productKey(id: string) {
-  return ['product', id] as const;
-}
-
-export function useProducts(type: ProductTypeFilter, page: number, pageSize: number, search: string | undefined) {
-  return useQuery({
-    queryKey: productListKey(type, page, pageSize, search),
-    queryFn: () => listProducts({ type, page, pageSize, search }),
-  });
-}
-
-export function useProduct(id: string | undefined) {
-  return useReadById(productKey, getProduct, id);
-}
-
 // The line editors' product pickers read their own list: it must offer what was just saved.
-export function useCreateProduct() {
-  return useInvalidatingMutation(createProduct, () => [[productsQueryKey], productOptionsQueryKey]);
-}
-
-export function useUpdateProduct() {
-  return useInvalidatingMutation(
-    ({ id, data }: { id: string; data: ProductChanges }) => updateProduct(id, data),
-    (_nothing, { id }) => [[productsQueryKey], productOptionsQueryKey, productKey(id)],
-  );
-}
+export const {
+  listKey: productListKey,
+  recordKey: productKey,
+  useList: useProducts,
+  useRecord: useProduct,
+  useCreate: useCreateProduct,
+  useUpdate: useUpdateProduct,
+} = recordQueries({
+  plural: productsQueryKey,
+  singular: 'product',
+  list: (type: ProductTypeFilter, page) => listProducts({ type, ...page }),
+  get: getProduct,
+  create: createProduct,
+  update: updateProduct,
+  optionsKey: productOptionsQueryKey,
+});

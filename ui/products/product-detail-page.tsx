@@ -1,5 +1,6 @@
 import { useParams } from 'react-router';
 import { Badge } from '@/components/badge';
+import { CategoryDot } from '@/components/category-dot';
 import { CentredLine } from '@/components/centred-line';
 import { BackLink, DetailHeader } from '@/components/detail-header';
 import { mergeClassNames } from '@/components/merge-class-names';
@@ -10,7 +11,6 @@ import { capitalised } from '@/data/capitalised';
 import { formatCurrency } from '@/data/money';
 import type { Product } from '@/data/records';
 import { useCategories } from './category-data';
-import { CategoryDot } from './category-dot';
 import { formatMargin, isLowStock, marginClassName, priceFigures } from './price-figures';
 import { useProduct } from './product-data';
 import { productTypeVariant } from './product-types';

@@ -1,5 +1,6 @@
 import type { ComponentProps, ReactNode } from 'react';
 import { Controller, useWatch, type UseFormReturn } from 'react-hook-form';
+import { CategoryDot } from '@/components/category-dot';
 import { FormField } from '@/components/form-field';
 import { FormSelect } from '@/components/form-select';
 import { Input } from '@/components/input';
@@ -9,7 +10,6 @@ import { SelectItem } from '@/components/select';
 import { Textarea } from '@/components/textarea';
 import { useDefaultCurrency } from '@/data/business-profile';
 import { useCategoryOptions } from './category-data';
-import { CategoryDot } from './category-dot';
 import { formatMargin, marginClassName, priceFigures } from './price-figures';
 import type { ProductFormValues } from './product-form-values';
 import { VatStrip } from './vat-strip';

@@ -1,7 +1,7 @@
-import { useQuery } from '@tanstack/react-query';
 import { filterCondition, listConditions, searchCondition } from '@/data/list-conditions';
 import type { ListQueryParams, PagedResult } from '@/data/list-query';
 import { selectPagedList } from '@/data/paged-select';
+import { listQueries } from '@/data/record-queries';
 import type { ExpenseStatus } from '@/data/records';
 import type { ExpenseStatusFilter } from './purchasing-status';
 
@@ -40,9 +40,6 @@ export function listExpenses(params: ExpenseListParams): Promise<PagedResult<Exp
   );
 }
 
-export function useExpenses(status: ExpenseStatusFilter, page: number, pageSize: number, search?: string) {
-  return useQuery({
-    queryKey: ['expenses', status, page, pageSize, search],
-    queryFn: () => listExpenses({ status, page, pageSize, search }),
-  });
-}
+export const { useList: useExpenses } = listQueries('expenses', (status: ExpenseStatusFilter, page) =>
+  listExpenses({ status, ...page }),
+);

@@ -1,10 +1,10 @@
 import { useNavigate } from 'react-router';
 import { Badge } from '@/components/badge';
+import { CategoryDot } from '@/components/category-dot';
 import { ListRow } from '@/components/list-row';
 import { useDefaultCurrency } from '@/data/business-profile';
 import { capitalised } from '@/data/capitalised';
 import { formatCurrency } from '@/data/money';
-import { CategoryDot } from '@/products/category-dot';
 import { useListState } from '@/shell/list-state';
 import { useExpenses, type ExpenseListRow } from './expense-data';
 import { PurchasingList, purchasingRowClassName } from './purchasing-list';

@@ -1,7 +1,7 @@
-import { useQuery } from '@tanstack/react-query';
 import { filterCondition, listConditions, searchCondition } from '@/data/list-conditions';
 import type { ListQueryParams, PagedResult } from '@/data/list-query';
 import { selectPageFirst } from '@/data/paged-select';
+import { listQueries } from '@/data/record-queries';
 import type { PurchaseOrderStatus } from '@/data/records';
 import { sqlDocumentFigures } from '@/documents/lines/line-items';
 import type { PurchaseOrderStatusFilter } from './purchasing-status';
@@ -42,9 +42,7 @@ export function listPurchaseOrders(params: PurchaseOrderListParams): Promise<Pag
   );
 }
 
-export function usePurchaseOrders(status: PurchaseOrderStatusFilter, page: number, pageSize: number, search?: string) {
-  return useQuery({
-    queryKey: ['purchase-orders', status, page, pageSize, search],
-    queryFn: () => listPurchaseOrders({ status, page, pageSize, search }),
-  });
-}
+export const { useList: usePurchaseOrders } = listQueries(
+  'purchase-orders',
+  (status: PurchaseOrderStatusFilter, page) => listPurchaseOrders({ status, ...page }),
+);

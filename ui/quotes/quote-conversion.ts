@@ -8,31 +8,17 @@ import { documentCreateStatements, type DocumentKind } from '@/documents/data/do
 import { dueDateAfterTerms, toIsoDate } from '@/documents/lines/dates';
 import { toDisplayLineItems, toLineValues } from '@/documents/lines/line-items';
 import { invoiceDetailKey, invoicesQueryKey, nextInvoiceNumberKey } from '@/invoices/invoice-data';
+import { invoiceHeaderColumns, invoiceKind } from '@/invoices/invoice-writes';
 import { getQuoteDetail, quoteDetailKey, quoteEditKey, quotesQueryKey } from './quote-data';
 
 export const missingProfile = 'Business profile not found';
 export const missingQuote = 'Quote not found';
 
-// The invoice a quote becomes: its header values and its origin. `po_number` keeps its column default.
+// The invoice a quote becomes: the editor's header values but the customer's PO number, which keeps
+// its column default, and its origin.
 const invoiceFromQuote: DocumentKind<keyof Invoice> = {
-  table: 'invoices',
-  lineOwner: 'invoice_id',
-  counter: 'invoice_next_number',
-  headerColumns: [
-    'number',
-    'status',
-    'issue_date',
-    'due_date',
-    'contact_id',
-    'currency',
-    'exchange_rate',
-    'discount_percent',
-    'discount_label',
-    'notes',
-    'terms_and_conditions',
-    'reference',
-    'converted_from_quote_id',
-  ],
+  ...invoiceKind,
+  headerColumns: [...invoiceHeaderColumns.filter((column) => column !== 'po_number'), 'converted_from_quote_id'],
   createDefaults: {},
 };
 

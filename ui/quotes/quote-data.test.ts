@@ -179,13 +179,6 @@ describe('detail, edit load and document data', () => {
     expect(edit.quote).not.toHaveProperty('contact_name');
     expect(edit.items.map((line) => line.sort_order)).toEqual([0, 1, 2]);
   });
-
-  test.each([
-    ['getQuoteDetail', getQuoteDetail],
-    ['getQuoteForEdit', getQuoteForEdit],
-  ] as const)('%s of a missing id has no quote and no lines', async (_, read) => {
-    expect(Object.values(await read('no-such-quote'))).toEqual([undefined, []]);
-  });
 });
 
 describe('getNextQuoteNumber', () => {

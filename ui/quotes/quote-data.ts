@@ -1,11 +1,10 @@
-import { selectFirstRow } from '@/data/database';
 import type { ListQueryParams, PagedResult } from '@/data/list-query';
 import { selectPageFirst } from '@/data/paged-select';
-import type { LineItem, Quote, QuoteStatus } from '@/data/records';
+import type { Quote, QuoteStatus } from '@/data/records';
 import { documentListConditions } from '@/documents/data/document-list-query';
-import { proposeNumber, type NumberProposal } from '@/documents/data/document-number';
+import type { NumberProposal } from '@/documents/data/document-number';
 import { documentQueries } from '@/documents/data/document-queries';
-import { readDocumentDetail, readDocumentForEdit } from '@/documents/data/document-reads';
+import { documentReads, readNumberProposal, type DocumentEditLoad } from '@/documents/data/document-reads';
 import { sqlDocumentFigures } from '@/documents/lines/line-items';
 import type { QuoteDetailData } from './quote-pdf-data';
 
@@ -25,10 +24,7 @@ export interface QuoteListRow {
   total: number;
 }
 
-export interface QuoteEditData {
-  quote?: Quote;
-  items: LineItem[];
-}
+export type QuoteEditData = DocumentEditLoad<'quote', Quote>;
 
 /** A new quote's proposed number and the business's tax rate and currency. */
 export type NextQuoteNumber = NumberProposal;
@@ -53,31 +49,15 @@ export function listQuotes(params: QuoteListParams): Promise<PagedResult<QuoteLi
   );
 }
 
-export async function getQuoteDetail(id: string): Promise<QuoteDetailData> {
-  const { row, lines } = await readDocumentDetail<Quote>('quotes', id);
-  return { quote: row, lineItems: lines };
-}
+const quoteReads = documentReads<'quotes', Quote>('quotes');
 
-export async function getQuoteForEdit(id: string): Promise<QuoteEditData> {
-  const { row, lines } = await readDocumentForEdit<Quote>('quotes', id);
-  return { quote: row, items: lines };
-}
+export const getQuoteDetail: (id: string) => Promise<QuoteDetailData> = quoteReads.detail;
+
+export const getQuoteForEdit: (id: string) => Promise<QuoteEditData> = quoteReads.edit;
 
 /** Only reads: the counter advances when a quote is created. */
 export async function getNextQuoteNumber(): Promise<NextQuoteNumber> {
-  const profile = await selectFirstRow<{
-    quote_prefix: string;
-    quote_next_number: number;
-    default_tax_rate: number;
-    default_currency: string;
-  }>('SELECT quote_prefix, quote_next_number, default_tax_rate, default_currency FROM business_profile LIMIT 1');
-  if (!profile) return proposeNumber('Q-', 1, 15, 'ZAR');
-  return proposeNumber(
-    profile.quote_prefix,
-    profile.quote_next_number,
-    profile.default_tax_rate,
-    profile.default_currency,
-  );
+  return (await readNumberProposal('quotes')).proposal;
 }
 
 export const quotesQueryKey = 'quotes';

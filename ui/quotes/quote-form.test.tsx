@@ -4,8 +4,7 @@ import { beforeAll, describe, expect, test } from 'vitest';
 import { executeSql, selectFirstRow, selectRows } from '@/data/database';
 import type { Quote } from '@/data/records';
 import { chooseOption } from '@/test/choose';
-import { documentEditor, useTimeZone } from '@/test/document-editor';
-import { freezeDate } from '@/test/frozen-date';
+import { documentEditor } from '@/test/document-editor';
 import { insertCustomer, workedLines } from '@/test/invoice-fixtures';
 import { spyOnOutcome } from '@/test/outcome-spies';
 import { quoteHeader } from '@/test/quote-fixtures';
@@ -17,71 +16,15 @@ import { createQuote } from './quote-writes';
 const database = useRealDatabase();
 useScreenTests(database);
 
-useTimeZone('Africa/Johannesburg');
-beforeAll(async () => {
-  await insertCustomer('customer-1', 'Thandi Mokoena');
-  await executeSql(
-    "UPDATE business_profile SET quote_prefix = 'QUO-', quote_next_number = 5, default_tax_rate = 0, default_currency = 'USD'",
-  );
-});
+beforeAll(() => insertCustomer('customer-1', 'Thandi Mokoena'));
 
-const { input, type, caption, lineRows, lineField, panelFigures, saveAndLand } = documentEditor('quote');
+const { input, type, caption, lineRows, panelFigures, saveAndLand } = documentEditor('quote');
 const statusSelect = () => screen.getByRole('combobox', { name: 'Status' });
 const counters = () =>
   selectFirstRow('SELECT quote_next_number AS quote, invoice_next_number AS invoice FROM business_profile');
 const storedQuote = (id: string) => selectFirstRow<Quote>('SELECT * FROM quotes WHERE id = ?', [id]);
 
 const chooseStatus = (status: string) => chooseOption(statusSelect(), status);
-
-describe('new quote', () => {
-  test('starts from the quote counter, valid for 30 days, and is created without a customer under a typed number', async () => {
-    const outcome = spyOnOutcome();
-    const before = (await counters()) as { quote: number; invoice: number };
-    freezeDate('2026-03-15T12:00:00.000Z');
-    const { router } = renderRoute('/quotes/new');
-    await waitFor(() => expect(input('number').value).toBe('QUO-0005'));
-    expect(caption()).toBe('New Quote');
-    expect([input('issue-date').value, input('expiry-date').value]).toEqual(['2026-03-15', '2026-04-14']);
-    // The business's tax rate: 0 here.
-    await waitFor(() => expect(lineRows()).toHaveLength(1));
-    expect(lineField(0, 'Tax%').value).toBe('0');
-    type('issue-date', '2026-03-20');
-    expect(input('expiry-date').value).toBe('2026-04-14');
-
-    type('number', 'QUO-SPECIAL');
-    fireEvent.change(lineField(0, 'Description'), { target: { value: 'Site visit' } });
-    fireEvent.change(lineField(0, 'Unit Price'), { target: { value: '250' } });
-    expect(panelFigures()).toEqual([
-      'Subtotal (excl. VAT)$ 250.00',
-      'Discount (0%)$ 0.00',
-      'Taxable Amount$ 250.00',
-      'VAT$ 0.00',
-      'Total$ 250.00',
-    ]);
-    type('notes', 'Prices hold for "30" days');
-
-    const id = await saveAndLand(router);
-    expect(outcome.success).toHaveBeenCalledWith('Quote created');
-    expect(await storedQuote(id)).toMatchObject({
-      number: 'QUO-SPECIAL',
-      status: 'draft',
-      issue_date: '2026-03-20',
-      expiry_date: '2026-04-14',
-      contact_id: null,
-      currency: 'USD',
-      exchange_rate: 1,
-      discount_label: 'Discount',
-      notes: 'Prices hold for "30" days',
-    });
-    expect(
-      await selectRows('SELECT item_description, unit_price, tax_rate, sort_order FROM line_items WHERE quote_id = ?', [
-        id,
-      ]),
-    ).toEqual([{ item_description: 'Site visit', unit_price: 250, tax_rate: 0, sort_order: 0 }]);
-    // The proposed number is used up all the same; the invoice counter does not move.
-    expect(await counters()).toEqual({ quote: before.quote + 1, invoice: before.invoice });
-  });
-});
 
 describe('edit quote', () => {
   async function openEditor(id: string, number: string) {

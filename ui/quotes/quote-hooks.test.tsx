@@ -24,8 +24,8 @@ test.each([
     what: 'create',
     run: () =>
       mutateWith(useCreateQuote, {
-        data: quoteHeader({ number: 'QUO-0004' }),
-        lineItems: workedLines,
+        header: quoteHeader({ number: 'QUO-0004' }),
+        lines: workedLines,
         incrementNumber: true,
       }),
     keys: (id: unknown) => [
@@ -38,7 +38,7 @@ test.each([
   },
   {
     what: 'update',
-    run: () => mutateWith(useUpdateQuote, { id: ids.edited, data: quoteHeader({ number: 'QUO-0001' }), lineItems: [] }),
+    run: () => mutateWith(useUpdateQuote, { id: ids.edited, header: quoteHeader({ number: 'QUO-0001' }), lines: [] }),
     keys: () => [
       ['quotes'],
       ['quote-detail', ids.edited],
@@ -72,7 +72,7 @@ test.each([
   {
     what: 'a create under a number another quote has',
     run: () =>
-      mutateWith(useCreateQuote, { data: quoteHeader({ number: 'QUO-0001' }), lineItems: [], incrementNumber: true }),
+      mutateWith(useCreateQuote, { header: quoteHeader({ number: 'QUO-0001' }), lines: [], incrementNumber: true }),
   },
   {
     what: 'a conversion of a quote without a customer',

@@ -57,18 +57,18 @@ export function updateQuote(id: string, header: QuoteHeaderValues, lines: readon
   return updateDocument(quoteKind, id, header, lines);
 }
 
-// Quote saves touch no invoice and no dashboard figure.
+// Quote saves touch no invoice, but the dashboard counts the open quotes.
 export function useCreateQuote() {
   return useInvalidatingMutation(
-    ({ data, lineItems, incrementNumber }: CreateDocumentInput<QuoteHeaderValues>) =>
-      createQuote(data, lineItems, incrementNumber),
+    ({ header, lines, incrementNumber }: CreateDocumentInput<QuoteHeaderValues>) =>
+      createQuote(header, lines, incrementNumber),
     (id) => [[quotesQueryKey], quoteDetailKey(id), nextQuoteNumberKey, dashboardStatsKey],
   );
 }
 
 export function useUpdateQuote() {
   return useInvalidatingMutation(
-    ({ id, data, lineItems }: UpdateDocumentInput<QuoteHeaderValues>) => updateQuote(id, data, lineItems),
+    ({ id, header, lines }: UpdateDocumentInput<QuoteHeaderValues>) => updateQuote(id, header, lines),
     (_, { id }) => [[quotesQueryKey], quoteDetailKey(id), quoteEditKey(id), nextQuoteNumberKey, dashboardStatsKey],
   );
 }

@@ -13,6 +13,12 @@ export function useTimeZone(zone: string): void {
   });
 }
 
+/** Opens the customer picker and chooses `name`: the options arrive from the database after it opens. */
+export async function chooseCustomer(name: string) {
+  fireEvent.click(document.querySelector('[data-slot=contact-picker]')!);
+  fireEvent.click(await screen.findByText(name));
+}
+
 /** The editor whose inputs' ids start with `noun` ("invoice-number") and that saves to `/${noun}s/<id>`. */
 export function documentEditor(noun: 'invoice' | 'quote') {
   const input = (name: string) => document.getElementById(`${noun}-${name}`) as HTMLInputElement;

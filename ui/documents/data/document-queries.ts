@@ -2,6 +2,7 @@ import { useQuery } from '@tanstack/react-query';
 import type { PagedResult } from '@/data/list-query';
 import { nextNumberKey as proposalKey } from '@/data/query-keys';
 import { useReadById } from '@/data/read-by-id';
+import { listQueries } from '@/data/record-queries';
 
 export interface DocumentReads<Filter extends string, Row, Detail, EditLoad, Proposal> {
   list(params: { status: Filter; page: number; pageSize: number; search?: string }): Promise<PagedResult<Row>>;
@@ -19,8 +20,7 @@ export function documentQueries<Filter extends string, Row, Detail, EditLoad, Pr
   names: { plural: 'invoices' | 'quotes'; singular: 'invoice' | 'quote' },
   reads: DocumentReads<Filter, Row, Detail, EditLoad, Proposal>,
 ) {
-  const listKey = (status: Filter, page: number, pageSize: number, search: string | undefined) =>
-    [names.plural, status, page, pageSize, search] as const;
+  const { useList } = listQueries(names.plural, (status: Filter, page) => reads.list({ status, ...page }));
   const detailKey = (id: string) => [`${names.singular}-detail`, id] as const;
   const editKey = (id: string) => [`${names.singular}-edit`, id] as const;
   const nextNumberKey = proposalKey(names.singular);
@@ -28,11 +28,7 @@ export function documentQueries<Filter extends string, Row, Detail, EditLoad, Pr
     detailKey,
     editKey,
     nextNumberKey,
-    useList: (status: Filter, page: number, pageSize: number, search: string | undefined) =>
-      useQuery({
-        queryKey: listKey(status, page, pageSize, search),
-        queryFn: () => reads.list({ status, page, pageSize, search }),
-      }),
+    useList,
     useDetail: (id: string | undefined) => useReadById(detailKey, reads.detail, id),
     useEdit: (id: string | undefined) => useReadById(editKey, reads.edit, id),
     useNextNumber: (enabled: boolean) => useQuery({ queryKey: nextNumberKey, queryFn: reads.nextNumber, enabled }),

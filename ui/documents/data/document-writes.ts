@@ -35,16 +35,16 @@ export type NewDocumentHeader<Header> = { [Field in keyof Header]?: Header[Field
 
 /** What a create mutation of either kind takes. */
 export interface CreateDocumentInput<Header> {
-  data: NewDocumentHeader<Header>;
-  lineItems: readonly LineValues[];
+  header: NewDocumentHeader<Header>;
+  lines: readonly LineValues[];
   incrementNumber: boolean;
 }
 
 /** What an update mutation of either kind takes. */
 export interface UpdateDocumentInput<Header> {
   id: string;
-  data: Header;
-  lineItems: readonly LineValues[];
+  header: Header;
+  lines: readonly LineValues[];
 }
 
 type HeaderValues<Column extends string> = Readonly<Record<Column, SqlValue>>;

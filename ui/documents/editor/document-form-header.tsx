@@ -1,9 +1,9 @@
 import type { ReactNode } from 'react';
 import { Controller, type FieldValues, type Path, type UseFormReturn } from 'react-hook-form';
+import { ContactPicker } from '@/components/contact-picker';
 import { FormField } from '@/components/form-field';
 import { Input } from '@/components/input';
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from '@/components/select';
-import { ContactPicker } from '@/contacts/contact-picker';
 
 /** The header fields of every document editor that this band edits. */
 export interface DocumentHeaderFields {

@@ -1,9 +1,10 @@
 // @vitest-environment jsdom
 import { fireEvent, screen, waitFor, within } from '@testing-library/react';
 import { beforeAll, describe, expect, test } from 'vitest';
-import { executeSql, selectFirstRow, selectRows } from '@/data/database';
-import { documentEditor } from '@/test/document-editor';
+import { executeSql, selectFirstRow, selectRows, type SqlValue } from '@/data/database';
+import { chooseCustomer, documentEditor, useTimeZone } from '@/test/document-editor';
 import { invoiceKind, quoteKind, type DocumentKindUnderTest } from '@/test/document-kinds';
+import { freezeDate } from '@/test/frozen-date';
 import { failFirstStatement, holdStatements, injectedFailure } from '@/test/injected-failure';
 import { insertCustomer, lineValues } from '@/test/invoice-fixtures';
 import { spyOnOutcome } from '@/test/outcome-spies';
@@ -17,15 +18,71 @@ import { returnToWindow } from '@/test/window-return';
 const database = useRealDatabase();
 useScreenTests(database);
 
+// The new documents' moments fall at different hours of the UTC day than of Johannesburg's: the
+// editor's "today" is the UTC date.
+useTimeZone('Africa/Johannesburg');
+
 // A business rate other than 15 %, so a blank line's own 15 % shows.
+const businessTaxRate = 7.5;
 beforeAll(async () => {
   await insertCustomer('customer-1', 'Thandi Mokoena');
-  await executeSql('UPDATE business_profile SET default_tax_rate = 7.5');
+  await executeSql('UPDATE business_profile SET default_tax_rate = ?', [businessTaxRate]);
 });
 
+type Editor = ReturnType<typeof documentEditor>;
+
+/**
+ * A new document as the editor starts it from the business profile (`profile`, at `moment`), what
+ * the kind's own fields take (`fill`), one line, and what is stored.
+ */
+interface Creation {
+  profile: { prefixColumn: string; prefix: string; next: number; tax: number };
+  /** The number the editor proposes. */
+  proposed: string;
+  moment: string;
+  dates: Record<string, string>;
+  fill(editor: Editor): Promise<void>;
+  line: { description: string; price: string };
+  figures: string[];
+  notes: string;
+  row: Record<string, SqlValue>;
+  lines: Record<string, SqlValue>[];
+}
+
 const kinds = [
-  // A new invoice has no customer until one is chosen.
-  { ...invoiceKind, refusal: 'without a customer', refuse: async () => {} },
+  {
+    ...invoiceKind,
+    // A new invoice has no customer until one is chosen.
+    refusal: 'without a customer',
+    refuse: async () => {},
+    // 00:30 on 6 March in Johannesburg, still 5 March in UTC; due after the business's 14 days.
+    creation: {
+      profile: { prefixColumn: 'invoice_prefix', prefix: 'INV-', next: 12, tax: 15 },
+      proposed: 'INV-0012',
+      moment: '2026-03-05T22:30:00.000Z',
+      dates: { 'issue-date': '2026-03-05', 'due-date': '2026-03-19' },
+      fill: () => chooseCustomer('Thandi Mokoena'),
+      line: { description: 'Consulting', price: '200' },
+      figures: [
+        'Subtotal (excl. VAT)$ 200.00',
+        'Discount (0%)$ 0.00',
+        'Taxable Amount$ 200.00',
+        'VAT$ 30.00',
+        'Total$ 230.00',
+      ],
+      notes: 'Thank you – "baie dankie"',
+      row: {
+        number: 'INV-0012',
+        status: 'draft',
+        issue_date: '2026-03-05',
+        due_date: '2026-03-19',
+        contact_id: 'customer-1',
+        currency: 'USD',
+        exchange_rate: 1,
+      },
+      lines: [{ item_description: 'Consulting', unit_price: 200, tax_rate: 15, sort_order: 0 }],
+    } satisfies Creation,
+  },
   {
     ...quoteKind,
     refusal: 'under a number another quote has',
@@ -33,15 +90,54 @@ const kinds = [
       await quoteKind.store({ number: 'QUO-TAKEN' });
       type('number', 'QUO-TAKEN');
     },
+    // Valid for 30 days; the business's rate is 0. A later issue date leaves the expiry date as it
+    // was, a quote goes without a customer, and a typed number still uses up the proposed one.
+    creation: {
+      profile: { prefixColumn: 'quote_prefix', prefix: 'QUO-', next: 5, tax: 0 },
+      proposed: 'QUO-0005',
+      moment: '2026-03-15T12:00:00.000Z',
+      dates: { 'issue-date': '2026-03-15', 'expiry-date': '2026-04-14' },
+      fill: async ({ input, type }: Editor) => {
+        type('issue-date', '2026-03-20');
+        expect(input('expiry-date').value).toBe('2026-04-14');
+        type('number', 'QUO-SPECIAL');
+      },
+      line: { description: 'Site visit', price: '250' },
+      figures: [
+        'Subtotal (excl. VAT)$ 250.00',
+        'Discount (0%)$ 0.00',
+        'Taxable Amount$ 250.00',
+        'VAT$ 0.00',
+        'Total$ 250.00',
+      ],
+      notes: 'Prices hold for "30" days',
+      row: {
+        number: 'QUO-SPECIAL',
+        status: 'draft',
+        issue_date: '2026-03-20',
+        expiry_date: '2026-04-14',
+        contact_id: null,
+        currency: 'USD',
+        exchange_rate: 1,
+        discount_label: 'Discount',
+      },
+      lines: [{ item_description: 'Site visit', unit_price: 250, tax_rate: 0, sort_order: 0 }],
+    } satisfies Creation,
   },
 ];
+
+const counters = () =>
+  selectFirstRow<{ invoice: number; quote: number }>(
+    'SELECT invoice_next_number AS invoice, quote_next_number AS quote FROM business_profile',
+  );
 
 let serial = 0;
 const store = (kind: DocumentKindUnderTest, lines = [lineValues()]) => kind.store({ number: `DOC-${++serial}` }, lines);
 
 for (const kind of kinds) {
   describe(`the ${kind.noun} editor`, () => {
-    const { input, type, submitButton, lineRows, lineField, saveAndLand } = documentEditor(kind.noun);
+    const editor = documentEditor(kind.noun);
+    const { input, type, submitButton, lineRows, lineField, saveAndLand } = editor;
     const editRead = new RegExp(`^SELECT \\* FROM ${kind.table} WHERE id = \\?$`);
     const stored = (id: string) => selectFirstRow(`SELECT * FROM ${kind.table} WHERE id = ?`, [id]);
     const storedLines = (id: string) =>
@@ -58,6 +154,45 @@ for (const kind of kinds) {
       await waitFor(() => expect(input('number').value).toBe(number));
       return rendered;
     }
+
+    test(`a new ${kind.noun} starts from the business profile and is created with the next number`, async () => {
+      const { creation } = kind;
+      const { prefixColumn, prefix, next, tax } = creation.profile;
+      await executeSql(
+        `UPDATE business_profile SET ${prefixColumn} = ?, ${kind.counter} = ?, payment_terms_days = 14, default_tax_rate = ?, default_currency = 'USD'`,
+        [prefix, next, tax],
+      );
+      try {
+        const outcome = spyOnOutcome();
+        const before = (await counters())!;
+        freezeDate(creation.moment);
+        const { router } = renderRoute(`/${kind.table}/new`);
+        await waitFor(() => expect(input('number').value).toBe(creation.proposed));
+        expect(editor.caption()).toBe(`New ${kind.title}`);
+        expect(Object.keys(creation.dates).map((name) => input(name).value)).toEqual(Object.values(creation.dates));
+        await waitFor(() => expect(lineRows()).toHaveLength(1));
+        expect(lineField(0, 'Tax%').value).toBe(String(tax));
+        await creation.fill(editor);
+        fireEvent.change(lineField(0, 'Description'), { target: { value: creation.line.description } });
+        fireEvent.change(lineField(0, 'Unit Price'), { target: { value: creation.line.price } });
+        expect(editor.panelFigures()).toEqual(creation.figures);
+        type('notes', creation.notes);
+
+        const id = await saveAndLand(router);
+        expect(outcome.success).toHaveBeenCalledWith(`${kind.title} created`);
+        expect(await stored(id)).toMatchObject({ ...creation.row, notes: creation.notes });
+        expect(
+          await selectRows(
+            `SELECT item_description, unit_price, tax_rate, sort_order FROM line_items WHERE ${kind.lineOwner} = ?`,
+            [id],
+          ),
+        ).toEqual(creation.lines);
+        // The proposed number is used up whatever number was saved; the other kind's counter stays.
+        expect(await counters()).toEqual({ ...before, [kind.noun]: next + 1 });
+      } finally {
+        await executeSql('UPDATE business_profile SET default_tax_rate = ?', [businessTaxRate]);
+      }
+    });
 
     test(`a save refused ${kind.refusal} keeps the input, writes nothing and uses up no number`, async () => {
       const outcome = spyOnOutcome();

@@ -83,8 +83,8 @@ function NewDocumentForm<Header extends DocumentHeader>({ setup }: { setup: AnyS
   const proposal = setup.useProposal();
   const create = setup.useCreate();
   // Every document created here uses up a number, whatever number it was given.
-  const { saving, save } = useDocumentSave<Header>(savedTexts(setup, 'created'), (data, lineItems) =>
-    create.mutateAsync({ data, lineItems, incrementNumber: true }),
+  const { saving, save } = useDocumentSave<Header>(savedTexts(setup, 'created'), (header, savedLines) =>
+    create.mutateAsync({ header, lines: savedLines, incrementNumber: true }),
   );
   useHoldsInput(true);
 
@@ -114,8 +114,8 @@ function EditDocumentForm<Header extends DocumentHeader>({ id, setup }: { id: st
   const [filled, setFilled] = useState(false);
   const stored = useEditorRecord(id, setup.useEditLoad(id), setup.pickStored);
   const update = setup.useUpdate();
-  const { saving, save } = useDocumentSave<Header>(savedTexts(setup, 'updated'), async (data, lineItems) => {
-    await update.mutateAsync({ id, data, lineItems });
+  const { saving, save } = useDocumentSave<Header>(savedTexts(setup, 'updated'), async (header, savedLines) => {
+    await update.mutateAsync({ id, header, lines: savedLines });
     return id;
   });
   const number = useWatch({ control: form.control, name: 'number' as Path<Header> }) as string;

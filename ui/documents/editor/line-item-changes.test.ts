@@ -1,5 +1,5 @@
 import { describe, expect, test } from 'vitest';
-import type { ProductOption } from '@/documents/data/product-options';
+import type { ProductOption } from '@/data/product-options';
 import { newLineItem, type EditableLineItem } from '@/documents/lines/line-items';
 import { appendBlankLine, changeLine, readDecimal, removeLine, withProductChoice } from './line-item-changes';
 

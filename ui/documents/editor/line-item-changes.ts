@@ -1,4 +1,4 @@
-import type { ProductOption } from '@/documents/data/product-options';
+import type { ProductOption } from '@/data/product-options';
 import { newLineItem, type EditableLineItem } from '@/documents/lines/line-items';
 
 /** The number fields a user types into on a line. */

@@ -3,9 +3,9 @@ import { notifyManager, QueryClient, QueryClientProvider } from '@tanstack/react
 import { cleanup, fireEvent, render, screen, within } from '@testing-library/react';
 import { useState } from 'react';
 import { afterEach, beforeAll, describe, expect, test } from 'vitest';
+import { productOptionsQueryKey, type ProductOption } from '@/data/product-options';
 import { businessProfileQueryKey } from '@/data/query-keys';
 import type { BusinessProfile } from '@/data/records';
-import { productOptionsQueryKey, type ProductOption } from '@/documents/data/product-options';
 import { newLineItem, type EditableLineItem } from '@/documents/lines/line-items';
 import { stubMissingDomApis } from '@/test/dom-stubs';
 import { LineItemsEditor } from './line-items-editor';

@@ -2,7 +2,7 @@ import { Combobox, ComboboxContent, ComboboxOption, ComboboxTrigger, useCombobox
 import { CommandItem } from '@/components/command';
 import { useDefaultCurrency } from '@/data/business-profile';
 import { formatCurrency } from '@/data/money';
-import { useProductOptions, type ProductOption } from '@/documents/data/product-options';
+import { useProductOptions, type ProductOption } from '@/data/product-options';
 
 export interface ProductPickerProps {
   /** The line's product id, or null for a free line. */

@@ -31,6 +31,31 @@ export interface QuotePdfData extends DocumentContactFields {
   reference: string;
 }
 
+const contactFields: Record<keyof DocumentContactFields, true> = {
+  contact_name: true,
+  contact_email: true,
+  contact_phone: true,
+  contact_address_line1: true,
+  contact_address_line2: true,
+  contact_city: true,
+  contact_province: true,
+  contact_postal_code: true,
+  contact_country: true,
+  contact_vat_number: true,
+};
+
+/**
+ * Copies the fields a document prints from a detail row, unchanged: the kind's own, named in
+ * `fields` once each in the order the documents list them (the type refuses a missing or extra
+ * one), then the customer's.
+ */
+export function pdfDataPicker<PdfData extends DocumentContactFields>(
+  fields: Record<Exclude<keyof PdfData, keyof DocumentContactFields>, true>,
+) {
+  const names = Object.keys({ ...fields, ...contactFields }) as (keyof PdfData)[];
+  return (row: PdfData): PdfData => Object.fromEntries(names.map((name) => [name, row[name]])) as unknown as PdfData;
+}
+
 export interface SharedTemplateProps {
   /** The stored lines in `sort_order`. */
   items: readonly LineItem[];

@@ -5,7 +5,7 @@ import { useState } from 'react';
 import { afterEach, beforeAll, describe, expect, test, vi } from 'vitest';
 import type { ContactRole } from '@/data/records';
 import { stubMissingDomApis } from '@/test/dom-stubs';
-import { contactOptionsKey, type ContactOption } from './contact-options';
+import { contactOptionsKey, type ContactOption } from '@/data/contact-options';
 import { ContactPicker } from './contact-picker';
 
 notifyManager.setScheduler((notify) => notify());

@@ -1,7 +1,7 @@
 import { Combobox, ComboboxContent, ComboboxOption, ComboboxTrigger, useComboboxChoice } from '@/components/combobox';
 import { CommandItem } from '@/components/command';
 import type { ContactRole } from '@/data/records';
-import { useContactOptions, type ContactOption } from './contact-options';
+import { useContactOptions, type ContactOption } from '@/data/contact-options';
 
 export interface ContactPickerProps {
   value?: string | null;

@@ -2,7 +2,7 @@ import { beforeAll, describe, expect, test } from 'vitest';
 import { executeSql } from '@/data/database';
 import type { ContactRole } from '@/data/records';
 import { useRealDatabase } from '@/test/sql-bridge';
-import { createContact } from './contact-data';
+import { createContact } from '@/contacts/contact-data';
 import { listContactOptions } from './contact-options';
 
 useRealDatabase();

@@ -1,5 +1,5 @@
 import { useQuery } from '@tanstack/react-query';
-import { selectRows } from '@/data/database';
+import { selectRows } from './database';
 
 /** One choice of the product picker: an active product, its description under the line's name. */
 export interface ProductOption {
