@@ -60,12 +60,12 @@ beforeAll(async () => {
   );
   await execute(
     'INSERT INTO line_items (id, purchase_order_id, item_description, quantity, unit_price, tax_rate, sort_order, created_at) ' +
-      "VALUES ('po-wide-line', 'po-wide', 'Mesh', 1, 1234567.5, 0, 0, ?)",
+      "VALUES ('po-wide-line', 'po-wide', 'Mesh', 1, 123456789012.5, 0, 0, ?)",
     [stamp],
   );
   await execute(
     'INSERT INTO expenses (id, date, amount, tax_amount, vendor_id, created_at, updated_at) ' +
-      "VALUES ('exp-wide', '2026-12-30', 1234567.5, 161030.54, 'c-long', ?, ?)",
+      "VALUES ('exp-wide', '2026-12-30', 123456789012.5, 161030.54, 'c-long', ?, ?)",
     [stamp, stamp],
   );
   await execute(
@@ -115,13 +115,13 @@ describe('at 1024 x 700, cells keep their text on one line', () => {
       screen: 'the purchase-order list',
       path: '/purchase-orders',
       table: '[data-slot=purchase-order-list]',
-      texts: ['MP-PO-0002', '2026-11-30', '2026-12-30', 'R 1 234 567,50'],
+      texts: ['MP-PO-0002', '2026-11-30', '2026-12-30', 'R 123 456 789 012,50'],
     },
     {
       screen: 'the expense list',
       path: '/expenses',
       table: '[data-slot=expense-list]',
-      texts: ['2026-12-30', 'R 1 234 567,50', 'R 161 030,54'],
+      texts: ['2026-12-30', 'R 123 456 789 012,50', 'R 161 030,54'],
     },
     {
       screen: 'the product list',
@@ -155,8 +155,10 @@ const gridGeometryScript = `
     return [Math.round(rect.left), Math.round(rect.right)];
   };
   const edges = (element) => { const rect = element.getBoundingClientRect(); return [Math.round(rect.left), Math.round(rect.right)]; };
+  // The nearest box that scrolls sideways, if it is the grid's own.
   let scroller = description.parentElement;
-  while (scroller && !['auto', 'scroll'].includes(getComputedStyle(scroller).overflowX)) scroller = scroller.parentElement;
+  while (scroller !== editor && !['auto', 'scroll'].includes(getComputedStyle(scroller).overflowX)) scroller = scroller.parentElement;
+  if (scroller === editor) scroller = null;
   const page = document.scrollingElement;
   return {
     columns: heads.map((head, column) => ({ head: head.textContent, text: textEdges(head), cell: edges(cells[column]) }))
