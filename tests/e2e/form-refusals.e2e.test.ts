@@ -1,6 +1,7 @@
 // Forms that refuse a submit say why on the real program, whose web view draws no validation
 // bubble: the refused field's own message stands as text beside it, the focus moves there, nothing
-// is saved, and the message goes once the value is valid. One kind of refusal in each form.
+// is saved, and the message goes once the value is valid. Each form, and each kind of refusal, at
+// least once.
 
 import { By, type WebElement } from 'selenium-webdriver';
 import { beforeAll, expect, test } from 'vitest';
@@ -24,6 +25,8 @@ interface Refusal {
   unchanged: string;
   /** Prefix of the message where the field's cell has no room for it. */
   named?: string;
+  /** Other fields the form requires, by selector, filled first so that only the refused one is. */
+  filled?: Record<string, string>;
 }
 
 const refusals: Refusal[] = [
@@ -57,6 +60,49 @@ const refusals: Refusal[] = [
     submit: 'Create Invoice',
     unchanged: 'SELECT COUNT(*) AS n FROM invoices',
     named: 'Qty: ',
+  },
+  {
+    kind: 'text in a number field',
+    form: 'a line of the quote editor',
+    path: '/quotes/new',
+    // The line's field hands its value on at every keystroke: the text must stay as typed.
+    field: '[data-slot=line-item-row] input[aria-label="Unit Price"]',
+    typed: 'abc',
+    valid: '20',
+    submit: 'Create Quote',
+    unchanged: 'SELECT COUNT(*) AS n FROM quotes',
+    named: 'Unit Price: ',
+  },
+  {
+    kind: 'a malformed e-mail',
+    form: 'the supplier editor',
+    path: '/suppliers/new',
+    field: '#contact-email',
+    typed: 'orders at mesh.co.za',
+    valid: 'orders@mesh.co.za',
+    submit: 'Create Contact',
+    unchanged: 'SELECT COUNT(*) AS n FROM contacts',
+  },
+  {
+    kind: 'a value off its step',
+    form: 'the contact editor',
+    path: '/customers/new',
+    field: '#contact-payment_terms_days',
+    typed: '2.5',
+    valid: '30',
+    submit: 'Create Contact',
+    unchanged: 'SELECT COUNT(*) AS n FROM contacts',
+  },
+  {
+    kind: 'a number below its minimum',
+    form: 'the product editor',
+    path: '/products/new',
+    field: '#product-unit_price',
+    filled: { '#product-name': 'Site visit' },
+    typed: '-1',
+    valid: '250',
+    submit: 'Create Product',
+    unchanged: 'SELECT COUNT(*) AS n FROM products',
   },
   {
     kind: 'a value off its step',
@@ -107,33 +153,38 @@ const refusalScript = `
   };
 `;
 
-test.each(refusals)('$kind in $form', async ({ path, field, typed, valid, submit, unchanged, named = '' }) => {
-  await app.driver.get(`quorvex://localhost${path}`);
-  await app.waitForInterface();
-  await app.driver.wait(
-    async () => (await app.byRole('button', submit)).isEnabled(),
-    10_000,
-    `${submit} to be enabled`,
-  );
-  const input = (await app.driver.wait(
-    async () => (await app.driver.findElements(By.css(field)))[0] ?? false,
-    10_000,
-  )) as WebElement;
-  const before = await app.select(unchanged);
+test.each(refusals)(
+  '$kind in $form',
+  async ({ path, field, typed, valid, submit, unchanged, named = '', filled = {} }) => {
+    await app.driver.get(`quorvex://localhost${path}`);
+    await app.waitForInterface();
+    await app.driver.wait(
+      async () => (await app.byRole('button', submit)).isEnabled(),
+      10_000,
+      `${submit} to be enabled`,
+    );
+    const input = (await app.driver.wait(
+      async () => (await app.driver.findElements(By.css(field)))[0] ?? false,
+      10_000,
+    )) as WebElement;
+    const before = await app.select(unchanged);
 
-  await replaceText(input, typed);
-  await app.click(await app.byRole('button', submit));
-  let shown = await app.script<{ messages: string[]; own: string; focused: boolean; beside: boolean[] }>(
-    refusalScript,
-    field,
-  );
-  await app.driver
-    .wait(async () => (shown = await app.script(refusalScript, field)).messages.length > 0, 10_000)
-    .catch(() => {});
-  expect(shown.own).not.toBe('');
-  expect(shown).toEqual({ messages: [`${named}${shown.own}`], own: shown.own, focused: true, beside: [true] });
-  expect(await app.select(unchanged)).toEqual(before);
+    for (const [other, text] of Object.entries(filled))
+      await replaceText(await app.driver.findElement(By.css(other)), text);
+    await replaceText(input, typed);
+    await app.click(await app.byRole('button', submit));
+    let shown = await app.script<{ messages: string[]; own: string; focused: boolean; beside: boolean[] }>(
+      refusalScript,
+      field,
+    );
+    await app.driver
+      .wait(async () => (shown = await app.script(refusalScript, field)).messages.length > 0, 10_000)
+      .catch(() => {});
+    expect(shown.own).not.toBe('');
+    expect(shown).toEqual({ messages: [`${named}${shown.own}`], own: shown.own, focused: true, beside: [true] });
+    expect(await app.select(unchanged)).toEqual(before);
 
-  await replaceText(input, valid);
-  await expectTexts(app, '[data-slot=validation-message]', []);
-});
+    await replaceText(input, valid);
+    await expectTexts(app, '[data-slot=validation-message]', []);
+  },
+);

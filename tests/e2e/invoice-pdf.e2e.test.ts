@@ -6,7 +6,18 @@ import { join } from 'node:path';
 
 import { beforeAll, describe, expect, test } from 'vitest';
 
-import { fragmentsInOrder, pdfFonts, pdfInfo, pdfLines, pdfPixelsOfColour, pdfWords } from '../../ui/test/poppler';
+import { pdfRuleColor } from '../../ui/documents/pdf/pdf-palette';
+import {
+  fragmentsInOrder,
+  pdfFonts,
+  pdfInfo,
+  pdfLines,
+  pdfPixelsOfColour,
+  pdfRulesOfColour,
+  pdfWords,
+  pdfWordsOfPages,
+  type PdfWord,
+} from '../../ui/test/poppler';
 import {
   documentStamp,
   downloadPdf,
@@ -41,8 +52,9 @@ beforeAll(async () => {
   await seedDocumentParties(execute);
   // With 10 % off, a total due of R 424.80.
   await seedInvoice('inv-worked', 'INV-0100', 10, workedDocumentLines);
-  const sixty = Array.from({ length: 60 }, (_, index): DocumentLine => [`Part ${index + 1}`, 1, 10, 15, 0, 0]);
-  await seedInvoice('inv-long', 'INV-0101', 0, sixty);
+  // Enough pages for a row to meet the end of a page at every place it can.
+  const long = Array.from({ length: 200 }, (_, index): DocumentLine => [`Part ${index + 1}`, 1, 10, 15, 0, 0]);
+  await seedInvoice('inv-long', 'INV-0101', 0, long);
   // Figures far beyond any real invoice, of both signs.
   await seedInvoice('inv-wide', 'INV-0102', 12.5, [
     ['Huge', 1e22, 1234567890123456.78, 15, 0, 0],
@@ -111,7 +123,7 @@ describe('Download PDF', () => {
     expect(pdfPixelsOfColour(target, 1, '#007AFF')).toBeGreaterThan(500);
   });
 
-  test('sixty lines flow over several pages with the footer and banking details on each', async () => {
+  test('two hundred lines flow over pages that each start with a whole row and end with the footer', async () => {
     await openPreview('INV-0101');
     const target = join(app.home.home, 'Downloads', 'INV-0101.pdf');
     await download(target);
@@ -125,7 +137,16 @@ describe('Download PDF', () => {
         `BrellinToolsINV-0101Page${page}of${pages}`,
       ]);
     }
-    expect(pdfLines(target, pages)).toContain('TotalDueR690.00');
+    expect(pdfLines(target, pages)).toContain('TotalDueR2,300.00');
+    // A whole row keeps its 11 points of padding above its text (below the 52-point margin), and its
+    // rule below that text: a split row leaves its rule atop the next page.
+    const rules = pdfRulesOfColour(target, pdfRuleColor);
+    const brokenTops = pdfWordsOfPages(target).flatMap(([firstWord], index) => {
+      const [firstRule] = rules[index];
+      const whole = index === 0 || (firstWord.yMin >= 52 + 11 && firstRule > firstWord.yMax);
+      return whole ? [] : [{ page: index + 1, text: firstWord.yMin, rule: firstRule }];
+    });
+    expect(brokenTops).toEqual([]);
   });
 
   test('figures far too wide stay inside their cells on the preview and in the file, in plain digits', async () => {
@@ -157,6 +178,13 @@ describe('Download PDF', () => {
     const words = pdfWords(target, 1);
     expect(words.filter((word) => word.xMin < 52 - 0.5 || word.xMax > width - 52 + 0.5)).toEqual([]);
     expect(words.filter((word) => /\de[+-]?\d/.test(word.text))).toEqual([]);
+    // No word of the total's amount lies over its label.
+    const due = words.findIndex((word, index) => word.text === 'Due' && words[index - 1]?.text === 'Total');
+    expect(due).toBeGreaterThan(0);
+    const label = [words[due - 1], words[due]];
+    const overlaps = (a: PdfWord, b: PdfWord) =>
+      a.xMin < b.xMax && b.xMin < a.xMax && a.yMin < b.yMax && b.yMin < a.yMax;
+    expect(words.filter((word) => !label.includes(word) && label.some((part) => overlaps(word, part)))).toEqual([]);
   });
 
   test('a cancelled panel ends silently; a path the write refuses is told as "Failed to generate PDF"', async () => {

@@ -2,9 +2,11 @@
 // on the same file: every document is wholly as it was or wholly as written (header, lines, the
 // quote's mark, the counters), each counter stays above every number it has given, and SQLite
 // finds the file sound. The operations are the interface's own data functions, whose commands go
-// through the page bridge of the running program.
+// through the page bridge of the running program. A probe beside the program tells whether it was
+// inside the write when killed: each operation has kills that cut its write off.
 
 import { createHash } from 'node:crypto';
+import { isDeepStrictEqual } from 'node:util';
 
 import { afterAll, beforeAll, expect, test } from 'vitest';
 
@@ -22,7 +24,7 @@ import { invoiceKind, quoteKind, type DocumentKindUnderTest } from '@/test/docum
 import { insertCustomer, invoiceHeader, lineValues } from '@/test/invoice-fixtures';
 import { quoteHeader } from '@/test/quote-fixtures';
 
-import { App, freshHome, sleep, useDisplay, withTimeout, type Home } from './harness';
+import { App, freshHome, openWriteProbe, sleep, useDisplay, withTimeout, type Home } from './harness';
 
 const kBookInvoices = 20_000;
 
@@ -56,17 +58,28 @@ afterAll(async () => {
   await app?.stop();
 });
 
-/** Starts the write, kills the program `delayMs` later and starts it again on the same file. */
-async function killDuring(write: () => Promise<unknown>, delayMs: number): Promise<void> {
+/**
+ * Starts the write and, from `delayMs` later, kills the program at the first moment that it is
+ * inside the write (holding the write lock) or once the write has answered; then starts it again on
+ * the same file. Answers whether the program was seen writing just before the kill.
+ */
+async function killDuring(write: () => Promise<unknown>, delayMs: number): Promise<boolean> {
+  const probe = await openWriteProbe(home!.configHome);
+  running().programPid(); // found now, so that the kill below lands at once
+  let answered = false;
   const settled = write().then(
-    () => undefined,
-    () => undefined,
+    () => void (answered = true),
+    () => void (answered = true),
   );
   await sleep(delayMs);
+  let writing = false;
+  while (!answered && !(writing = await probe.writing())) await sleep(1);
   await running().kill();
   app = undefined;
+  await probe.kill();
   await withTimeout(settled, 30_000, 'the cut-off write to settle');
   await startProgram();
+  return writing;
 }
 
 const lines = (count: number, label: string): LineValues[] =>
@@ -314,21 +327,28 @@ async function fillBook(): Promise<void> {
 test.each(operations)(
   '$name, killed at random moments, is wholly done or not at all',
   async ({ kills, prepare }) => {
-    // One run to its end first shows how long the write takes; the kills are spread over that time.
+    // One run to its end first shows how long the write takes; the kills are spread over that time,
+    // but the first comes as soon as the program is inside the write, however short it is.
     const timed = await prepare();
     const started = Date.now();
     await timed.write();
     const duration = Date.now() - started;
     expect(await timed.read()).toEqual(timed.after);
 
+    const outcomes: { delay: number; writing: boolean; found: 'before' | 'after' }[] = [];
     for (let kill = 0; kill < kills; kill += 1) {
       const run = await prepare();
-      const delay = Math.round(((kill + Math.random()) / kills) * duration * 1.25);
-      await killDuring(run.write, delay);
+      const delay = kill === 0 ? 0 : Math.round(((kill + Math.random()) / kills) * duration * 1.25);
+      const writing = await killDuring(run.write, delay);
       const state = await run.read();
-      expect([run.before, run.after], `killed ${delay} ms into a write of about ${duration} ms`).toContainEqual(state);
+      expect([run.before, run.after], `killed from ${delay} ms into a write of about ${duration} ms`).toContainEqual(
+        state,
+      );
+      outcomes.push({ delay, writing, found: isDeepStrictEqual(state, run.before) ? 'before' : 'after' });
       await expectSoundBook();
     }
+    // A kill while the program was inside the write found it undone: the kills cut writes off.
+    expect(outcomes, 'the kills').toContainEqual(expect.objectContaining({ writing: true, found: 'before' }));
   },
   120_000,
 );

@@ -1,6 +1,6 @@
 // How the tables draw on the real program, read by geometry: figures, dates and numbers stay on one
-// line in their cells, the line-items grid keeps its heads over their columns in a small window,
-// and the purchasing search box takes the free width up to 20rem.
+// line in their cells, the line-items grid keeps its heads over their columns in a small window and
+// scrolls sideways in its own box, and the purchasing search box takes the free width up to 20rem.
 
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 
@@ -53,6 +53,26 @@ beforeAll(async () => {
       [`wide-line-${position}`, 'inv-wide', description, quantity, price, unit, position, stamp],
     );
   }
+  await execute(
+    'INSERT INTO purchase_orders (id, number, status, issue_date, expected_delivery_date, vendor_id, created_at, updated_at) ' +
+      "VALUES ('po-wide', 'MP-PO-0002', 'sent', '2026-11-30', '2026-12-30', 'c-long', ?, ?)",
+    [stamp, stamp],
+  );
+  await execute(
+    'INSERT INTO line_items (id, purchase_order_id, item_description, quantity, unit_price, tax_rate, sort_order, created_at) ' +
+      "VALUES ('po-wide-line', 'po-wide', 'Mesh', 1, 123456789012.5, 0, 0, ?)",
+    [stamp],
+  );
+  await execute(
+    'INSERT INTO expenses (id, date, amount, tax_amount, vendor_id, created_at, updated_at) ' +
+      "VALUES ('exp-wide', '2026-12-30', 123456789012.5, 161030.54, 'c-long', ?, ?)",
+    [stamp, stamp],
+  );
+  await execute(
+    'INSERT INTO products (id, name, sku, unit_price, cost, created_at, updated_at) ' +
+      "VALUES ('prod-wide', ?, 'MP-SKU-0002', 1234567.5, 987654.25, ?, ?)",
+    [longName, stamp, stamp],
+  );
   await setWindow(1024, 700);
 });
 
@@ -91,6 +111,24 @@ describe('at 1024 x 700, cells keep their text on one line', () => {
       table: '[data-slot=document-lines]',
       texts: ['6 metre', 'R 575,00', 'R 3 450,00', 'R 1 231 117,50'],
     },
+    {
+      screen: 'the purchase-order list',
+      path: '/purchase-orders',
+      table: '[data-slot=purchase-order-list]',
+      texts: ['MP-PO-0002', '2026-11-30', '2026-12-30', 'R 123 456 789 012,50'],
+    },
+    {
+      screen: 'the expense list',
+      path: '/expenses',
+      table: '[data-slot=expense-list]',
+      texts: ['2026-12-30', 'R 123 456 789 012,50', 'R 161 030,54'],
+    },
+    {
+      screen: 'the product list',
+      path: '/products',
+      table: '[data-slot=product-list-page]',
+      texts: ['MP-SKU-0002', 'R 1 234 567,50', 'R 987 654,25'],
+    },
   ])('$screen', async ({ path, table, texts }) => {
     await open(path);
     await app.driver.wait(
@@ -103,7 +141,8 @@ describe('at 1024 x 700, cells keep their text on one line', () => {
 });
 
 // Runs in the page: where the text of each head of the line-items grid lies, beside the column of
-// the cell under it in the first line; and the width of that line's Description field.
+// the cell under it in the first line; the width of that line's Description field; and the widths
+// of the box that scrolls the grid sideways and of the page.
 const gridGeometryScript = `
   const editor = document.querySelector('[data-slot=line-items-editor]');
   const heads = [...[...editor.querySelectorAll('span')].find((span) => span.textContent === 'Description').parentElement.children];
@@ -116,14 +155,21 @@ const gridGeometryScript = `
     return [Math.round(rect.left), Math.round(rect.right)];
   };
   const edges = (element) => { const rect = element.getBoundingClientRect(); return [Math.round(rect.left), Math.round(rect.right)]; };
+  // The nearest box that scrolls sideways, if it is the grid's own.
+  let scroller = description.parentElement;
+  while (scroller !== editor && !['auto', 'scroll'].includes(getComputedStyle(scroller).overflowX)) scroller = scroller.parentElement;
+  if (scroller === editor) scroller = null;
+  const page = document.scrollingElement;
   return {
     columns: heads.map((head, column) => ({ head: head.textContent, text: textEdges(head), cell: edges(cells[column]) }))
       .filter(({ head }) => head !== ''),
     description: Math.round(description.getBoundingClientRect().width),
+    scroller: scroller && { scrollWidth: scroller.scrollWidth, clientWidth: scroller.clientWidth },
+    page: { scrollWidth: page.scrollWidth, innerWidth: window.innerWidth },
   };
 `;
 
-test('at 1024 x 700 the line-items grid keeps its heads over their columns and a usable Description', async () => {
+test('at 1024 x 700 the line-items grid keeps its heads over their columns and a usable Description, scrolling sideways', async () => {
   await open('/invoices/inv-wide/edit');
   await app.driver.wait(
     async () =>
@@ -131,14 +177,20 @@ test('at 1024 x 700 the line-items grid keeps its heads over their columns and a
     10_000,
     'the two lines',
   );
-  const { columns, description } = await app.script<{
+  const { columns, description, scroller, page } = await app.script<{
     columns: { head: string; text: number[]; cell: number[] }[];
     description: number;
+    scroller: { scrollWidth: number; clientWidth: number } | null;
+    page: { scrollWidth: number; innerWidth: number };
   }>(gridGeometryScript);
   const placed = columns.map(({ head, text, cell }) => ({ head, within: text[0] >= cell[0] && text[1] <= cell[1] }));
   expect(placed).toEqual(columns.map(({ head }) => ({ head, within: true })));
   // 12rem: room for a few words of a description.
   expect(description).toBeGreaterThanOrEqual(192);
+  // The grid is wider than its box, which scrolls it; the page itself does not scroll sideways.
+  expect(scroller).not.toBeNull();
+  expect(scroller!.scrollWidth).toBeGreaterThan(scroller!.clientWidth);
+  expect(page.scrollWidth).toBeLessThanOrEqual(page.innerWidth);
 });
 
 // Runs in the page: the search box's width, and the room the toolbar leaves unused before its new
@@ -155,7 +207,7 @@ const searchGeometryScript = `
 test.each([1280, 1024])('at %i wide the purchase-order search takes the free width, at most 20rem', async (width) => {
   await setWindow(width, 700);
   await open('/purchase-orders');
-  await app.byText('No purchase orders found');
+  await app.byText('MP-PO-0002');
   const { width: searchWidth, unused } = await app.script<{ width: number; unused: number }>(searchGeometryScript);
   expect(searchWidth).toBe(Math.min(320, searchWidth + unused));
   if (width === 1280) expect(searchWidth).toBe(320);

@@ -74,6 +74,8 @@ const invokeScript = `
 `;
 
 export class App {
+  private foundPid: number | undefined;
+
   private constructor(
     readonly driver: WebDriver,
     readonly home: Home,
@@ -247,17 +249,25 @@ export class App {
       : [];
   }
 
-  /** The process id of the program that the driver started: the one whose save-answer file is in this home. */
+  /**
+   * The process id of the program that the driver started: the one whose save-answer file is in this
+   * home. Once found it is looked at alone, so that a kill lands at once rather than after a walk
+   * over every process.
+   */
   programPid(): number {
     const marker = `--save-answer-file=${this.files.answer}`;
-    for (const entry of readdirSync('/proc').filter((name) => /^\d+$/.test(name))) {
+    const isProgram = (entry: string) => {
       try {
-        if (readFileSync(`/proc/${entry}/cmdline`, 'utf8').split('\0').includes(marker)) return Number(entry);
+        return readFileSync(`/proc/${entry}/cmdline`, 'utf8').split('\0').includes(marker);
       } catch {
-        /* ended meanwhile */
+        return false; // ended meanwhile
       }
-    }
-    throw new Error('the program of this session is not running');
+    };
+    if (this.foundPid !== undefined && isProgram(String(this.foundPid))) return this.foundPid;
+    const entry = readdirSync('/proc').find((name) => /^\d+$/.test(name) && isProgram(name));
+    if (entry === undefined) throw new Error('the program of this session is not running');
+    this.foundPid = Number(entry);
+    return this.foundPid;
   }
 
   /** The page keys the program issued, oldest first: the last is the current page's. */
