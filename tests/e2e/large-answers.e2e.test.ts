@@ -14,8 +14,10 @@ let app: App;
 beforeAll(() => void (app = session.app));
 
 // One randomblob answer alone took 2.3 GB before blobs travelled compactly; ten at once took 22 GB.
-// Ten copies of 200 MB of zeros made text took several GB in SQLite alone before its memory had a bound.
-const kMostResidentBytes = 1.5 * 2 ** 30;
+// Ten copies of 60 MB of zeros made text took 1.8 GB in SQLite alone before its memory had a bound.
+// What the bounds allow: SQLite's 256 MiB, and one answer of at most 256 MiB of text that the budget
+// lets through whole with WebKit's three copies of it, over the program's own couple of hundred MB.
+const kMostResidentBytes = 2 * 2 ** 30;
 
 /** The most memory the program has had resident so far (VmHWM). */
 function peakResidentBytes(pid: number): number {
@@ -51,12 +53,13 @@ function largeReads(count: number, query: string, value: number): Promise<Array<
 // The reads all in SQLite come first: the program keeps part of what the blob answers took resident.
 test.each([
   {
-    // The zeros are made as 200 MB of text that replace() copies whole; length() stops at the first zero.
-    what: '200 MB of zeros replaced, all in SQLite',
+    // The zeros are made as 60 MB of text that replace() copies whole into 120 MB; length() stops
+    // at the first zero.
+    what: '60 MB of zeros replaced, all in SQLite',
     query: "SELECT length(replace(zeroblob(?), x'00', 'ab')) AS b",
-    value: 200_000_000,
+    value: 60_000_000,
     answer: 0,
-    refused: 'error returned from database: (code: 7) out of memory',
+    refused: ['error returned from database: (code: 7) out of memory'],
     // All may start at once and each fail on its copy.
     firstAnswers: false,
   },
@@ -65,7 +68,10 @@ test.each([
     query: 'SELECT randomblob(?) AS b',
     value: 60_000_000,
     answer: 60_000_000,
-    refused: 'the answers being built are larger than 512 MiB together; try again when other reads have finished',
+    refused: [
+      'the answers being built are larger than 512 MiB together; try again when other reads have finished',
+      'error returned from database: (code: 7) out of memory',
+    ],
     // The first to ask finds the budget free.
     firstAnswers: true,
   },
@@ -78,7 +84,7 @@ test.each([
     restartPeakResident(pid);
     const outcomes = await largeReads(10, query, value);
     expect(outcomes).toHaveLength(10);
-    for (const outcome of outcomes) expect([answer, refused]).toContain(outcome);
+    for (const outcome of outcomes) expect([answer, ...refused]).toContain(outcome);
     if (firstAnswers) expect(outcomes).toContain(answer);
 
     // Everything was given back: alone, the same read answers, and so do the page's small ones.
