@@ -63,6 +63,10 @@ context::ApplicationContext buildContextOnItsThread(context::EmbeddedAssetTable 
 }
 
 std::shared_ptr<sql::SqlCommandSet> database() {
+  // For the whole process: many large statements at once would otherwise take all memory.
+  if (auto limited = sql::limitSqliteHeap(sql::kSqliteHeapLimitBytes); !limited.ok()) {
+    sql::warnOnStandardError(limited.error());
+  }
   sql::SqlCommandSetOptions options;
   options.configDirectory = [] { return sql::userConfigDirectory(quorvex::kApplicationIdentifier); };
   auto database = std::make_shared<sql::SqlCommandSet>(std::move(options));

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Installs what the build and the tests need, and nothing that is already there.
 # Debian packages come from apt-get (run as root); npm packages from the lockfile. Node and npm are
-# the system's when they satisfy the lockfile's packages, else those pinned in tools/node.lock.
+# the system's when they satisfy the lockfile's packages and tools/node.lock does not refuse them,
+# else those pinned there.
 set -eu
 
 cd "$(dirname "$0")/.."

@@ -1,4 +1,5 @@
-// Whether a Node version satisfies the engines.node range of every package in package-lock.json.
+// Whether a Node version satisfies the engines.node range of every package in package-lock.json
+// and lies outside the range that tools/node.lock refuses.
 // The ranges are read with the semver library of an installed npm: the one npm checks engines with.
 // Run by the bootstrap as `node tools/check-node.cjs NPM`, it checks the running Node.
 'use strict';
@@ -16,6 +17,14 @@ function unmetEngine(version, lockfile, semver) {
   return '';
 }
 
+// Why `version` cannot build the project, '' when it can. A prerelease of a refused major is refused too.
+function unfitNode(version, lockfile, refusedRange, semver) {
+  if (refusedRange && semver.satisfies(version, refusedRange, { includePrerelease: true })) {
+    return `tools/node.lock refuses Node ${refusedRange}`;
+  }
+  return unmetEngine(version, lockfile, semver);
+}
+
 function npmSemver(npm) {
   return require(require.resolve('semver', { paths: [path.dirname(fs.realpathSync(npm))] }));
 }
@@ -24,12 +33,26 @@ function readLockfile() {
   return JSON.parse(fs.readFileSync(path.join(__dirname, '..', 'package-lock.json'), 'utf8'));
 }
 
+// The lines of tools/node.lock as [name, value, ...] without the comments.
+function readNodeLock() {
+  return fs
+    .readFileSync(path.join(__dirname, 'node.lock'), 'utf8')
+    .split('\n')
+    .filter((line) => line && !line.startsWith('#'))
+    .map((line) => line.split(' '));
+}
+
+function readRefusedRange() {
+  const line = readNodeLock().find(([name]) => name === 'node-refused');
+  return line ? line.slice(1).join(' ') : '';
+}
+
 if (require.main === module) {
-  const unmet = unmetEngine(process.version, readLockfile(), npmSemver(process.argv[2]));
-  if (unmet) {
-    console.error(`bootstrap: Node ${process.version} is too old: ${unmet}`);
+  const unfit = unfitNode(process.version, readLockfile(), readRefusedRange(), npmSemver(process.argv[2]));
+  if (unfit) {
+    console.error(`bootstrap: Node ${process.version} does not fit: ${unfit}`);
     process.exit(1);
   }
 }
 
-module.exports = { unmetEngine, npmSemver, readLockfile };
+module.exports = { unmetEngine, unfitNode, npmSemver, readLockfile, readNodeLock, readRefusedRange };

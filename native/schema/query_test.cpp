@@ -518,6 +518,72 @@ TEST_F(Query, ConnectionLeftInATransactionIsNotReused) {
   other.exec("INSERT INTO t VALUES (2)");
 }
 
+// SQLite's own memory has one bound for the whole process. The tests set a small one, and lift it
+// after; a temporary table tells whether a later statement runs on the same connection.
+class HeapLimit : public ::testing::Test {
+ protected:
+  static constexpr std::int64_t kLimit = std::int64_t{32} << 20;
+
+  void SetUp() override {
+    ASSERT_TRUE(limitSqliteHeap(kLimit).ok());
+    sqlite3_memory_highwater(1);
+    ASSERT_TRUE(commands_.load(kScratch).ok());
+    answerOf(commands_.execute(kScratch, "CREATE TEMP TABLE marker (x)", Json::array()));
+  }
+  void TearDown() override {
+    EXPECT_LE(sqlite3_memory_highwater(0), kLimit);
+    ASSERT_TRUE(limitSqliteHeap(0).ok());
+  }
+
+  Result<Json> select(const std::string& query) { return rowsOf(commands_.select(kScratch, query, Json::array())); }
+
+  TemporaryDirectory directory_;
+  SqlCommandSet commands_{optionsFor(directory_.path(), {.maxConnections = 1})};
+};
+
+TEST_F(HeapLimit, StatementNeedingMoreIsRefusedAndItsConnectionGoesOn) {
+  // The zeros are made as 20 MB of text, which replace() then copies whole: 40 MB at once.
+  EXPECT_EQ(errorOf(select("SELECT length(replace(zeroblob(20000000), x'00', 'ab')) AS n")),
+            "error returned from database: (code: 7) out of memory");
+  EXPECT_EQ(
+      answerOf(select("SELECT length(randomblob(10000000)) AS n, (SELECT count(*) FROM marker) AS marked")).dump(),
+      R"([{"n":10000000,"marked":0}])");
+}
+
+// Statements over twice the bound of data, whose sorts and temporary tables spill to files.
+struct HeavyCase {
+  std::string what;
+  std::string write;  // run first, when not empty
+  std::string query;
+  std::string answer;
+};
+void PrintTo(const HeavyCase& c, std::ostream* os) { *os << c.what; }
+
+class HeavyWork : public HeapLimit, public ::testing::WithParamInterface<HeavyCase> {};
+
+TEST_P(HeavyWork, AnswersWithinTheBound) {
+  if (!GetParam().write.empty()) answerOf(commands_.execute(kScratch, GetParam().write, Json::array()));
+  EXPECT_EQ(answerOf(select(GetParam().query)).dump(), GetParam().answer);
+}
+
+const std::string kRows = "WITH RECURSIVE g(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM g WHERE i < 300000) ";
+
+INSTANTIATE_TEST_SUITE_P(
+    SpillingToFiles, HeavyWork,
+    ::testing::Values(
+        HeavyCase{"distinct", "", kRows + "SELECT count(DISTINCT printf('%0200d', i)) AS n FROM g",
+                  R"([{"n":300000}])"},
+        HeavyCase{"sort", "",
+                  kRows + "SELECT sum(length(t)) AS n FROM (SELECT printf('%0200d', i) AS t FROM g ORDER BY t DESC "
+                          "LIMIT 300000)",
+                  R"([{"n":60000000}])"},
+        HeavyCase{"index",
+                  "CREATE TABLE big (t); " + kRows +
+                      "INSERT INTO big SELECT printf('%0200d', i) FROM g; "
+                      "CREATE INDEX big_t ON big (t)",
+                  "SELECT count(*) AS n FROM big INDEXED BY big_t WHERE t > ''", R"([{"n":300000}])"}),
+    [](const auto& info) { return info.param.what; });
+
 TEST_F(Query, NewLoadReplacesThePoolAndClosesTheOldOne) {
   // A temporary table lives in one connection only, so it tells connections apart.
   SqlCommandSet single(optionsFor(directory_.path(), {.maxConnections = 1}));

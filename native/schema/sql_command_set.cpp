@@ -222,6 +222,20 @@ Result<T> SqlCommandSet::State::onConnection(std::string_view url, Run run) {
 
 void warnOnStandardError(const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); }
 
+Result<std::monostate> limitSqliteHeap(std::int64_t bytes) {
+  // SQLite enforces the bound only while it counts its memory (SQLITE_DEFAULT_MEMSTATUS,
+  // SQLITE_CONFIG_MEMSTATUS): an allocation of its own shows whether it does.
+  const sqlite3_int64 before = sqlite3_memory_used();
+  void* probe = sqlite3_malloc(4096);
+  const bool counted = probe != nullptr && sqlite3_memory_used() > before;
+  sqlite3_free(probe);
+  if (!counted) return Result<std::monostate>::Error("SQLite does not count its memory here: it stays unbounded");
+  sqlite3_hard_heap_limit64(bytes);
+  // Setting the hard limit lowers the soft one to it, and lifting it does not raise that again.
+  if (bytes == 0) sqlite3_soft_heap_limit64(0);
+  return Result<std::monostate>::Ok({});
+}
+
 SqlCommandSet::SqlCommandSet(SqlCommandSetOptions options) : state_(std::make_unique<State>(std::move(options))) {}
 
 SqlCommandSet::~SqlCommandSet() { closeAll(); }

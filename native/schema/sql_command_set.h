@@ -69,6 +69,18 @@ void warnOnStandardError(const std::string& text);
 // row until the page has them: many large reads at once must not take all memory either.
 inline constexpr std::size_t kAnswerBudgetBytes = std::size_t{512} << 20;
 
+// The most memory SQLite may hold in the whole process (whole MiB): its own working memory, which
+// the answer budget does not see (a statement's strings and blobs, its sorts, the page caches).
+// Sorts and temporary tables spill to files long before it, and the book's work needs a few MiB
+// per connection; a statement needing more fails with SQLite's "out of memory", and its connection
+// stays usable. With the answer budget and WebKit's copies of an answer, the program stays within
+// about 2 GiB however many large reads come at once.
+inline constexpr std::int64_t kSqliteHeapLimitBytes = std::int64_t{256} << 20;
+
+// Sets that bound (0: none) for every SQLite connection of the process, the product's start-up
+// once. Fails, setting nothing, where this SQLite does not count its memory: no bound would hold.
+Result<std::monostate> limitSqliteHeap(std::int64_t bytes);
+
 // A select's answer: the JSON text of its rows, and the share of the answer budget that the text
 // holds until the answer is dropped.
 struct Answer {

@@ -194,9 +194,13 @@ describe('Export CSV', () => {
     expect(await pageTexts(app, '[data-sonner-toast]')).toEqual([]);
   });
 
-  test('a write that fails is told as "Failed to export CSV"', async () => {
-    await exportTools(join(app.home.home, 'no-such-folder', 'invoices.csv'));
+  test('a first write that fails is told as "Failed to export CSV", with its reason', async () => {
+    const target = join(app.home.home, 'no-such-folder', 'invoices.csv');
+    await exportTools(target);
     await app.byText('Failed to export CSV');
     await exportDone();
+    expect(await pageTexts(app, '[data-sonner-toast] [data-description]')).toEqual([
+      `failed to write bytes to file at path: ${target} with error: No such file or directory`,
+    ]);
   });
 });

@@ -31,16 +31,24 @@ export function exportInvoicesCsv(
 // otherwise append its rows to the file of the next.
 const exportGuard = createBusyGuard();
 
-function stoppedPartWay(failure: PartialSaveError): string {
+// The native side rejects with its error text; the reads, the panel and the writes may also throw an Error.
+function failureText(failure: unknown): string {
+  const text = failure instanceof Error ? failure.message : String(failure);
+  return text === '' ? 'no reason was given' : text;
+}
+
+// Why the export failed, and what a failure part way left of the file.
+function failureReason(failure: unknown): string {
+  if (!(failure instanceof PartialSaveError)) return failureText(failure);
   const left = failure.emptied
     ? 'the file was left empty'
     : 'the file could not be emptied and may hold only part of the invoices';
-  return `${failure.message} — ${left}`;
+  return `${failureText(failure)} — ${left}`;
 }
 
 /**
- * The list's "Export CSV": a cancelled panel stays silent, a failure is logged and told, with the
- * reason when part of the file had been written.
+ * The list's "Export CSV": a cancelled panel stays silent, a failure is logged and told with its
+ * reason, and with what was left of the file when part of it had been written.
  */
 export function useInvoiceCsvExport(pageSize = exportPageSize) {
   const { running: exporting, run: start } = useOneAtATime(
@@ -49,9 +57,7 @@ export function useInvoiceCsvExport(pageSize = exportPageSize) {
         await exportInvoicesCsv(tab, search, new Date(), pageSize);
       } catch (failure) {
         console.error('CSV export failed:', failure);
-        if (failure instanceof PartialSaveError)
-          toast.error('Failed to export CSV', { description: stoppedPartWay(failure) });
-        else toast.error('Failed to export CSV');
+        toast.error('Failed to export CSV', { description: failureReason(failure) });
       }
     },
     exportGuard,

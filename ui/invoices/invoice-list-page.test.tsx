@@ -198,10 +198,10 @@ describe('Export CSV', () => {
       reason: 'forbidden path: /root/x.csv',
       asked: ['plugin:dialog|save', 'plugin:fs|write_file'],
     },
-  ])('a failure of $what is logged and told', async ({ refused, answer, reason, asked }) => {
+  ])('a failure of $what is logged and told with its reason', async ({ refused, answer, reason, asked }) => {
     refusedQuery = refused;
     const { error, logged } = await exportWith(answer);
-    expect(error).toHaveBeenCalledWith('Failed to export CSV');
+    expect(error).toHaveBeenCalledWith('Failed to export CSV', { description: reason });
     expect(logged).toHaveBeenCalledWith('CSV export failed:', reason);
     expect(shellCalls.map((call) => call.command)).toEqual(asked);
   });
