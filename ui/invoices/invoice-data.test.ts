@@ -1,18 +1,10 @@
 import { beforeAll, describe, expect, test } from 'vitest';
 import { executeSql } from '@/data/database';
 import type { InvoiceStatus } from '@/data/records';
-import { calculateDocumentTotals, lineGrossAmount, toDisplayLineItems } from '@/documents/lines/line-items';
+import { calculateDocumentTotals, toDisplayLineItems } from '@/documents/lines/line-items';
 import { insertCustomer, invoiceHeader, workedLines } from '@/test/invoice-fixtures';
 import { useRealDatabase } from '@/test/sql-bridge';
-import {
-  exportInvoiceRows,
-  getInvoiceDetail,
-  getInvoiceForEdit,
-  getNextInvoiceNumber,
-  listInvoices,
-  type InvoiceStatusFilter,
-} from './invoice-data';
-import { toInvoicePdfData } from './invoice-pdf-data';
+import { exportInvoiceRows, getInvoiceDetail, listInvoices, type InvoiceStatusFilter } from './invoice-data';
 import { createInvoice } from './invoice-writes';
 
 useRealDatabase();
@@ -143,94 +135,5 @@ describe('exportInvoiceRows', () => {
     expect(numbersOf(await exportInvoiceRows('all'))).toEqual([12, 11, 10, 9, 6, 5, 4, 3, 2, 1]);
     expect(numbersOf(await exportInvoiceRows('void', 'INV'))).toEqual([8, 7]);
     expect(await exportInvoiceRows('all', 'nobody')).toEqual([]);
-  });
-});
-
-describe('detail, edit load and document data', () => {
-  test('the detail joins the customer and reads the lines in order', async () => {
-    const detail = await getInvoiceDetail(ids[0]);
-    expect(detail.invoice).toMatchObject({
-      id: ids[0],
-      contact_name: 'Parts, Tools & Co',
-      contact_email: 'ap@example.co.za',
-      contact_phone: '',
-      contact_city: 'Durban',
-      contact_country: 'South Africa',
-      contact_vat_number: '4123456789',
-    });
-    expect(detail.lineItems.map((line) => line.item_description)).toEqual(['A', 'B', 'C']);
-    expect(detail.lineItems.reduce((sum, line) => sum + lineGrossAmount(toDisplayLineItems([line])[0]), 0)).toBeCloseTo(
-      472,
-      9,
-    );
-
-    const pdf = toInvoicePdfData(detail.invoice!);
-    expect(Object.keys(pdf)).toEqual([
-      'number',
-      'status',
-      'issue_date',
-      'due_date',
-      'paid_at',
-      'currency',
-      'discount_percent',
-      'notes',
-      'terms_and_conditions',
-      'po_number',
-      'reference',
-      'contact_name',
-      'contact_email',
-      'contact_phone',
-      'contact_address_line1',
-      'contact_address_line2',
-      'contact_city',
-      'contact_province',
-      'contact_postal_code',
-      'contact_country',
-      'contact_vat_number',
-    ]);
-  });
-
-  test('the edit load is the plain row and its lines', async () => {
-    const edit = await getInvoiceForEdit(ids[0]);
-    expect(edit.invoice).not.toHaveProperty('contact_name');
-    expect(edit.items.map((line) => line.sort_order)).toEqual([0, 1, 2]);
-  });
-});
-
-describe('getNextInvoiceNumber', () => {
-  test.each([
-    {
-      profile: { invoice_prefix: 'INV-', invoice_next_number: 7 },
-      proposed: { number: 'INV-0007', next: 7, currency: 'ZAR' },
-    },
-    { profile: { invoice_prefix: 'INV-', invoice_next_number: 12345 }, proposed: { number: 'INV-12345', next: 12345 } },
-    { profile: { invoice_prefix: 'INV-', invoice_next_number: 42 }, proposed: { number: 'INV-0042' } },
-    {
-      profile: { invoice_prefix: '', invoice_next_number: 1, default_currency: '' },
-      proposed: { number: '0001', prefix: '', currency: 'ZAR' },
-    },
-    {
-      profile: { invoice_prefix: 'Fak/', payment_terms_days: 0, default_tax_rate: 7.5, default_currency: 'USD' },
-      proposed: { prefix: 'Fak/', terms: 0, tax: 7.5, currency: 'USD' },
-    },
-  ])('from $profile', async ({ profile, proposed }) => {
-    const columns = Object.keys(profile);
-    await executeSql(
-      `UPDATE business_profile SET ${columns.map((column) => `${column} = ?`).join(', ')}`,
-      Object.values(profile),
-    );
-    expect(await getNextInvoiceNumber()).toMatchObject(proposed);
-  });
-
-  test('without a profile row it proposes INV-0001 and the defaults', async () => {
-    await executeSql('DELETE FROM business_profile');
-    expect(await getNextInvoiceNumber()).toEqual({
-      number: 'INV-0001',
-      prefix: 'INV-',
-      next: 1,
-      terms: 30,
-      tax: 15,
-      currency: 'ZAR',
-    });
   });
 });

@@ -9,7 +9,8 @@ import { failFirstStatement, injectedFailure, passThrough } from '@/test/injecte
 import { insertCustomer, invoiceHeader, lineValues, workedLines } from '@/test/invoice-fixtures';
 import { renderRoute, renderRouteShowing } from '@/test/render-route';
 import { useRealDatabase } from '@/test/sql-bridge';
-import { documentLineTexts } from '@/test/table-texts';
+import { documentLineRows, documentLineTexts } from '@/test/table-texts';
+import { detailButtons, documentFigures as figures, infoFieldText as fieldText } from '@/test/document-screen';
 import { createInvoice } from './invoice-writes';
 
 const database = useRealDatabase();
@@ -43,14 +44,7 @@ afterEach(() => {
 
 const openDetail = (id: string) => renderRouteShowing(`/invoices/${id}`, 'Invoice #');
 
-const buttonNames = () =>
-  within(document.querySelector('[data-slot=invoice-detail] > div')!)
-    .getAllByRole('button')
-    .map((button) => button.textContent);
-const fieldText = (label: string) =>
-  document.querySelector(`[data-slot=info-field][data-label="${label}"] [data-slot=info-field-value]`)?.textContent;
-const figures = () =>
-  [...document.querySelectorAll('[data-slot=document-figures] [data-slot=figure-row]')].map((row) => row.textContent);
+const buttonNames = () => detailButtons('invoice');
 
 describe('invoice detail', () => {
   test('the worked invoice with 10 % off: lines at their gross, figures after the discount', async () => {
@@ -61,10 +55,7 @@ describe('invoice detail', () => {
       notes: 'Thanks\nfor your business',
     });
     await openDetail(id);
-    const lines = [...document.querySelectorAll('[data-slot=document-line]')].map((row) =>
-      [...row.querySelectorAll('td')].map((cell) => cell.textContent),
-    );
-    expect(lines).toEqual([
+    expect(documentLineRows()).toEqual([
       ['A', '2', 'R 100.00', 'R 200.00', '10%', '15%', 'R 207.00'],
       ['B', '1', 'R 115.00', 'R 115.00', '—', '15%', 'R 115.00'],
       ['C', '3', 'R 50.00', 'R 150.00', '—', '—', 'R 150.00'],

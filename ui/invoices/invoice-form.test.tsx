@@ -1,13 +1,12 @@
 // @vitest-environment jsdom
-import { fireEvent, screen, waitFor, within } from '@testing-library/react';
+import { screen, waitFor } from '@testing-library/react';
 import { beforeAll, describe, expect, test, vi } from 'vitest';
-import { executeSql, selectFirstRow, selectRows } from '@/data/database';
-import type { Invoice, LineItem } from '@/data/records';
+import { executeSql, selectFirstRow } from '@/data/database';
+import type { Invoice } from '@/data/records';
 import { chooseOption } from '@/test/choose';
 import { chooseCustomer, documentEditor, useTimeZone } from '@/test/document-editor';
 import { freezeDate } from '@/test/frozen-date';
-import { insertCustomer, invoiceHeader, lineValues, workedLines } from '@/test/invoice-fixtures';
-import { spyOnOutcome } from '@/test/outcome-spies';
+import { insertCustomer, invoiceHeader, lineValues } from '@/test/invoice-fixtures';
 import { renderRoute } from '@/test/render-route';
 import { useScreenTests } from '@/test/screen-tests';
 import { useRealDatabase } from '@/test/sql-bridge';
@@ -25,7 +24,7 @@ beforeAll(async () => {
   );
 });
 
-const { input, type, caption, lineRows, panelFigures, saveAndLand } = documentEditor('invoice');
+const { input, type, saveAndLand } = documentEditor('invoice');
 const counter = async () =>
   (await selectFirstRow<{ invoice_next_number: number }>('SELECT invoice_next_number FROM business_profile'))!
     .invoice_next_number;
@@ -62,52 +61,6 @@ describe('new invoice', () => {
 });
 
 describe('edit invoice', () => {
-  test('loads the stored invoice, shows its figures and saves it without touching the counter', async () => {
-    const outcome = spyOnOutcome();
-    const id = await createInvoice(
-      invoiceHeader({ number: 'INV-0100', currency: 'EUR', exchange_rate: 18.5, discount_percent: 10 }),
-      workedLines,
-      false,
-    );
-    const before = await counter();
-    const { router } = renderRoute(`/invoices/${id}/edit`);
-    await waitFor(() => expect(input('number').value).toBe('INV-0100'));
-    expect(caption()).toBe('Edit INV-0100');
-    expect(lineRows().map((row) => (within(row).getByLabelText('Description') as HTMLInputElement).value)).toEqual([
-      'A',
-      'B',
-      'C',
-    ]);
-    expect(panelFigures()).toEqual([
-      'Subtotal (excl. VAT)€ 430.00',
-      'Discount (10%)−€ 43.00',
-      'Taxable Amount€ 387.00',
-      'VAT€ 37.80',
-      'Total€ 424.80',
-    ]);
-    type('number', 'INV-0100-A');
-    expect(caption()).toBe('Edit INV-0100-A');
-    // The document discount is edited in the line editor's box and read by the panel.
-    fireEvent.change(screen.getByLabelText('Discount %'), { target: { value: '12.5' } });
-    expect(panelFigures()[1]).toBe('Discount (12.5%)−€ 53.75');
-
-    expect(await saveAndLand(router)).toBe(id);
-    expect(outcome.success).toHaveBeenCalledWith('Invoice updated');
-    expect(await selectFirstRow<Invoice>('SELECT * FROM invoices WHERE id = ?', [id])).toMatchObject({
-      number: 'INV-0100-A',
-      currency: 'EUR',
-      exchange_rate: 18.5,
-      discount_percent: 12.5,
-    });
-    const lines = await selectRows<LineItem>('SELECT * FROM line_items WHERE invoice_id = ? ORDER BY sort_order', [id]);
-    expect(lines.map((line) => [line.item_description, line.is_tax_inclusive, line.sort_order])).toEqual([
-      ['A', 0, 0],
-      ['B', 1, 1],
-      ['C', 0, 2],
-    ]);
-    expect(await counter()).toBe(before);
-  });
-
   test('choosing the status "paid" stores it without a paid date', async () => {
     const id = await createInvoice(invoiceHeader({ number: 'INV-0400', status: 'sent' }), [lineValues()], false);
     const { router } = renderRoute(`/invoices/${id}/edit`);

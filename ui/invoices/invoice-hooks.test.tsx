@@ -3,15 +3,11 @@ import { beforeAll, expect, test } from 'vitest';
 import { insertCustomer, invoiceHeader, workedLines } from '@/test/invoice-fixtures';
 import { mutateWith } from '@/test/mutate-with';
 import { useRealDatabase } from '@/test/sql-bridge';
-import {
-  createInvoice,
-  useCreateInvoice,
-  useMarkInvoicePaid,
-  useUpdateInvoice,
-  useVoidInvoice,
-} from './invoice-writes';
+import { createInvoice, useCreateInvoice, useMarkInvoicePaid, useVoidInvoice } from './invoice-writes';
 
 useRealDatabase();
+
+// Creates and updates are tested with the quotes' in documents/data/document-writes-hooks.test.tsx.
 
 const ids = { draft: '', sent: '', paid: '' };
 beforeAll(async () => {
@@ -22,61 +18,19 @@ beforeAll(async () => {
 });
 
 test.each([
-  {
-    what: 'create',
-    run: () =>
-      mutateWith(useCreateInvoice, {
-        header: invoiceHeader({ number: 'INV-0004' }),
-        lines: workedLines,
-        incrementNumber: true,
-      }),
-    keys: (id: unknown) => [
-      ['invoices'],
-      ['invoice-detail', id],
-      ['next-invoice-number'],
-      ['dashboard-stats'],
-      ['recent-invoices'],
-    ],
-  },
-  {
-    what: 'update',
-    run: () =>
-      mutateWith(useUpdateInvoice, { id: ids.draft, header: invoiceHeader({ number: 'INV-0001' }), lines: [] }),
-    keys: () => [
-      ['invoices'],
-      ['invoice-detail', ids.draft],
-      ['invoice-edit', ids.draft],
-      ['next-invoice-number'],
-      ['dashboard-stats'],
-      ['recent-invoices'],
-    ],
-  },
-  {
-    what: 'mark paid',
-    run: () => mutateWith(useMarkInvoicePaid, ids.draft),
-    keys: () => [
-      ['invoice-detail', ids.draft],
-      ['invoice-edit', ids.draft],
-      ['invoices'],
-      ['dashboard-stats'],
-      ['recent-invoices'],
-    ],
-  },
-  {
-    what: 'void',
-    run: () => mutateWith(useVoidInvoice, ids.sent),
-    keys: () => [
-      ['invoice-detail', ids.sent],
-      ['invoice-edit', ids.sent],
-      ['invoices'],
-      ['dashboard-stats'],
-      ['recent-invoices'],
-    ],
-  },
-])('$what invalidates its keys after success', async ({ run, keys }) => {
-  const outcome = await run();
+  { what: 'mark paid', hook: useMarkInvoicePaid, invoice: 'draft' },
+  { what: 'void', hook: useVoidInvoice, invoice: 'sent' },
+] as const)('$what invalidates its keys after success', async ({ hook, invoice }) => {
+  const id = ids[invoice];
+  const outcome = await mutateWith(hook, id);
   expect(outcome).not.toHaveProperty('error');
-  expect(outcome.keys).toEqual(keys('value' in outcome ? outcome.value : undefined));
+  expect(outcome.keys).toEqual([
+    ['invoice-detail', id],
+    ['invoice-edit', id],
+    ['invoices'],
+    ['dashboard-stats'],
+    ['recent-invoices'],
+  ]);
 });
 
 test.each([

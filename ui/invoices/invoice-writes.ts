@@ -3,15 +3,11 @@ import { useInvalidatingMutation } from '@/data/invalidate';
 import { dashboardStatsKey } from '@/data/query-keys';
 import type { Invoice, InvoiceStatus } from '@/data/records';
 import {
-  createDocument,
   documentCreateDefaults,
-  updateDocument,
-  type CreateDocumentInput,
+  documentWrites,
   type DocumentKind,
   type NewDocumentHeader,
-  type UpdateDocumentInput,
 } from '@/documents/data/document-writes';
-import type { LineValues } from '@/documents/lines/line-items';
 import { invoiceDetailKey, invoiceEditKey, invoicesQueryKey, nextInvoiceNumberKey } from './invoice-data';
 
 /** The thirteen fields the editor saves, in the order the statements write them. */
@@ -52,19 +48,17 @@ export const invoiceKind: DocumentKind<keyof InvoiceHeaderValues> = {
 
 export const voidRefusal = 'A paid or partially paid invoice cannot be voided.';
 
-/** Leaves no half-written invoice and no used-up number when a step fails. */
-export function createInvoice(
-  header: NewInvoiceHeader,
-  lines: readonly LineValues[],
-  incrementNumber: boolean,
-): Promise<string> {
-  return createDocument(invoiceKind, header, lines, incrementNumber);
-}
-
-/** Leaves the previous invoice, header and lines, when any step fails. */
-export function updateInvoice(id: string, header: InvoiceHeaderValues, lines: readonly LineValues[]): Promise<void> {
-  return updateDocument(invoiceKind, id, header, lines);
-}
+export const {
+  create: createInvoice,
+  update: updateInvoice,
+  useCreate: useCreateInvoice,
+  useUpdate: useUpdateInvoice,
+} = documentWrites<InvoiceHeaderValues>(invoiceKind, {
+  list: invoicesQueryKey,
+  detailKey: invoiceDetailKey,
+  editKey: invoiceEditKey,
+  nextNumberKey: nextInvoiceNumberKey,
+});
 
 export async function markInvoicePaid(id: string): Promise<void> {
   const now = new Date().toISOString();
@@ -77,27 +71,6 @@ export async function voidInvoice(id: string): Promise<void> {
   const row = await selectFirstRow<{ status: InvoiceStatus }>('SELECT status FROM invoices WHERE id = ?', [id]);
   if (row?.status === 'paid' || row?.status === 'partiallyPaid') throw new Error(voidRefusal);
   await executeSql("UPDATE invoices SET status='void', updated_at=? WHERE id=?", [now, id]);
-}
-
-export function useCreateInvoice() {
-  return useInvalidatingMutation(
-    ({ header, lines, incrementNumber }: CreateDocumentInput<InvoiceHeaderValues>) =>
-      createInvoice(header, lines, incrementNumber),
-    (id) => [[invoicesQueryKey], invoiceDetailKey(id), nextInvoiceNumberKey, dashboardStatsKey],
-  );
-}
-
-export function useUpdateInvoice() {
-  return useInvalidatingMutation(
-    ({ id, header, lines }: UpdateDocumentInput<InvoiceHeaderValues>) => updateInvoice(id, header, lines),
-    (_, { id }) => [
-      [invoicesQueryKey],
-      invoiceDetailKey(id),
-      invoiceEditKey(id),
-      nextInvoiceNumberKey,
-      dashboardStatsKey,
-    ],
-  );
 }
 
 // Both also refresh the edit form's copy, so an editor opened next never shows the old status.

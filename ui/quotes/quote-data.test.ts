@@ -4,8 +4,7 @@ import type { QuoteStatus } from '@/data/records';
 import { insertCustomer, lineValues, workedLines } from '@/test/invoice-fixtures';
 import { quoteHeader } from '@/test/quote-fixtures';
 import { useRealDatabase } from '@/test/sql-bridge';
-import { getNextQuoteNumber, getQuoteDetail, getQuoteForEdit, listQuotes, type QuoteStatusFilter } from './quote-data';
-import { toQuotePdfData } from './quote-pdf-data';
+import { getNextQuoteNumber, getQuoteDetail, listQuotes, type QuoteStatusFilter } from './quote-data';
 import { createQuote } from './quote-writes';
 
 useRealDatabase();
@@ -105,26 +104,7 @@ describe('listQuotes', () => {
   });
 });
 
-describe('detail, edit load and document data', () => {
-  test('the detail joins the customer and reads the lines in order', async () => {
-    const detail = await getQuoteDetail(ids[1]);
-    expect(detail.quote).toMatchObject({
-      id: ids[1],
-      number: 'QUO-0002',
-      contact_name: 'Thandi Mokoena',
-      contact_email: 'ap@example.co.za',
-      contact_phone: '',
-      contact_city: 'Durban',
-      contact_vat_number: '4123456789',
-      converted_to_invoice_id: null,
-    });
-    expect(detail.lineItems.map((line) => [line.item_description, line.sort_order])).toEqual([
-      ['A', 0],
-      ['B', 1],
-      ['C', 2],
-    ]);
-  });
-
+describe('getQuoteDetail', () => {
   test('a quote without a customer has "—" as its name and the other contact fields empty', async () => {
     const { quote } = await getQuoteDetail(ids[0]);
     const contactFields = Object.entries(quote!).filter(
@@ -143,75 +123,11 @@ describe('detail, edit load and document data', () => {
       contact_vat_number: '',
     });
   });
-
-  test('the document data copies the 21 printed fields in order, unchanged', async () => {
-    const { quote } = await getQuoteDetail(ids[1]);
-    const pdf = toQuotePdfData(quote!);
-    expect(Object.keys(pdf)).toEqual([
-      'number',
-      'status',
-      'issue_date',
-      'expiry_date',
-      'accepted_at',
-      'declined_at',
-      'currency',
-      'discount_percent',
-      'notes',
-      'terms_and_conditions',
-      'reference',
-      'contact_name',
-      'contact_email',
-      'contact_phone',
-      'contact_address_line1',
-      'contact_address_line2',
-      'contact_city',
-      'contact_province',
-      'contact_postal_code',
-      'contact_country',
-      'contact_vat_number',
-    ]);
-    expect(pdf).toMatchObject({ number: 'QUO-0002', accepted_at: null, discount_percent: 10, contact_city: 'Durban' });
-  });
-
-  test('the edit load is the plain row and its lines', async () => {
-    const edit = await getQuoteForEdit(ids[1]);
-    expect(edit.quote).toMatchObject({ id: ids[1], number: 'QUO-0002' });
-    expect(edit.quote).not.toHaveProperty('contact_name');
-    expect(edit.items.map((line) => line.sort_order)).toEqual([0, 1, 2]);
-  });
 });
 
 describe('getNextQuoteNumber', () => {
-  const setProfile = (profile: Partial<Record<string, string | number>>) =>
-    executeSql(
-      `UPDATE business_profile SET ${Object.keys(profile)
-        .map((column) => `${column} = ?`)
-        .join(', ')}`,
-      Object.values(profile),
-    );
-
-  test('the seeded profile proposes QUO-0001 with its tax rate and currency', async () => {
-    expect(await getNextQuoteNumber()).toEqual({
-      number: 'QUO-0001',
-      prefix: 'QUO-',
-      next: 1,
-      tax: 15,
-      currency: 'ZAR',
-    });
-  });
-
-  test.each([
-    { profile: { quote_prefix: 'QUO-', quote_next_number: 7 }, proposed: { number: 'QUO-0007', next: 7 } },
-    { profile: { quote_prefix: 'Off/', quote_next_number: 12345 }, proposed: { number: 'Off/12345', prefix: 'Off/' } },
-    { profile: { default_tax_rate: 0, default_currency: 'USD' }, proposed: { tax: 0, currency: 'USD' } },
-    { profile: { default_currency: '' }, proposed: { currency: 'ZAR' } },
-  ])('from $profile', async ({ profile, proposed }) => {
-    await setProfile(profile);
-    expect(await getNextQuoteNumber()).toMatchObject(proposed);
-  });
-
   test('after QUO-9999 the next quote is QUO-10000; a create that does not advance leaves the counter', async () => {
-    await setProfile({ quote_prefix: 'QUO-', quote_next_number: 9999 });
+    await executeSql("UPDATE business_profile SET quote_prefix = 'QUO-', quote_next_number = 9999");
     const proposed = await getNextQuoteNumber();
     expect(proposed.number).toBe('QUO-9999');
     expect((await getNextQuoteNumber()).number).toBe('QUO-9999');
@@ -219,10 +135,5 @@ describe('getNextQuoteNumber', () => {
     expect((await getNextQuoteNumber()).number).toBe('QUO-10000');
     await createQuote(quoteHeader({ number: 'QUO-CUSTOM' }), [], false);
     expect((await getNextQuoteNumber()).number).toBe('QUO-10000');
-  });
-
-  test('without a profile row it proposes Q-0001 and the defaults', async () => {
-    await executeSql('DELETE FROM business_profile');
-    expect(await getNextQuoteNumber()).toEqual({ number: 'Q-0001', prefix: 'Q-', next: 1, tax: 15, currency: 'ZAR' });
   });
 });

@@ -11,7 +11,8 @@ import { spyOnOutcome } from '@/test/outcome-spies';
 import { quoteHeader } from '@/test/quote-fixtures';
 import { renderRoute, renderRouteShowing } from '@/test/render-route';
 import { useRealDatabase } from '@/test/sql-bridge';
-import { documentLineTexts, listRowTexts as rowTexts } from '@/test/table-texts';
+import { documentLineRows, documentLineTexts, listRowTexts as rowTexts } from '@/test/table-texts';
+import { detailButtons, documentFigures as figures, infoFieldText as fieldText } from '@/test/document-screen';
 import { createQuote } from './quote-writes';
 
 const database = useRealDatabase();
@@ -117,14 +118,7 @@ const seedQuote = (status: QuoteStatus, fields: Parameters<typeof quoteHeader>[0
 
 const openDetail = (id: string) => renderRouteShowing(`/quotes/${id}`, 'Quote #');
 
-const topBarButtons = () =>
-  within(document.querySelector('[data-slot=quote-detail] > div')!)
-    .getAllByRole('button')
-    .map((button) => button.textContent);
-const fieldText = (label: string) =>
-  document.querySelector(`[data-slot=info-field][data-label="${label}"] [data-slot=info-field-value]`)?.textContent;
-const figures = () =>
-  [...document.querySelectorAll('[data-slot=document-figures] [data-slot=figure-row]')].map((row) => row.textContent);
+const topBarButtons = () => detailButtons('quote');
 
 describe('quote detail', () => {
   test('the worked quote with 10 % off: its fields, the lines at their gross and the figures after the discount', async () => {
@@ -136,10 +130,7 @@ describe('quote detail', () => {
       '2026-04-14',
       'Job 12',
     ]);
-    const lines = [...document.querySelectorAll('[data-slot=document-line]')].map((row) =>
-      [...row.querySelectorAll('td')].map((cell) => cell.textContent),
-    );
-    expect(lines).toEqual([
+    expect(documentLineRows()).toEqual([
       ['A', '2', 'R 100.00', 'R 200.00', '10%', '15%', 'R 207.00'],
       ['B', '1', 'R 115.00', 'R 115.00', '—', '15%', 'R 115.00'],
       ['C', '3', 'R 50.00', 'R 150.00', '—', '—', 'R 150.00'],

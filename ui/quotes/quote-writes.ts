@@ -1,16 +1,10 @@
-import { useInvalidatingMutation } from '@/data/invalidate';
-import { dashboardStatsKey } from '@/data/query-keys';
 import type { Quote } from '@/data/records';
 import {
-  createDocument,
   documentCreateDefaults,
-  updateDocument,
-  type CreateDocumentInput,
+  documentWrites,
   type DocumentKind,
   type NewDocumentHeader,
-  type UpdateDocumentInput,
 } from '@/documents/data/document-writes';
-import type { LineValues } from '@/documents/lines/line-items';
 import { nextQuoteNumberKey, quoteDetailKey, quoteEditKey, quotesQueryKey } from './quote-data';
 
 /** The twelve fields the editor saves, in the order the statements write them. */
@@ -43,32 +37,16 @@ const quoteKind: DocumentKind<keyof QuoteHeaderValues> = {
   createDefaults: documentCreateDefaults,
 };
 
-/** Leaves no half-written quote and no used-up number when a step fails. */
-export function createQuote(
-  header: NewQuoteHeader,
-  lines: readonly LineValues[],
-  incrementNumber: boolean,
-): Promise<string> {
-  return createDocument(quoteKind, header, lines, incrementNumber);
-}
-
-/** Leaves the previous quote, header and lines, when any step fails; the conversion's link stays. */
-export function updateQuote(id: string, header: QuoteHeaderValues, lines: readonly LineValues[]): Promise<void> {
-  return updateDocument(quoteKind, id, header, lines);
-}
-
-// Quote saves touch no invoice, but the dashboard counts the open quotes.
-export function useCreateQuote() {
-  return useInvalidatingMutation(
-    ({ header, lines, incrementNumber }: CreateDocumentInput<QuoteHeaderValues>) =>
-      createQuote(header, lines, incrementNumber),
-    (id) => [[quotesQueryKey], quoteDetailKey(id), nextQuoteNumberKey, dashboardStatsKey],
-  );
-}
-
-export function useUpdateQuote() {
-  return useInvalidatingMutation(
-    ({ id, header, lines }: UpdateDocumentInput<QuoteHeaderValues>) => updateQuote(id, header, lines),
-    (_, { id }) => [[quotesQueryKey], quoteDetailKey(id), quoteEditKey(id), nextQuoteNumberKey, dashboardStatsKey],
-  );
-}
+// Quote saves touch no invoice, but the dashboard counts the open quotes. An update leaves the
+// conversion's link.
+export const {
+  create: createQuote,
+  update: updateQuote,
+  useCreate: useCreateQuote,
+  useUpdate: useUpdateQuote,
+} = documentWrites<QuoteHeaderValues>(quoteKind, {
+  list: quotesQueryKey,
+  detailKey: quoteDetailKey,
+  editKey: quoteEditKey,
+  nextNumberKey: nextQuoteNumberKey,
+});

@@ -1,6 +1,7 @@
 // The invoice and quote editors as a test reads and fills them, and the zone the tests run in.
 import { fireEvent, screen, waitFor, within } from '@testing-library/react';
 import { afterAll, beforeAll, expect } from 'vitest';
+import { documentFigures } from './document-screen';
 import type { renderRoute } from './render-route';
 
 /** Runs the file's tests with `zone` as the local time zone; the previous zone comes back afterwards. */
@@ -31,10 +32,7 @@ export function documentEditor(noun: 'invoice' | 'quote') {
     submitButton,
     lineRows,
     lineField: (row: number, label: string) => within(lineRows()[row]).getByLabelText(label) as HTMLInputElement,
-    panelFigures: () =>
-      [...document.querySelectorAll('[data-slot=document-figures] [data-slot=figure-row]')].map(
-        (row) => row.textContent,
-      ),
+    panelFigures: documentFigures,
     /** Saves and waits for the saved document's screen; answers its id. */
     async saveAndLand(router: ReturnType<typeof renderRoute>['router']): Promise<string> {
       fireEvent.click(submitButton());

@@ -15,3 +15,9 @@ export const listRowTexts = () =>
 /** The cells of a document's line table, row after row. */
 export const documentLineTexts = () =>
   [...document.querySelectorAll('[data-slot=document-line] td')].map((cell) => cell.textContent);
+
+/** The cells of each row of a document's line table. */
+export const documentLineRows = () =>
+  [...document.querySelectorAll('[data-slot=document-line]')].map((row) =>
+    [...row.querySelectorAll('td')].map((cell) => cell.textContent),
+  );

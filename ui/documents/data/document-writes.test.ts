@@ -1,6 +1,10 @@
 import { beforeAll, describe, expect, test } from 'vitest';
-import { selectFirstRow, selectRows } from '@/data/database';
-import type { LineItem, Quote } from '@/data/records';
+import { executeSql, selectFirstRow, selectRows } from '@/data/database';
+import type { LineItem } from '@/data/records';
+import type { LineValues } from '@/documents/lines/line-items';
+import { createInvoice, markInvoicePaid, updateInvoice } from '@/invoices/invoice-writes';
+import { createQuote, updateQuote } from '@/quotes/quote-writes';
+import { invoiceKind, quoteKind, type DocumentKindUnderTest } from '@/test/document-kinds';
 import {
   createSteps,
   recordCommands,
@@ -10,155 +14,340 @@ import {
   useInjectedFailures,
   writesSent,
 } from '@/test/injected-failure';
-import { insertCustomer, lineValues, workedLines } from '@/test/invoice-fixtures';
+import { insertCustomer, invoiceHeader, lineValues, workedLines } from '@/test/invoice-fixtures';
+import { quoteHeader } from '@/test/quote-fixtures';
 import { useRealDatabase } from '@/test/sql-bridge';
-import { createDocument, updateDocument, type DocumentKind } from './document-writes';
 
-// The steps are the same for every kind of document; quotes show that the table, the lines' owner
-// column and the counter come from the kind, and that a document may have no customer.
-interface QuoteFields {
-  number: string;
-  status: string;
-  issue_date: string;
-  expiry_date: string;
-  contact_id: string | null;
-  discount_percent: number;
-  notes: string;
-}
-
-const quoteKind: DocumentKind<keyof QuoteFields> = {
-  table: 'quotes',
-  lineOwner: 'quote_id',
-  counter: 'quote_next_number',
-  headerColumns: ['number', 'status', 'issue_date', 'expiry_date', 'contact_id', 'discount_percent', 'notes'],
-  createDefaults: { status: 'draft', discount_percent: 0, notes: '' },
-};
+// Invoices and quotes are written by the same steps; each kind's table, lines' owner column and
+// counter come from the kind.
 
 const database = useRealDatabase();
 useInjectedFailures(database);
 beforeAll(() => insertCustomer('customer-1', 'Thandi Mokoena'));
 
-let numbers = 0;
-const quoteFields = (fields: Partial<QuoteFields> = {}): QuoteFields => ({
-  number: `QUO-T${++numbers}`,
-  status: 'sent',
-  issue_date: '2026-03-15',
-  expiry_date: '2026-04-14',
-  contact_id: 'customer-1',
+/** Header fields both kinds have, over the fixture header; a status may be one the kind refuses. */
+interface Fields {
+  number: string;
+  status?: string;
+  contact_id?: string | null;
+  discount_percent?: number;
+  discount_label?: string;
+  notes?: string;
+}
+
+interface WrittenKind extends Pick<DocumentKindUnderTest, 'noun' | 'table' | 'lineOwner' | 'counter'> {
+  header(fields: Fields): object;
+  create(fields: Fields, lines: readonly LineValues[], incrementNumber: boolean): Promise<string>;
+  update(id: string, fields: Fields, lines: readonly LineValues[]): Promise<void>;
+  /** A create that names only what has no default, and leaves the notes null. */
+  createBare(lines: readonly LineValues[]): Promise<string>;
+  /** What the bare create stores beyond the defaults both kinds share. */
+  bareRow: Record<string, unknown>;
+  /** How many header fields the editor saves. */
+  headerFields: number;
+  /** A status of the kind's own other than the fixture's. */
+  otherStatus: string;
+  /** Fields an update writes beyond those both kinds share. */
+  updated: Partial<Fields>;
+  /** Sets what the editor never writes, which an update leaves. */
+  writeUntouched(id: string): Promise<unknown>;
+}
+
+/** The kind's create and update of its fixture header with `fields`. */
+function overFixture<Header extends object>(
+  header: (fields: Partial<Header>) => Header,
+  create: (header: Header, lines: readonly LineValues[], incrementNumber: boolean) => Promise<string>,
+  update: (id: string, header: Header, lines: readonly LineValues[]) => Promise<void>,
+): Pick<WrittenKind, 'header' | 'create' | 'update'> {
+  // The status is the only field whose type may differ: a refused one is written on purpose.
+  const full = (fields: Fields) => header(fields as unknown as Partial<Header>);
+  return {
+    header: full,
+    create: (fields, lines, incrementNumber) => create(full(fields), lines, incrementNumber),
+    update: (id, fields, lines) => update(id, full(fields), lines),
+  };
+}
+
+const kinds: WrittenKind[] = [
+  {
+    ...invoiceKind,
+    ...overFixture(invoiceHeader, createInvoice, updateInvoice),
+    createBare: (lines) =>
+      createInvoice(
+        { number: 'INV-0001', issue_date: '2026-03-05', due_date: '2026-04-04', contact_id: 'customer-1', notes: null },
+        lines,
+        true,
+      ),
+    bareRow: { number: 'INV-0001', contact_id: 'customer-1', po_number: '', paid_at: null },
+    headerFields: 13,
+    otherStatus: 'overdue',
+    updated: { status: 'sent' },
+    // Marked paid: the update keeps paid_at.
+    writeUntouched: markInvoicePaid,
+  },
+  {
+    ...quoteKind,
+    ...overFixture(quoteHeader, createQuote, updateQuote),
+    // A quote may have no customer.
+    createBare: (lines) =>
+      createQuote(
+        { number: 'QUO-0001', issue_date: '2026-03-15', expiry_date: '2026-04-14', contact_id: null, notes: null },
+        lines,
+        true,
+      ),
+    bareRow: {
+      number: 'QUO-0001',
+      contact_id: null,
+      sent_at: null,
+      accepted_at: null,
+      declined_at: null,
+      converted_to_invoice_id: null,
+      converted_at: null,
+    },
+    headerFields: 12,
+    otherStatus: 'declined',
+    updated: { status: 'accepted', contact_id: null },
+    // As a conversion leaves it: the update keeps the link.
+    writeUntouched: (id) =>
+      executeSql(
+        "UPDATE quotes SET converted_to_invoice_id = 'invoice-1', converted_at = '2026-03-15T12:00:00.000Z' WHERE id = ?",
+        [id],
+      ),
+  },
+];
+
+/** What a create stores for the header values both kinds share, when they are null or absent. */
+const sharedDefaults = {
+  status: 'draft',
+  currency: 'ZAR',
+  exchange_rate: 1,
   discount_percent: 0,
+  discount_label: 'Discount',
   notes: '',
-  ...fields,
-});
+  terms_and_conditions: '',
+  reference: '',
+};
 
-const quoteRow = (id: string) => selectFirstRow<Quote>('SELECT * FROM quotes WHERE id = ?', [id]);
-const quoteLines = (id: string) =>
-  selectRows<LineItem>('SELECT * FROM line_items WHERE quote_id = ? ORDER BY sort_order', [id]);
-const counters = () =>
-  selectFirstRow<{ invoice: number; quote: number }>(
+const isoTimestamp = /^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z$/;
+let numbers = 0;
+const freshNumber = () => `T-${++numbers}`;
+
+const counters = async () =>
+  (await selectFirstRow<{ invoice: number; quote: number }>(
     'SELECT invoice_next_number AS invoice, quote_next_number AS quote FROM business_profile',
-  );
-const totals = async () => ({
-  counters: await counters(),
-  quotes: await selectRows('SELECT id FROM quotes'),
-  lines: await selectRows('SELECT id FROM line_items'),
+  ))!;
+// Everything a failed save could have left behind.
+const storedState = async () => ({
+  profile: await selectFirstRow('SELECT * FROM business_profile'),
+  invoices: await selectRows('SELECT * FROM invoices ORDER BY id'),
+  quotes: await selectRows('SELECT * FROM quotes ORDER BY id'),
+  lines: await selectRows('SELECT * FROM line_items ORDER BY id'),
 });
 
-describe('createDocument', () => {
-  test("writes the kind's table, its lines under the owner column in order, and its own counter", async () => {
-    const before = await counters();
-    const header = {
-      number: 'QUO-0001',
-      issue_date: '2026-03-15',
-      expiry_date: '2026-04-14',
-      contact_id: null,
-      notes: null,
-    };
-    const id = await createDocument(quoteKind, header, workedLines, true);
+for (const kind of kinds) {
+  const stored = (id: string) =>
+    selectFirstRow<{ created_at: string; updated_at: string }>(`SELECT * FROM ${kind.table} WHERE id = ?`, [id]);
+  const storedLines = (id: string) =>
+    selectRows<LineItem>(`SELECT * FROM line_items WHERE ${kind.lineOwner} = ? ORDER BY sort_order`, [id]);
 
-    expect(await quoteRow(id)).toMatchObject({
-      id,
-      number: 'QUO-0001',
-      status: 'draft',
-      contact_id: null,
-      notes: '',
-      discount_percent: 0,
+  describe(`creating: ${kind.noun}`, () => {
+    test(`writes the row with its defaults, the lines in order under ${kind.lineOwner} and its own counter, all at one moment`, async () => {
+      const before = await counters();
+      const id = await kind.createBare(workedLines);
+
+      const row = await stored(id);
+      expect(row).toMatchObject({ id, ...sharedDefaults, ...kind.bareRow });
+      const lines = await storedLines(id);
+      expect(
+        lines.map((line) => [
+          line.item_description,
+          line.sort_order,
+          line.is_tax_inclusive,
+          line.invoice_id,
+          line.quote_id,
+        ]),
+      ).toEqual(
+        [
+          ['A', 0, 0],
+          ['B', 1, 1],
+          ['C', 2, 0],
+        ].map((line) => [...line, ...(kind.lineOwner === 'invoice_id' ? [id, null] : [null, id])]),
+      );
+      expect(await counters()).toEqual({ ...before, [kind.noun]: before[kind.noun] + 1 });
+      const profile = await selectFirstRow<{ updated_at: string }>('SELECT updated_at FROM business_profile');
+      const stamps = [row!.created_at, row!.updated_at, profile!.updated_at, ...lines.map((line) => line.created_at)];
+      expect(new Set(stamps)).toEqual(new Set([row!.created_at]));
+      expect(row!.created_at).toMatch(isoTimestamp);
     });
-    const lines = await quoteLines(id);
-    expect(lines.map((line) => [line.item_description, line.sort_order, line.invoice_id])).toEqual([
-      ['A', 0, null],
-      ['B', 1, null],
-      ['C', 2, null],
-    ]);
-    expect(await counters()).toEqual({ invoice: before!.invoice, quote: before!.quote + 1 });
-  });
 
-  test('sends the row, the counter and the lines as one text, every value in order', async () => {
-    const sent = recordCommands(database);
-    await createDocument(quoteKind, quoteFields(), workedLines, true);
-    expect(writesSent(sent)).toEqual([
-      {
-        statements: ['INSERT INTO quotes', 'UPDATE business_profile SET', 'INSERT INTO line_items'],
-        values: 10 + 1 + 3 * 12,
-      },
-    ]);
-  });
-
-  test.each(createSteps('quotes'))(
-    'a failure while $step leaves no document, no lines and no used number',
-    async ({ table, event }) => {
-      const before = await totals();
-      await refuseInTheDatabase(table, event);
-      await expect(createDocument(quoteKind, quoteFields(), workedLines, true)).rejects.toBe(refusedByTheDatabase);
-      expect(await totals()).toEqual(before);
-    },
-  );
-});
-
-describe('updateDocument', () => {
-  let id = '';
-  beforeAll(async () => {
-    id = await createDocument(quoteKind, quoteFields(), workedLines, false);
-  });
-
-  test('writes the header as given and replaces every line', async () => {
-    const header = quoteFields({
-      status: 'accepted',
-      contact_id: null,
-      discount_percent: 10,
-      notes: `O'Neil "quoted"`,
+    test(`without lines and without advancing, it writes the ${kind.noun} alone`, async () => {
+      const before = await counters();
+      const id = await kind.create({ number: freshNumber(), status: kind.otherStatus, discount_percent: 0 }, [], false);
+      expect(await stored(id)).toMatchObject({ status: kind.otherStatus, discount_percent: 0 });
+      expect(await storedLines(id)).toEqual([]);
+      expect(await counters()).toEqual(before);
     });
-    await updateDocument(quoteKind, id, header, [lineValues({ item_description: 'Only line' })]);
-    const row = await quoteRow(id);
-    expect(row).toMatchObject(header);
-    expect((await quoteLines(id)).map((line) => [line.item_description, line.sort_order, line.created_at])).toEqual([
-      ['Only line', 0, row!.updated_at],
-    ]);
-  });
 
-  test("sends the header, the old lines' delete and the new lines as one text, every value in order", async () => {
-    const sent = recordCommands(database);
-    await updateDocument(quoteKind, id, quoteFields(), workedLines);
-    expect(writesSent(sent)).toEqual([
+    test('sends the row, the counter and the lines as one text, every value in order', async () => {
+      const sent = recordCommands(database);
+      await kind.create({ number: freshNumber() }, workedLines, true);
+      expect(writesSent(sent)).toEqual([
+        {
+          statements: [`INSERT INTO ${kind.table}`, 'UPDATE business_profile SET', 'INSERT INTO line_items'],
+          values: kind.headerFields + 3 + 1 + 3 * 12,
+        },
+      ]);
+    });
+
+    test.each([
       {
-        statements: ['UPDATE quotes SET', 'DELETE FROM line_items', 'INSERT INTO line_items'],
-        values: 7 + 2 + 1 + 3 * 12,
+        what: 'a line that breaks a constraint',
+        fields: () => ({ number: freshNumber() }),
+        lines: [lineValues(), lineValues({ quantity: Number.NaN })],
+        error: /^error returned from database: \(code: 1299\) NOT NULL constraint failed: line_items\.quantity$/,
       },
-    ]);
+      {
+        what: 'a line naming a missing product',
+        fields: () => ({ number: freshNumber() }),
+        lines: [lineValues({ product_id: 'no-such-product' })],
+        error: /^error returned from database: \(code: 787\) FOREIGN KEY constraint failed$/,
+      },
+      {
+        what: `a number another ${kind.noun} has`,
+        fields: () => ({ number: kind.bareRow.number as string }),
+        lines: workedLines,
+        error: new RegExp(
+          `^error returned from database: \\(code: 2067\\) UNIQUE constraint failed: ${kind.table}\\.number$`,
+        ),
+      },
+      {
+        what: 'a status outside the list',
+        fields: () => ({ number: freshNumber(), status: 'Won' }),
+        lines: [],
+        error: /^error returned from database: \(code: 275\) CHECK constraint failed: status IN \(/,
+      },
+    ])(`failing on $what leaves no ${kind.noun}, no lines and the number unused`, async ({ fields, lines, error }) => {
+      const before = await storedState();
+      await expect(kind.create(fields(), lines, true)).rejects.toMatch(error);
+      expect(await storedState()).toEqual(before);
+    });
+
+    test.each(createSteps(kind.table))(
+      `a failure while $step leaves no ${kind.noun}, no lines and the number unused`,
+      async ({ table, event }) => {
+        const before = await storedState();
+        await refuseInTheDatabase(table, event);
+        await expect(kind.create({ number: freshNumber() }, workedLines, true)).rejects.toBe(refusedByTheDatabase);
+        expect(await storedState()).toEqual(before);
+      },
+    );
   });
 
-  // Refused everywhere, the old lines' delete would also have refused any undo of the new lines.
-  test.each(updateSteps('quotes'))(
-    'a failure while $step leaves the previous header and lines',
-    async ({ table, event }) => {
-      await updateDocument(quoteKind, id, quoteFields({ notes: 'before' }), workedLines);
-      const before = { row: await quoteRow(id), lines: await quoteLines(id), all: await totals() };
+  describe(`updating: ${kind.noun}`, () => {
+    let id = '';
+    beforeAll(async () => {
+      id = await kind.create({ number: freshNumber() }, workedLines, false);
+      await kind.writeUntouched(id);
+    });
 
-      await refuseInTheDatabase(table, event);
-      const header = quoteFields({ status: 'declined', contact_id: null, discount_percent: 25, notes: 'after' });
-      const lines = [lineValues({ item_description: 'New' })];
-      await expect(updateDocument(quoteKind, id, header, lines)).rejects.toBe(refusedByTheDatabase);
+    test('writes the header as given, renumbers the lines from 0, and leaves what the editor never writes, created_at and the counters', async () => {
+      const before = { row: await stored(id), profile: (await storedState()).profile };
+      const fields = {
+        number: freshNumber(),
+        discount_percent: 10,
+        discount_label: '',
+        notes: `O'Neil "quoted"`,
+        ...kind.updated,
+      };
+      const [, second, third] = workedLines;
+      await kind.update(id, fields, [third, second]);
 
-      expect({ row: await quoteRow(id), lines: await quoteLines(id), all: await totals() }).toEqual(before);
-    },
-  );
-});
+      const row = await stored(id);
+      expect(row).toEqual({ ...before.row, ...kind.header(fields), updated_at: expect.stringMatching(isoTimestamp) });
+      expect(row!.updated_at > before.row!.updated_at).toBe(true);
+      expect(
+        (await storedLines(id)).map((line) => [line.item_description, line.quantity, line.sort_order, line.created_at]),
+      ).toEqual([
+        ['C', 3, 0, row!.updated_at],
+        ['B', 1, 1, row!.updated_at],
+      ]);
+      expect((await storedState()).profile).toEqual(before.profile);
+    });
+
+    test('an empty list deletes every line', async () => {
+      await kind.update(id, { number: freshNumber() }, []);
+      expect(await storedLines(id)).toEqual([]);
+    });
+
+    test("sends the header, the old lines' delete and the new lines as one text, every value in order", async () => {
+      const sent = recordCommands(database);
+      await kind.update(id, { number: freshNumber() }, workedLines);
+      expect(writesSent(sent)).toEqual([
+        {
+          statements: [`UPDATE ${kind.table} SET`, 'DELETE FROM line_items', 'INSERT INTO line_items'],
+          values: kind.headerFields + 2 + 1 + 3 * 12,
+        },
+      ]);
+    });
+
+    test.each([
+      {
+        what: 'new lines that break a constraint',
+        fields: () => ({ number: freshNumber(), notes: 'lost?' }),
+        lines: [lineValues(), lineValues({ unit_price: Number.NaN })],
+        error: /NOT NULL constraint failed: line_items\.unit_price$/,
+      },
+      {
+        what: 'a line without a quantity',
+        fields: () => ({ number: freshNumber() }),
+        lines: [lineValues(), lineValues({ quantity: Number.NaN })],
+        error: /NOT NULL constraint failed: line_items\.quantity$/,
+      },
+      {
+        what: 'a header that breaks a constraint',
+        fields: () => ({ number: kind.bareRow.number as string }),
+        lines: [lineValues({ item_description: 'New' })],
+        error: new RegExp(`UNIQUE constraint failed: ${kind.table}\\.number$`),
+      },
+      {
+        what: 'a status outside the list',
+        fields: () => ({ number: freshNumber(), status: 'Paid' }),
+        lines: [],
+        error: /CHECK constraint failed/,
+      },
+    ])(
+      `failing on $what keeps the ${kind.noun} and its previous lines as they were`,
+      async ({ fields, lines, error }) => {
+        await kind.update(id, { number: freshNumber() }, workedLines);
+        const before = await storedState();
+
+        await expect(kind.update(id, fields(), lines)).rejects.toMatch(error);
+
+        expect(await storedState()).toEqual(before);
+      },
+    );
+
+    // Refused everywhere, the old lines' delete would also have refused any undo of the new lines.
+    test.each(updateSteps(kind.table))(
+      'a failure while $step leaves the previous header and lines exactly as they were',
+      async ({ table, event }) => {
+        await kind.update(id, { number: freshNumber(), notes: 'before' }, workedLines);
+        const before = await storedState();
+
+        await refuseInTheDatabase(table, event);
+        const fields = {
+          ...kind.updated,
+          number: freshNumber(),
+          status: kind.otherStatus,
+          discount_percent: 25,
+          notes: 'after',
+        };
+        await expect(kind.update(id, fields, [lineValues({ item_description: 'New' })])).rejects.toBe(
+          refusedByTheDatabase,
+        );
+
+        expect(await storedState()).toEqual(before);
+      },
+    );
+  });
+}

@@ -1,5 +1,8 @@
+import type { QueryKey } from '@tanstack/react-query';
 import { executeAllOrNothing, type Statement } from '@/data/all-or-nothing';
 import type { SqlValue } from '@/data/database';
+import { useInvalidatingMutation } from '@/data/invalidate';
+import { dashboardStatsKey } from '@/data/query-keys';
 import { lineItemsInsert, type LineValues } from '@/documents/lines/line-items';
 
 /**
@@ -110,4 +113,40 @@ export async function updateDocument<Column extends string>(
     { sql: `DELETE FROM line_items WHERE ${kind.lineOwner} = ?`, params: [id] },
     ...(insert ? [insert] : []),
   ]);
+}
+
+/** The reads a save of one kind marks stale, with the keys its reads are cached under. */
+export interface DocumentSaveKeys {
+  list: string;
+  detailKey: (id: string) => QueryKey;
+  editKey: (id: string) => QueryKey;
+  nextNumberKey: QueryKey;
+}
+
+/**
+ * The kind's create and update, and their mutations. A create leaves no half-written document and no
+ * used-up number when a step fails; an update leaves the previous header and lines. Every save also
+ * refreshes the dashboard, which counts both kinds; only an update has an edit form to refresh.
+ */
+export function documentWrites<Header extends HeaderValues<Extract<keyof Header, string>>>(
+  kind: DocumentKind<Extract<keyof Header, string>>,
+  keys: DocumentSaveKeys,
+) {
+  const create = (header: NewDocumentHeader<Header>, lines: readonly LineValues[], incrementNumber: boolean) =>
+    createDocument(kind, header, lines, incrementNumber);
+  const update = (id: string, header: Header, lines: readonly LineValues[]) => updateDocument(kind, id, header, lines);
+  return {
+    create,
+    update,
+    useCreate: () =>
+      useInvalidatingMutation(
+        ({ header, lines, incrementNumber }: CreateDocumentInput<Header>) => create(header, lines, incrementNumber),
+        (id) => [[keys.list], keys.detailKey(id), keys.nextNumberKey, dashboardStatsKey],
+      ),
+    useUpdate: () =>
+      useInvalidatingMutation(
+        ({ id, header, lines }: UpdateDocumentInput<Header>) => update(id, header, lines),
+        (_, { id }) => [[keys.list], keys.detailKey(id), keys.editKey(id), keys.nextNumberKey, dashboardStatsKey],
+      ),
+  };
 }

@@ -3,10 +3,11 @@ import { fireEvent, screen, waitFor, within } from '@testing-library/react';
 import { beforeAll, describe, expect, test } from 'vitest';
 import { executeSql, selectFirstRow, selectRows, type SqlValue } from '@/data/database';
 import { chooseCustomer, documentEditor, useTimeZone } from '@/test/document-editor';
+import { chooseOption } from '@/test/choose';
 import { invoiceKind, quoteKind, type DocumentKindUnderTest } from '@/test/document-kinds';
 import { freezeDate } from '@/test/frozen-date';
 import { failFirstStatement, holdStatements, injectedFailure } from '@/test/injected-failure';
-import { insertCustomer, lineValues } from '@/test/invoice-fixtures';
+import { insertCustomer, lineValues, workedLines } from '@/test/invoice-fixtures';
 import { spyOnOutcome } from '@/test/outcome-spies';
 import { renderRoute } from '@/test/render-route';
 import { useScreenTests } from '@/test/screen-tests';
@@ -49,6 +50,13 @@ interface Creation {
   lines: Record<string, SqlValue>[];
 }
 
+/** A stored document opened in the editor: what it keeps that the editor never writes, the kind's own change, and what is stored. */
+interface Editing {
+  writeUntouched(id: string): Promise<unknown>;
+  change(): Promise<void>;
+  row: Record<string, SqlValue>;
+}
+
 const kinds = [
   {
     ...invoiceKind,
@@ -82,6 +90,11 @@ const kinds = [
       },
       lines: [{ item_description: 'Consulting', unit_price: 200, tax_rate: 15, sort_order: 0 }],
     } satisfies Creation,
+    editing: {
+      writeUntouched: async () => {},
+      change: async () => {},
+      row: {},
+    } satisfies Editing,
   },
   {
     ...quoteKind,
@@ -123,6 +136,16 @@ const kinds = [
       },
       lines: [{ item_description: 'Site visit', unit_price: 250, tax_rate: 0, sort_order: 0 }],
     } satisfies Creation,
+    // As a conversion leaves it: the editor never writes the link, and a new status is saved.
+    editing: {
+      writeUntouched: (id: string) =>
+        executeSql(
+          "UPDATE quotes SET converted_to_invoice_id = 'invoice-9', converted_at = '2026-03-01T09:00:00.000Z' WHERE id = ?",
+          [id],
+        ),
+      change: () => chooseOption(screen.getByRole('combobox', { name: 'Status' }), 'invoiced'),
+      row: { status: 'invoiced', converted_to_invoice_id: 'invoice-9', converted_at: '2026-03-01T09:00:00.000Z' },
+    } satisfies Editing,
   },
 ];
 
@@ -192,6 +215,58 @@ for (const kind of kinds) {
       } finally {
         await executeSql('UPDATE business_profile SET default_tax_rate = ?', [businessTaxRate]);
       }
+    });
+
+    test(`a stored ${kind.noun} opens with its figures and saves its edits, leaving the counters`, async () => {
+      const outcome = spyOnOutcome();
+      const fields = {
+        number: 'DOC-EDIT',
+        currency: 'EUR',
+        exchange_rate: 18.5,
+        discount_percent: 10,
+        reference: 'Job 7',
+      };
+      const id = await kind.store(fields, workedLines);
+      await kind.editing.writeUntouched(id);
+      const before = await counters();
+      const { router } = await openEditor(id);
+      expect(editor.caption()).toBe('Edit DOC-EDIT');
+      expect(input('reference').value).toBe('Job 7');
+      expect(lineRows().map((_, row) => lineField(row, 'Description').value)).toEqual(['A', 'B', 'C']);
+      expect(editor.panelFigures()).toEqual([
+        'Subtotal (excl. VAT)€ 430.00',
+        'Discount (10%)−€ 43.00',
+        'Taxable Amount€ 387.00',
+        'VAT€ 37.80',
+        'Total€ 424.80',
+      ]);
+      type('number', 'DOC-EDIT-A');
+      expect(editor.caption()).toBe('Edit DOC-EDIT-A');
+      // The document discount is edited in the line editor's box and read by the panel.
+      fireEvent.change(screen.getByLabelText('Discount %'), { target: { value: '12.5' } });
+      expect(editor.panelFigures()[1]).toBe('Discount (12.5%)−€ 53.75');
+      fireEvent.click(within(lineRows()[0]).getByLabelText('Remove line'));
+      await kind.editing.change();
+
+      expect(await saveAndLand(router)).toBe(id);
+      expect(outcome.success).toHaveBeenCalledWith(`${kind.title} updated`);
+      expect(await stored(id)).toMatchObject({
+        ...fields,
+        number: 'DOC-EDIT-A',
+        discount_percent: 12.5,
+        ...kind.editing.row,
+      });
+      // The remaining lines keep their own figures and are numbered from 0 again.
+      expect(
+        await selectRows(
+          `SELECT item_description, is_tax_inclusive, sort_order FROM line_items WHERE ${kind.lineOwner} = ? ORDER BY sort_order`,
+          [id],
+        ),
+      ).toEqual([
+        { item_description: 'B', is_tax_inclusive: 1, sort_order: 0 },
+        { item_description: 'C', is_tax_inclusive: 0, sort_order: 1 },
+      ]);
+      expect(await counters()).toEqual(before);
     });
 
     test(`a save refused ${kind.refusal} keeps the input, writes nothing and uses up no number`, async () => {
