@@ -27,6 +27,7 @@ import { quoteHeader } from '@/test/quote-fixtures';
 import { App, freshHome, openWriteProbe, sleep, useDisplay, withTimeout, type Home } from './harness';
 
 const kBookInvoices = 20_000;
+const kExtraKills = 6;
 
 const display = useDisplay();
 let home: Home | undefined;
@@ -336,9 +337,13 @@ test.each(operations)(
     expect(await timed.read()).toEqual(timed.after);
 
     const outcomes: { delay: number; writing: boolean; found: 'before' | 'after' }[] = [];
-    for (let kill = 0; kill < kills; kill += 1) {
+    const cutOff = () => outcomes.some(({ writing, found }) => writing && found === 'before');
+    // A kill seen inside a short write can still land after its commit: on a slow machine a few
+    // more kills, each as soon as the write has begun, show the cut.
+    for (let kill = 0; kill < kills || (kill < kills + kExtraKills && !cutOff()); kill += 1) {
       const run = await prepare();
-      const delay = kill === 0 ? 0 : Math.round(((kill + Math.random()) / kills) * duration * 1.25);
+      const spread = kill > 0 && kill < kills;
+      const delay = spread ? Math.round(((kill + Math.random()) / kills) * duration * 1.25) : 0;
       const writing = await killDuring(run.write, delay);
       const state = await run.read();
       expect([run.before, run.after], `killed from ${delay} ms into a write of about ${duration} ms`).toContainEqual(
@@ -350,5 +355,5 @@ test.each(operations)(
     // A kill while the program was inside the write found it undone: the kills cut writes off.
     expect(outcomes, 'the kills').toContainEqual(expect.objectContaining({ writing: true, found: 'before' }));
   },
-  120_000,
+  240_000,
 );
