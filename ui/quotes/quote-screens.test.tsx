@@ -135,7 +135,7 @@ describe('quote detail', () => {
       ['B', '1', 'R 115.00', 'R 115.00', '—', '15%', 'R 115.00'],
       ['C', '3', 'R 50.00', 'R 150.00', '—', '—', 'R 150.00'],
     ]);
-    // The list showed 472.00 for the same quote: it leaves the document discount out.
+    // The list shows the same total: both take the document discount off.
     expect(figures()).toEqual([
       'Subtotal (excl. VAT)R 430.00',
       'Discount (10%)−R 43.00',
