@@ -9,35 +9,6 @@ export const businessProfileId = 'business-profile-singleton';
 /** The payment terms the profile form accepts, in whole days: up to ten years. */
 export const paymentTermsDays = { min: 0, max: 3650 } as const;
 
-// The counters are left out: only document numbering and the data reset move them.
-const updatedColumns = [
-  'name',
-  'legal_name',
-  'registration_number',
-  'tax_number',
-  'phone',
-  'email',
-  'website',
-  'address_line1',
-  'address_line2',
-  'city',
-  'province',
-  'postal_code',
-  'country',
-  'default_currency',
-  'default_tax_rate',
-  'payment_terms_days',
-  'invoice_prefix',
-  'quote_prefix',
-  'purchase_order_prefix',
-  'bank_name',
-  'bank_account_number',
-  'bank_branch_code',
-  'bank_account_type',
-  'invoice_footer_notes',
-  'terms_and_conditions',
-] as const satisfies readonly (keyof BusinessProfile)[];
-
 // Every column from name to terms_and_conditions in table order, counters included, but not logo_path.
 const insertedColumns = [
   'name',
@@ -69,6 +40,10 @@ const insertedColumns = [
   'invoice_footer_notes',
   'terms_and_conditions',
 ] as const satisfies readonly (keyof BusinessProfile)[];
+
+// The counters are left out: only document numbering and the data reset move them.
+const counterColumns: readonly string[] = ['invoice_next_number', 'quote_next_number', 'purchase_order_next_number'];
+const updatedColumns = insertedColumns.filter((column) => !counterColumns.includes(column));
 
 export function getBusinessProfile(): Promise<BusinessProfile | null> {
   return selectFirstRow<BusinessProfile>('SELECT * FROM business_profile WHERE id = ? LIMIT 1', [businessProfileId]);
