@@ -1,6 +1,6 @@
 import { useNavigate } from 'react-router';
 import { toast } from 'sonner';
-import { useOneAtATime } from './use-one-at-a-time';
+import { kFinished, useOneAtATime } from './use-one-at-a-time';
 
 export interface RecordSaveTexts {
   /** "Contact created", "Invoice updated". */
@@ -12,7 +12,8 @@ export interface RecordSaveTexts {
 /**
  * Saves an editor's input one save at a time. `persist` writes and answers where the saved record
  * opens; success shows its toast and goes there, failure shows its toast, logs the cause and keeps
- * every input as entered.
+ * every input as entered. After a success the editor saves no more: until the screen it opened has
+ * replaced it, a second press (a double click) would write the record again.
  */
 export function useRecordSave<Input>(texts: RecordSaveTexts, persist: (input: Input) => Promise<string>) {
   const navigate = useNavigate();
@@ -21,6 +22,7 @@ export function useRecordSave<Input>(texts: RecordSaveTexts, persist: (input: In
       const path = await persist(input);
       toast.success(texts.success);
       navigate(path);
+      return kFinished;
     } catch (failure) {
       console.error(`${texts.failure}:`, failure);
       toast.error(texts.failure);

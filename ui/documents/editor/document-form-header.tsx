@@ -1,4 +1,4 @@
-import type { ReactNode } from 'react';
+import { memo, type ReactNode } from 'react';
 import { Controller, type FieldValues, type Path, type UseFormReturn } from 'react-hook-form';
 import { ContactPicker } from '@/components/contact-picker';
 import { FormField } from '@/components/form-field';
@@ -37,8 +37,13 @@ export interface DocumentFormHeaderProps<Header extends FieldValues> extends Doc
 // The shared fields by name; every header type the band takes has them.
 const field = <Header extends FieldValues>(name: keyof DocumentHeaderFields) => name as Path<Header>;
 
-/** The number, customer, status, dates and references of the document being edited. */
-export function DocumentFormHeader<Header extends FieldValues>(props: DocumentFormHeaderProps<Header>) {
+/**
+ * The number, customer, status, dates and references of the document being edited. The form holds
+ * their values, so a change of the lines has nothing to draw here.
+ */
+export const DocumentFormHeader = memo(function DocumentFormHeader<Header extends FieldValues>(
+  props: DocumentFormHeaderProps<Header>,
+) {
   const { form, idPrefix, statusText = (status: string) => status } = props;
   const { control, register } = form;
   const id = (name: string) => `${idPrefix}-${name}`;
@@ -95,4 +100,4 @@ export function DocumentFormHeader<Header extends FieldValues>(props: DocumentFo
       </div>
     </div>
   );
-}
+}) as <Header extends FieldValues>(props: DocumentFormHeaderProps<Header>) => ReactNode;

@@ -1,14 +1,27 @@
 // @vitest-environment jsdom
 import { notifyManager, QueryClient, QueryClientProvider } from '@tanstack/react-query';
-import { cleanup, fireEvent, render, screen, within } from '@testing-library/react';
+import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
 import { useState } from 'react';
-import { afterEach, beforeAll, describe, expect, test } from 'vitest';
+import { afterEach, beforeAll, describe, expect, test, vi } from 'vitest';
 import { productOptionsQueryKey, type ProductOption } from '@/data/product-options';
 import { businessProfileQueryKey } from '@/data/query-keys';
 import type { BusinessProfile } from '@/data/records';
 import { newLineItem, type EditableLineItem } from '@/documents/lines/line-items';
 import { stubMissingDomApis } from '@/test/dom-stubs';
 import { LineItemsEditor } from './line-items-editor';
+
+// Every line draws its amount and total with it: its calls count the lines drawn.
+const money = vi.hoisted(() => ({ formatted: 0 }));
+vi.mock('@/data/money', async (importOriginal) => {
+  const actual = await importOriginal<typeof import('@/data/money')>();
+  return {
+    ...actual,
+    formatCurrency: (...args: Parameters<typeof actual.formatCurrency>) => {
+      money.formatted += 1;
+      return actual.formatCurrency(...args);
+    },
+  };
+});
 
 notifyManager.setScheduler((notify) => notify());
 
@@ -40,22 +53,20 @@ const products: ProductOption[] = [
   },
 ];
 
-/** Holds the lines and discount as the document editors do, and records every list handed back. */
+/** Holds the lines and discount as the document editors do; `latest` is the list last drawn. */
 function renderEditor(initial: EditableLineItem[], { discount = 0, currency = 'ZAR' } = {}) {
   const queryClient = new QueryClient({ defaultOptions: { queries: { staleTime: Infinity, retry: false } } });
   queryClient.setQueryData(productOptionsQueryKey, products);
   queryClient.setQueryData(businessProfileQueryKey, { default_currency: 'ZAR' } as BusinessProfile);
-  const handed: EditableLineItem[][] = [];
+  let drawn = initial;
   function Harness() {
     const [items, setItems] = useState(initial);
     const [percent, setPercent] = useState(discount);
+    drawn = items;
     return (
       <LineItemsEditor
         items={items}
-        onChange={(next) => {
-          handed.push(next);
-          setItems(next);
-        }}
+        onChange={setItems}
         docDiscountPercent={percent}
         onDocDiscountChange={setPercent}
         currency={currency}
@@ -67,7 +78,7 @@ function renderEditor(initial: EditableLineItem[], { discount = 0, currency = 'Z
       <Harness />
     </QueryClientProvider>,
   );
-  return { latest: () => handed.at(-1)!, handed };
+  return { latest: () => drawn };
 }
 
 const rows = () =>
@@ -231,5 +242,32 @@ describe('LineItemsEditor', () => {
     fireEvent.change(screen.getByLabelText('Discount %'), { target: { value: typed } });
     expect(figures()[0]).toBe('R 200.00');
     expect(figures()[2]).toBe(taxable);
+  });
+
+  test('changes that follow each other before the editor draws again build on each other', () => {
+    const { latest } = renderEditor([line({ item_description: 'first' }), line({ item_description: 'second' })]);
+    // One batch: the second change comes before the first one's list has been drawn.
+    act(() => {
+      fireEvent.change(field(0, 'Description'), { target: { value: 'first, edited' } });
+      fireEvent.change(field(1, 'Qty'), { target: { value: '4' } });
+      fireEvent.click(screen.getByText('Add Line Item'));
+    });
+    expect(latest().map((item) => [item.item_description, item.quantity])).toEqual([
+      ['first, edited', 1],
+      ['second', 4],
+      ['', 1],
+    ]);
+  });
+
+  test('a key in one line draws that line and the figures alone, however many lines there are', () => {
+    const drawnForOneKey = (lineCount: number) => {
+      renderEditor(Array.from({ length: lineCount }, (_, index) => line({ item_description: `Line ${index}` })));
+      const before = money.formatted;
+      fireEvent.change(field(0, 'Description'), { target: { value: 'Line 0, edited' } });
+      const drawn = money.formatted - before;
+      cleanup();
+      return drawn;
+    };
+    expect(drawnForOneKey(50)).toBe(drawnForOneKey(1));
   });
 });

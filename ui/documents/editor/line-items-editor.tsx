@@ -1,5 +1,5 @@
 import { GripVerticalIcon, PlusIcon, Trash2Icon } from 'lucide-react';
-import { useState } from 'react';
+import { memo, useCallback, useState } from 'react';
 import { Button } from '@/components/button';
 import { Input } from '@/components/input';
 import { mergeClassNames } from '@/components/merge-class-names';
@@ -7,14 +7,23 @@ import { Separator } from '@/components/separator';
 import { ValidationMessage } from '@/components/validation-message';
 import { formatCurrency } from '@/data/money';
 import { DiscountAmount, FigureRow } from '@/documents/lines/document-figures';
-import { calculateDocumentTotals, lineGrossAmount, type EditableLineItem } from '@/documents/lines/line-items';
+import { lineGrossAmount, type EditableLineItem } from '@/documents/lines/line-items';
 import { DecimalInput } from './decimal-input';
 import { appendBlankLine, changeLine, removeLine, withProductChoice, type NumericLineField } from './line-item-changes';
 import { ProductPicker } from './product-picker';
+import { useFollowingTotals } from './use-following-totals';
+
+/** A change to the lines, made to whatever list the parent holds when it applies it. */
+export type LinesChange = (items: readonly EditableLineItem[]) => EditableLineItem[];
 
 export interface LineItemsEditorProps {
   items: readonly EditableLineItem[];
-  onChange(items: EditableLineItem[]): void;
+  /**
+   * Called with every change. Two keys may arrive before the parent has drawn the first one's list,
+   * so a change is handed over as a function of the current list, never as a list of its own.
+   * A stable function lets the lines that did not change skip drawing.
+   */
+  onChange(change: LinesChange): void;
   docDiscountPercent?: number;
   /** Given, the figures box offers the document discount for editing. */
   onDocDiscountChange?(percent: number): void;
@@ -32,16 +41,24 @@ const numberLabels: Record<NumericLineField, string> = {
   tax_rate: 'Tax%',
 };
 
-/** The lines of a document and its figures. The parent owns the lines; every change comes back as a new list. */
-export function LineItemsEditor({
+type LineChange = (line: EditableLineItem) => EditableLineItem;
+
+/**
+ * The lines of a document and its figures. The parent owns the lines; every change comes back as a
+ * new list in which the other lines are the same objects, so only the changed line draws again.
+ */
+export const LineItemsEditor = memo(function LineItemsEditor({
   items,
   onChange,
   docDiscountPercent = 0,
   onDocDiscountChange,
   currency = 'ZAR',
 }: LineItemsEditorProps) {
-  const update = (key: string, change: (line: EditableLineItem) => EditableLineItem) =>
-    onChange(changeLine(items, key, change));
+  const changeLineOf = useCallback(
+    (key: string, change: LineChange) => onChange((current) => changeLine(current, key, change)),
+    [onChange],
+  );
+  const removeLineOf = useCallback((key: string) => onChange((current) => removeLine(current, key)), [onChange]);
   return (
     <div data-slot="line-items-editor" className="flex flex-col">
       {/* The heads and the rows scroll sideways together, so every head stays over its column. */}
@@ -69,8 +86,8 @@ export function LineItemsEditor({
                   key={line._key}
                   line={line}
                   currency={currency}
-                  onChange={(change) => update(line._key, change)}
-                  onRemove={() => onChange(removeLine(items, line._key))}
+                  onChange={changeLineOf}
+                  onRemove={removeLineOf}
                 />
               ))
             )}
@@ -82,7 +99,7 @@ export function LineItemsEditor({
         variant="outline"
         size="sm"
         className="mt-2 self-start"
-        onClick={() => onChange(appendBlankLine(items))}
+        onClick={() => onChange(appendBlankLine)}
       >
         <PlusIcon />
         Add Line Item
@@ -96,16 +113,18 @@ export function LineItemsEditor({
       />
     </div>
   );
-}
+});
 
 interface LineRowProps {
   line: EditableLineItem;
   currency: string;
-  onChange(change: (line: EditableLineItem) => EditableLineItem): void;
-  onRemove(): void;
+  onChange(key: string, change: LineChange): void;
+  onRemove(key: string): void;
 }
 
-function LineRow({ line, currency, onChange, onRemove }: LineRowProps) {
+// Drawn again only when its own line (or the currency) changes: typing costs the same at any length.
+const LineRow = memo(function LineRow({ line, currency, onChange: changeLineOf, onRemove }: LineRowProps) {
+  const onChange = (change: LineChange) => changeLineOf(line._key, change);
   // The cells have no room for a refused field's message: the row shows them under its cells.
   const [messages, setMessages] = useState<Partial<Record<NumericLineField, string>>>({});
   const numberCell = (field: NumericLineField, limits: { max?: number; step: number }) => (
@@ -157,7 +176,7 @@ function LineRow({ line, currency, onChange, onRemove }: LineRowProps) {
           variant="ghost"
           size="icon-sm"
           aria-label="Remove line"
-          onClick={onRemove}
+          onClick={() => onRemove(line._key)}
           className="text-muted-foreground hover:text-destructive"
         >
           <Trash2Icon />
@@ -168,13 +187,13 @@ function LineRow({ line, currency, onChange, onRemove }: LineRowProps) {
       ))}
     </div>
   );
-}
+});
 
 type LineItemsFiguresProps = Required<Pick<LineItemsEditorProps, 'items' | 'docDiscountPercent' | 'currency'>> &
   Pick<LineItemsEditorProps, 'onDocDiscountChange'>;
 
 function LineItemsFigures({ items, docDiscountPercent, onDocDiscountChange, currency }: LineItemsFiguresProps) {
-  const totals = calculateDocumentTotals(items, docDiscountPercent);
+  const totals = useFollowingTotals(items, docDiscountPercent);
   // The discount's field sits inside its label: a refused value's message goes under the row.
   const [discountMessage, setDiscountMessage] = useState('');
   return (
