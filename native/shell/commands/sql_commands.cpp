@@ -41,6 +41,23 @@ CommandHandler statementHandler(std::shared_ptr<sql::SqlCommandSet> database, St
   });
 }
 
+// The cursor commands; each cursor is the page's, and goes when the page does.
+void addCursorCommands(CommandSet& set, const std::shared_ptr<sql::SqlCommandSet>& database) {
+  set.handlers["open_cursor"] = statementHandler(database, &sql::SqlCommandSet::openCursor);
+  set.handlers["fetch_rows"] = onBlockingWorker([database](const CommandCall& call) {
+    auto cursor = requiredWholeNumber(call, "cursor");
+    if (!cursor) return CommandResult::error(cursor.error());
+    auto rows = requiredWholeNumber(call, "rows");
+    if (!rows) return CommandResult::error(rows.error());
+    if (rows.value() == 0) return CommandResult::error(invalidArgument(call, "`rows` must be 1 or more").message);
+    return answer(database->fetchRows(cursor.value(), static_cast<std::size_t>(rows.value())));
+  });
+  set.handlers["close_cursor"] = onBlockingWorker([database](const CommandCall& call) {
+    auto cursor = requiredWholeNumber(call, "cursor");
+    return cursor ? answer(database->closeCursor(cursor.value())) : CommandResult::error(cursor.error());
+  });
+}
+
 }  // namespace
 
 CommandSet sqlCommandSet(std::shared_ptr<sql::SqlCommandSet> database) {
@@ -55,7 +72,9 @@ CommandSet sqlCommandSet(std::shared_ptr<sql::SqlCommandSet> database) {
     auto db = optionalText(call, "db");
     return db ? answer(database->close(db.value())) : CommandResult::error(db.error());
   });
+  addCursorCommands(set, database);
   set.onEvent = [database](RunEvent event) {
+    if (event == RunEvent::kPageLoad) database->closeCursors();
     // An endless query would otherwise keep the exit waiting for its worker.
     if (event == RunEvent::kExitRequested) database->interruptAll();
     if (event == RunEvent::kExit) database->closeAll();
