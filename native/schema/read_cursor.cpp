@@ -66,25 +66,24 @@ Result<Statement> prepareRead(sqlite3* db, std::string_view query, const Json& v
   return R::Ok(std::move(statement));
 }
 
-// On the connection's thread: up to `rows` rows of `statement` as a select writes them.
+// On the connection's thread: up to `rows` rows of `statement`, {"rows":[[...],...],"columns":[...]}.
 Result<ReadCursor::Page> stepRows(sqlite3* db, sqlite3_stmt* statement, std::size_t rows, std::size_t maxBytes,
                                   const AnswerBudget& budget) {
   using R = Result<ReadCursor::Page>;
-  // The closing bracket is kept out of the bound, so that it never fails once the rows are in.
+  // The closing brace is kept out of the bound, so that it never fails once the rows are in.
   AnswerWriter out(maxBytes - 1, budget.share());
-  if (!out.append("[")) return R::Error(refusalText(out.refusal(), maxBytes, budget));
-  // Read at the first row, as a select does: a statement prepared again has the columns of now.
-  std::optional<RowLayout> layout;
-  for (std::size_t row = 0; row < rows; ++row) {
+  const auto refused = [&] { return R::Error(refusalText(out.refusal(), maxBytes, budget)); };
+  if (!out.append(R"({"rows":[)")) return refused();
+  bool ended = false;
+  for (std::size_t row = 0; row < rows && !ended; ++row) {
     const int rc = sqlite3_step(statement);
-    if (rc == SQLITE_DONE) return R::Ok({std::move(out).finish("]"), true});
-    if (rc != SQLITE_ROW) return R::Error(databaseError(db));
-    if (!layout) layout.emplace(statement);
-    if (!((row == 0 || out.append(",")) && layout->write(statement, out))) {
-      return R::Error(refusalText(out.refusal(), maxBytes, budget));
-    }
+    if (rc == SQLITE_DONE) ended = true;
+    else if (rc != SQLITE_ROW) return R::Error(databaseError(db));
+    else if (!((row == 0 || out.append(",")) && writeRowValues(statement, out))) return refused();
   }
-  return R::Ok({std::move(out).finish("]"), false});
+  // Named once the statement has stepped: one prepared again has the columns of now.
+  if (!(out.append(R"(],"columns":)") && writeColumnNames(statement, out))) return refused();
+  return R::Ok({std::move(out).finish("}"), ended});
 }
 
 }  // namespace

@@ -30,7 +30,9 @@ class ReadCursor {
   ReadCursor& operator=(const ReadCursor&) = delete;
 
   struct Page {
-    Answer rows;         // the JSON text of an array of row objects, decoded as a select's
+    // The JSON text {"rows":[[...],...],"columns":[...]}: each row the array of its values, decoded
+    // as a select's, in the order of the column names.
+    Answer rows;
     bool ended = false;  // the statement has no rows left
   };
 

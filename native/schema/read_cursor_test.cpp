@@ -56,7 +56,17 @@ class Cursor : public ::testing::Test {
     EXPECT_TRUE(cursor.ok()) << cursor.error();
     return cursor.ok() ? cursor.value().get<std::uint64_t>() : 0;
   }
-  Json fetch(std::uint64_t cursor, std::size_t rows) { return answerOf(commands_.fetchRows(cursor, rows)); }
+  // The rows of a fetch as objects keyed by their column names, as a select answers them.
+  Json fetch(std::uint64_t cursor, std::size_t rows) {
+    const Json page = answerOf(commands_.fetchRows(cursor, rows));
+    Json objects = Json::array();
+    for (const Json& values : page.at("rows")) {
+      Json row = Json::object();
+      for (std::size_t i = 0; i < values.size(); ++i) row[page.at("columns").at(i).get<std::string>()] = values[i];
+      objects.push_back(std::move(row));
+    }
+    return objects;
+  }
   // Every pooled connection is back: no cursor holds one.
   bool allConnectionsIdle() {
     auto stats = answerOf(commands_.statistics(kScratch));
@@ -92,6 +102,14 @@ TEST_F(Cursor, GivesTheRowsOfOneSelectAPageAtATimeAndEndsWithThem) {
   EXPECT_EQ(rows, all);
   EXPECT_TRUE(allConnectionsIdle());
   EXPECT_EQ(errorOf(commands_.fetchRows(cursor, 2)), "no cursor numbered " + std::to_string(cursor) + " is open");
+}
+
+TEST_F(Cursor, DecodesEveryKindOfValueAsASelectDoes) {
+  const std::string query =
+      "SELECT n, name || char(10) || '\"\\' AS name, n / 4.0 AS quarter, 1e300 * 1e300 AS huge, NULL AS none, "
+      "x'00ff' AS bytes, n * 10 AS n FROM t ORDER BY n";
+  const Json all = answerOf(commands_.select(kScratch, query, Json::array()));
+  EXPECT_EQ(fetch(open(query), 10), all);
 }
 
 // Rows moved, added and removed by others while the cursor is part way come out as they were;

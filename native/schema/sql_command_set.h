@@ -149,9 +149,10 @@ class SqlCommandSet {
   // them), a text of more than one statement, and more than maxCursors open cursors.
   Result<Json> openCursor(std::string_view url, std::string_view query, const Json& values);
 
-  // "plugin:sql|fetch_rows": the cursor's next `rows` rows, as select answers rows and within the
-  // same bounds. Fewer than `rows` means the rows have ended, and the cursor is closed; so is a
-  // cursor whose fetch fails, and one that no fetch has reached for cursorIdleTimeout.
+  // "plugin:sql|fetch_rows": the cursor's next `rows` rows, {"rows":[[...],...],"columns":[...]},
+  // each row the array of its values decoded as select decodes them, within the same bounds. Fewer than `rows` means
+  // the rows have ended, and the cursor is closed; so is a cursor whose fetch fails, and one that no fetch has reached
+  // for cursorIdleTimeout.
   Result<Answer> fetchRows(std::uint64_t cursor, std::size_t rows);
 
   // "plugin:sql|close_cursor": closes the cursor, once a fetch running on it has ended, and gives

@@ -1,6 +1,21 @@
 import { invoke } from './bridge';
 import { getDatabase, type SqlRow, type SqlValue } from './database';
 
+/** A fetch's answer: each row the array of its values, in the order of the column names. */
+interface CursorPage {
+  rows: unknown[][];
+  columns: string[];
+}
+
+/** The rows keyed by their column names, as a select answers them; of two columns with one name the later wins. */
+function rowObjects<Row>({ rows, columns }: CursorPage): Row[] {
+  return rows.map((values) => {
+    const row: Record<string, unknown> = {};
+    for (let column = 0; column < columns.length; column++) row[columns[column]] = values[column];
+    return row as Row;
+  });
+}
+
 /**
  * The rows of one select, `pageRows` at a time, read through a cursor of the native side: one
  * statement on one connection, so every page comes from the same moment of the database however
@@ -14,7 +29,8 @@ export async function* selectPages<Row = SqlRow>(
 ): AsyncGenerator<Row[], void> {
   const { url } = await getDatabase();
   const cursor = await invoke('plugin:sql|open_cursor', { db: url, query, values: params });
-  const fetchPage = () => invoke('plugin:sql|fetch_rows', { cursor, rows: pageRows }) as Promise<Row[]>;
+  const fetchPage = async () =>
+    rowObjects<Row>((await invoke('plugin:sql|fetch_rows', { cursor, rows: pageRows })) as CursorPage);
   // The native side closes a cursor whose rows have ended or whose fetch failed.
   let open = true;
   let next = fetchPage();

@@ -114,6 +114,27 @@ describe('saveFileInPieces', () => {
     ]);
   });
 
+  test('each piece is made while the one before is written, and the writes go one at a time', async () => {
+    const events: string[] = [];
+    const pending: (() => void)[] = [];
+    setInvokeTransport((command) => {
+      events.push(command);
+      if (command === 'plugin:dialog|save') return Promise.resolve(path);
+      if (command !== 'plugin:fs|append_staged') return Promise.resolve(command === 'plugin:fs|stage_file' ? 3 : null);
+      return new Promise((resolve) => pending.push(() => resolve(null)));
+    });
+    const saving = saveFileInPieces({ defaultPath: 'all.csv', filter, pieces: pieces(['h', '1', '2'], events) });
+    await vi.waitFor(() => expect(events.at(-1)).toBe('piece 2'));
+    expect(events.filter((event) => event === 'plugin:fs|append_staged')).toHaveLength(1);
+    pending.shift()?.();
+    await vi.waitFor(() => expect(events.at(-1)).toBe('pieces closed'));
+    expect(events.filter((event) => event === 'plugin:fs|append_staged')).toHaveLength(2);
+    expect(events).not.toContain('plugin:fs|commit_staged');
+    pending.shift()?.();
+    await expect(saving).resolves.toBe(path);
+    expect(events.at(-1)).toBe('plugin:fs|commit_staged');
+  });
+
   test('a cancelled panel stages nothing and closes the pieces', async () => {
     const events: string[] = [];
     setInvokeTransport((command) => {
@@ -135,6 +156,13 @@ describe('saveFileInPieces', () => {
       written: ['stage_file', 'append_staged'],
     },
     {
+      what: 'a write while the next piece is made',
+      refuse: 'plugin:fs|append_staged',
+      texts: ['head', '1', '2', '3'],
+      told: /No space left/,
+      written: ['stage_file', 'append_staged'],
+    },
+    {
       what: 'putting the file in place',
       refuse: 'plugin:fs|commit_staged',
       told: /No space left/,
@@ -143,7 +171,7 @@ describe('saveFileInPieces', () => {
   ])('a failure of $what drops the staged file, so the chosen path keeps what it held', async (failure) => {
     const events: string[] = [];
     fakeFileSystem(events, failure.refuse);
-    const pieced = pieces(['head', '1'], events, failure.failAt);
+    const pieced = pieces(failure.texts ?? ['head', '1'], events, failure.failAt);
     await expect(saveFileInPieces({ defaultPath: 'a.csv', filter, pieces: pieced })).rejects.toMatch(failure.told);
     const fileCommands = events
       .filter((event) => event.startsWith('plugin:fs|'))

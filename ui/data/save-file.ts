@@ -69,12 +69,19 @@ export async function saveFileInPieces({ defaultPath, filter, pieces }: SavePiec
     const path = await askSavePath(defaultPath, filter);
     if (path === null) return null;
     const stage = await stagedFile.begin(path, first.done ? new Uint8Array() : first.value);
+    // Each piece is made while the one before is written; one write at a time keeps their order.
+    let writing: Promise<unknown> = Promise.resolve();
     try {
       for (let piece = await pieces.next(); !piece.done; piece = await pieces.next()) {
-        await stagedFile.append(stage, piece.value);
+        await writing;
+        writing = stagedFile.append(stage, piece.value);
+        // Held until awaited: a write that fails while the next piece is made is no unhandled one.
+        writing.catch(() => {});
       }
+      await writing;
       await stagedFile.commit(stage);
     } catch (failure) {
+      await writing.catch(() => {});
       await stagedFile.discard(stage).catch(() => {});
       throw failure;
     }

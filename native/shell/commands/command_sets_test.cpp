@@ -243,7 +243,8 @@ TEST(SqlCommands, CursorsTakeThePageArgumentsAndGoWithThePage) {
       {"db", "sqlite:brellin.db"}, {"query", "SELECT value AS n FROM json_each(?)"}, {"values", {"[1,2,3]"}}};
 
   EXPECT_EQ(run(set, "open_cursor", query), ok(1));
-  EXPECT_EQ(run(set, "fetch_rows", json{{"cursor", 1}, {"rows", 2}}), ok(json::parse(R"([{"n":1},{"n":2}])")));
+  EXPECT_EQ(run(set, "fetch_rows", json{{"cursor", 1}, {"rows", 2}}),
+            R"({"ok":true,"value":{"rows":[[1],[2]],"columns":["n"]}})");
   const std::string prefix = "invalid arguments for command plugin:sql|fetch_rows: ";
   EXPECT_EQ(run(set, "fetch_rows", json{{"cursor", 1}, {"rows", 0}}), refused(prefix + "`rows` must be 1 or more"));
   EXPECT_EQ(run(set, "fetch_rows", json{{"cursor", 1}}), refused(prefix + "`rows` must be a whole number"));
