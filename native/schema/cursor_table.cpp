@@ -40,7 +40,7 @@ CursorTable::~CursorTable() {
   closeAll();
 }
 
-Result<std::uint64_t> CursorTable::open(const std::function<Result<std::unique_ptr<ReadCursor>>()>& open) {
+Result<std::uint64_t> CursorTable::open(const std::function<Result<std::shared_ptr<ReadCursor>>()>& open) {
   using R = Result<std::uint64_t>;
   {
     std::lock_guard lock(mutex_);
@@ -59,8 +59,7 @@ Result<std::uint64_t> CursorTable::open(const std::function<Result<std::unique_p
   return R::Ok(number);
 }
 
-Result<Answer> CursorTable::fetch(std::uint64_t number, std::size_t rows, std::size_t maxBytes,
-                                  const AnswerBudget& budget) {
+Result<Answer> CursorTable::fetch(std::uint64_t number) {
   using R = Result<Answer>;
   std::shared_ptr<ReadCursor> cursor;
   std::shared_ptr<std::mutex> fetching;
@@ -82,7 +81,7 @@ Result<Answer> CursorTable::fetch(std::uint64_t number, std::size_t rows, std::s
       std::lock_guard lock(mutex_);
       stillOpen = open_.contains(number);
     }
-    if (stillOpen) page.emplace(cursor->fetch(rows, maxBytes, budget));
+    if (stillOpen) page.emplace(cursor->fetch());
   }
   Entry ended;  // dropped once the lock is released: that may finalize the statement
   {

@@ -33,10 +33,10 @@ class CursorTable {
 
   // Runs `open` for a cursor if fewer than maxOpen are open or being opened, and answers the new
   // cursor's number; `open`'s failure, or "too many cursors are open", otherwise.
-  Result<std::uint64_t> open(const std::function<Result<std::unique_ptr<ReadCursor>>()>& open);
+  Result<std::uint64_t> open(const std::function<Result<std::shared_ptr<ReadCursor>>()>& open);
 
   // ReadCursor::fetch of the cursor `number`; a page that ends the rows, and a failure, close it.
-  Result<Answer> fetch(std::uint64_t number, std::size_t rows, std::size_t maxBytes, const AnswerBudget& budget);
+  Result<Answer> fetch(std::uint64_t number);
 
   // Closes the cursor `number` once a fetch running on it has ended; a number of no open cursor is
   // no error (it may have ended by itself).

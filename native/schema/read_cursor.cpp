@@ -3,8 +3,11 @@
 #include <sqlite3.h>
 
 #include <climits>
+#include <exception>
 #include <optional>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 #include "schema/answer_writer.h"
@@ -92,8 +95,9 @@ ReadCursor::~ReadCursor() {
   lease_.connection().run([&](sqlite3*) { sqlite3_finalize(statement_); });
 }
 
-Result<std::unique_ptr<ReadCursor>> ReadCursor::open(Lease lease, std::string_view query, const Json& values) {
-  using R = Result<std::unique_ptr<ReadCursor>>;
+Result<std::shared_ptr<ReadCursor>> ReadCursor::open(Lease lease, std::string_view query, const Json& values,
+                                                     Bounds bounds) {
+  using R = Result<std::shared_ptr<ReadCursor>>;
   if (!values.is_array()) return R::Error(std::string("values must be an array, not ") + values.type_name());
   if (query.size() > static_cast<std::size_t>(INT_MAX)) return R::Error("query text is too long");
   // Bound from a copy of the cursor's own: the page's arguments are gone after this call.
@@ -101,13 +105,57 @@ Result<std::unique_ptr<ReadCursor>> ReadCursor::open(Lease lease, std::string_vi
   std::optional<Result<Statement>> prepared;
   lease.connection().run([&](sqlite3* db) { prepared.emplace(prepareRead(db, query, *kept)); });
   if (!prepared->ok()) return R::Error(prepared->error());
-  return R::Ok(std::unique_ptr<ReadCursor>(
-      new ReadCursor(std::move(lease), std::move(kept), std::move(*prepared).value().release())));
+  return R::Ok(std::shared_ptr<ReadCursor>(
+      new ReadCursor(std::move(lease), std::move(kept), std::move(*prepared).value().release(), std::move(bounds))));
 }
 
-Result<ReadCursor::Page> ReadCursor::fetch(std::size_t rows, std::size_t maxBytes, const AnswerBudget& budget) {
+Result<ReadCursor::Page> ReadCursor::readPage() {
   std::optional<Result<Page>> page;
-  lease_.connection().run([&](sqlite3* db) { page.emplace(stepRows(db, statement_, rows, maxBytes, budget)); });
+  try {
+    lease_.connection().run([&](sqlite3* db) {
+      page.emplace(stepRows(db, statement_, bounds_.pageRows, bounds_.maxBytes, bounds_.budget));
+    });
+  } catch (const std::exception& failure) {
+    return Result<Page>::Error(failure.what());
+  }
+  return std::move(*page);
+}
+
+void ReadCursor::readAhead() {
+  {
+    std::lock_guard lock(ahead_->mutex);
+    ahead_->reading = true;
+  }
+  const auto read = [cursor = shared_from_this(), ahead = ahead_]() mutable {
+    Result<Page> page = cursor->readPage();
+    // Let go first: a cursor closed meanwhile is finalized here, and one still open is the
+    // fetch's alone by the time it takes the page, so a page that ends the rows frees it there.
+    cursor.reset();
+    {
+      std::lock_guard lock(ahead->mutex);
+      ahead->page.emplace(std::move(page));
+      ahead->reading = false;
+    }
+    ahead->read.notify_all();
+  };
+  try {
+    std::thread(read).detach();
+  } catch (const std::system_error&) {
+    // No thread to spare: the next fetch reads its page itself.
+    std::lock_guard lock(ahead_->mutex);
+    ahead_->reading = false;
+  }
+}
+
+Result<ReadCursor::Page> ReadCursor::fetch() {
+  std::optional<Result<Page>> page;
+  {
+    std::unique_lock lock(ahead_->mutex);
+    ahead_->read.wait(lock, [&] { return !ahead_->reading; });
+    page.swap(ahead_->page);
+  }
+  if (!page) page.emplace(readPage());
+  if (page->ok() && !page->value().ended) readAhead();
   return std::move(*page);
 }
 

@@ -295,21 +295,24 @@ Result<Json> SqlCommandSet::execute(std::string_view url, std::string_view query
   return state_->onConnection(url, [&](sqlite3* db) { return executeStatements(db, query, values); });
 }
 
-Result<Json> SqlCommandSet::openCursor(std::string_view url, std::string_view query, const Json& values) {
-  auto cursor = state_->cursors.open([&]() -> Result<std::unique_ptr<ReadCursor>> {
+Result<Json> SqlCommandSet::openCursor(std::string_view url, std::string_view query, const Json& values,
+                                       std::size_t pageRows) {
+  if (pageRows == 0) return Result<Json>::Error("a cursor's pages need one row or more");
+  auto cursor = state_->cursors.open([&]() -> Result<std::shared_ptr<ReadCursor>> {
     // Held while the statement is prepared, as for a select: a load installing a pool waits.
     std::shared_lock guard(state_->tableLock);
     auto lease = state_->leaseLocked(url);
-    if (!lease.ok()) return Result<std::unique_ptr<ReadCursor>>::Error(lease.error());
-    return ReadCursor::open(std::move(lease).value(), query, values);
+    if (!lease.ok()) return Result<std::shared_ptr<ReadCursor>>::Error(lease.error());
+    const ReadCursor::Bounds bounds{pageRows, state_->options.maxAnswerBytes, state_->options.answerBudget};
+    return ReadCursor::open(std::move(lease).value(), query, values, bounds);
   });
   if (!cursor.ok()) return Result<Json>::Error(cursor.error());
   return Result<Json>::Ok(cursor.value());
 }
 
-Result<Answer> SqlCommandSet::fetchRows(std::uint64_t cursor, std::size_t rows) {
+Result<Answer> SqlCommandSet::fetchRows(std::uint64_t cursor) {
   if (state_->interrupted->load()) return interruptedAnswer<Answer>();
-  return state_->cursors.fetch(cursor, rows, state_->options.maxAnswerBytes, state_->options.answerBudget);
+  return state_->cursors.fetch(cursor);
 }
 
 Result<Json> SqlCommandSet::closeCursor(std::uint64_t cursor) {

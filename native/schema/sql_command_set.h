@@ -144,16 +144,18 @@ class SqlCommandSet {
 
   // "plugin:sql|open_cursor": prepares `query`, one statement that reads rows, on a pooled
   // connection held for the cursor alone, binds `values` as select does and answers the cursor's
-  // number. The rows that fetchRows() then answers are the database as it was at the first fetch,
-  // whatever is written meanwhile. Refuses a statement that writes or yields no rows (BEGIN among
-  // them), a text of more than one statement, and more than maxCursors open cursors.
-  Result<Json> openCursor(std::string_view url, std::string_view query, const Json& values);
+  // number; its pages are of `pageRows` rows (one or more). The rows that fetchRows() then answers
+  // are the database as it was at the first fetch, whatever is written meanwhile. Refuses a
+  // statement that writes or yields no rows (BEGIN among them), a text of more than one
+  // statement, and more than maxCursors open cursors.
+  Result<Json> openCursor(std::string_view url, std::string_view query, const Json& values, std::size_t pageRows);
 
-  // "plugin:sql|fetch_rows": the cursor's next `rows` rows, {"rows":[[...],...],"columns":[...]},
-  // each row the array of its values decoded as select decodes them, within the same bounds. Fewer than `rows` means
-  // the rows have ended, and the cursor is closed; so is a cursor whose fetch fails, and one that no fetch has reached
-  // for cursorIdleTimeout.
-  Result<Answer> fetchRows(std::uint64_t cursor, std::size_t rows);
+  // "plugin:sql|fetch_rows": the cursor's next page, {"rows":[[...],...],"columns":[...]}, each row
+  // the array of its values decoded as select decodes them, within the same bounds; the page
+  // after it is read meanwhile. Fewer rows than a page means the rows have ended, and the cursor
+  // is closed; so is a cursor whose fetch fails, and one that no fetch has reached for
+  // cursorIdleTimeout.
+  Result<Answer> fetchRows(std::uint64_t cursor);
 
   // "plugin:sql|close_cursor": closes the cursor, once a fetch running on it has ended, and gives
   // its connection back. Answers null, also for a cursor that is no longer open.

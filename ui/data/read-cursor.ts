@@ -19,8 +19,9 @@ function rowObjects<Row>({ rows, columns }: CursorPage): Row[] {
 /**
  * The rows of one select, `pageRows` at a time, read through a cursor of the native side: one
  * statement on one connection, so every page comes from the same moment of the database however
- * much is written meanwhile. The next page is asked for while the one before is used. Pages are
- * never empty; stopping early closes the cursor. Rejects with the native error text.
+ * much is written meanwhile. The next page is asked for while the one before is used (and the
+ * native side reads the one after it meanwhile). Pages are never empty; stopping early closes the
+ * cursor. Rejects with the native error text.
  */
 export async function* selectPages<Row = SqlRow>(
   query: string,
@@ -28,9 +29,8 @@ export async function* selectPages<Row = SqlRow>(
   pageRows: number,
 ): AsyncGenerator<Row[], void> {
   const { url } = await getDatabase();
-  const cursor = await invoke('plugin:sql|open_cursor', { db: url, query, values: params });
-  const fetchPage = async () =>
-    rowObjects<Row>((await invoke('plugin:sql|fetch_rows', { cursor, rows: pageRows })) as CursorPage);
+  const cursor = await invoke('plugin:sql|open_cursor', { db: url, query, values: params, rows: pageRows });
+  const fetchPage = async () => rowObjects<Row>((await invoke('plugin:sql|fetch_rows', { cursor })) as CursorPage);
   // The native side closes a cursor whose rows have ended or whose fetch failed.
   let open = true;
   let next = fetchPage();

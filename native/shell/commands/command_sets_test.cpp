@@ -239,25 +239,31 @@ TEST(SqlCommands, CursorsTakeThePageArgumentsAndGoWithThePage) {
   options.configDirectory = [&] { return sql::Result<fs::path>::Ok(config.path); };
   CommandSet set = sqlCommandSet(std::make_shared<sql::SqlCommandSet>(std::move(options)));
   ASSERT_EQ(run(set, "load", json{{"db", "sqlite:brellin.db"}}), ok("sqlite:brellin.db"));
-  const json query = {
-      {"db", "sqlite:brellin.db"}, {"query", "SELECT value AS n FROM json_each(?)"}, {"values", {"[1,2,3]"}}};
+  json query = {{"db", "sqlite:brellin.db"},
+                {"query", "SELECT value AS n FROM json_each(?)"},
+                {"values", {"[1,2,3]"}},
+                {"rows", 2}};
 
   EXPECT_EQ(run(set, "open_cursor", query), ok(1));
-  EXPECT_EQ(run(set, "fetch_rows", json{{"cursor", 1}, {"rows", 2}}),
-            R"({"ok":true,"value":{"rows":[[1],[2]],"columns":["n"]}})");
-  const std::string prefix = "invalid arguments for command plugin:sql|fetch_rows: ";
-  EXPECT_EQ(run(set, "fetch_rows", json{{"cursor", 1}, {"rows", 0}}), refused(prefix + "`rows` must be 1 or more"));
-  EXPECT_EQ(run(set, "fetch_rows", json{{"cursor", 1}}), refused(prefix + "`rows` must be a whole number"));
-  EXPECT_EQ(run(set, "fetch_rows", json{{"cursor", -1}, {"rows", 2}}),
-            refused(prefix + "`cursor` must be a whole number"));
-  EXPECT_EQ(run(set, "open_cursor", json{{"db", "sqlite:brellin.db"}}),
-            refused("invalid arguments for command plugin:sql|open_cursor: `query` must be text"));
+  EXPECT_EQ(run(set, "fetch_rows", json{{"cursor", 1}}), R"({"ok":true,"value":{"rows":[[1],[2]],"columns":["n"]}})");
+  const std::string prefix = "invalid arguments for command plugin:sql|open_cursor: ";
+  for (const auto& [rows, error] :
+       {std::pair{json(0), "`rows` must be 1 or more"}, std::pair{json(), "`rows` must be a whole number"},
+        std::pair{json(2.5), "`rows` must be a whole number"}}) {
+    json wrong = query;
+    if (rows.is_null()) wrong.erase("rows");
+    else wrong["rows"] = rows;
+    EXPECT_EQ(run(set, "open_cursor", wrong), refused(prefix + error)) << rows;
+  }
+  EXPECT_EQ(run(set, "open_cursor", json{{"db", "sqlite:brellin.db"}}), refused(prefix + "`query` must be text"));
+  EXPECT_EQ(run(set, "fetch_rows", json{{"cursor", -1}}),
+            refused("invalid arguments for command plugin:sql|fetch_rows: `cursor` must be a whole number"));
 
   EXPECT_EQ(run(set, "open_cursor", query), ok(2));
   EXPECT_EQ(run(set, "close_cursor", json{{"cursor", 2}}), ok(nullptr));
-  EXPECT_EQ(run(set, "fetch_rows", json{{"cursor", 2}, {"rows", 2}}), refused("no cursor numbered 2 is open"));
+  EXPECT_EQ(run(set, "fetch_rows", json{{"cursor", 2}}), refused("no cursor numbered 2 is open"));
   set.onEvent(RunEvent::kPageLoad);
-  EXPECT_EQ(run(set, "fetch_rows", json{{"cursor", 1}, {"rows", 2}}), refused("no cursor numbered 1 is open"));
+  EXPECT_EQ(run(set, "fetch_rows", json{{"cursor", 1}}), refused("no cursor numbered 1 is open"));
 }
 
 // The answer's text goes on as the result's envelope, and its share of the budget with it: given
