@@ -56,6 +56,7 @@ export function DocumentFormHeader<Header extends FieldValues>(props: DocumentFo
   const { form, idPrefix, statusText = (status: string) => status } = props;
   const { control, register } = form;
   const id = (name: string) => `${idPrefix}-${name}`;
+  const customerMessageId = id('customer-message');
   return (
     <div data-slot="document-form-header" className="flex flex-col gap-2 border-b bg-card px-6 py-4">
       <div className="grid grid-cols-[120px_1fr_120px_120px_120px] items-end gap-3">
@@ -74,7 +75,7 @@ export function DocumentFormHeader<Header extends FieldValues>(props: DocumentFo
                 value={picked.value}
                 onChange={picked.onChange}
                 aria-invalid={fieldState.invalid || undefined}
-                aria-describedby={fieldState.invalid ? id('contact-message') : undefined}
+                aria-describedby={fieldState.invalid ? customerMessageId : undefined}
               />
             )}
           />
@@ -105,7 +106,7 @@ export function DocumentFormHeader<Header extends FieldValues>(props: DocumentFo
         <FormField label={props.dueDate.label} htmlFor={id(props.dueDate.id)}>
           <Input id={id(props.dueDate.id)} type="date" {...register(props.dueDate.name)} />
         </FormField>
-        <HeaderNotes form={form} idPrefix={idPrefix} dueDateNote={props.dueDateNote ?? ''} />
+        <HeaderNotes form={form} customerMessageId={customerMessageId} dueDateNote={props.dueDateNote ?? ''} />
       </div>
       <div className="grid w-fit auto-cols-[200px] grid-flow-col gap-3">
         {props.leadingFields?.(form, idPrefix)}
@@ -126,11 +127,11 @@ export function DocumentFormHeader<Header extends FieldValues>(props: DocumentFo
  */
 function HeaderNotes<Header extends FieldValues>({
   form,
-  idPrefix,
+  customerMessageId,
   dueDateNote,
 }: {
   form: UseFormReturn<Header>;
-  idPrefix: string;
+  customerMessageId: string;
   dueDateNote: string;
 }) {
   const { errors } = useFormState({ control: form.control, name: field<Header>('contact_id') });
@@ -138,11 +139,7 @@ function HeaderNotes<Header extends FieldValues>({
   return (
     <>
       {customerMessage ? (
-        <ValidationMessage
-          id={`${idPrefix}-contact-message`}
-          className="col-start-2 self-start"
-          message={customerMessage}
-        />
+        <ValidationMessage id={customerMessageId} className="col-start-2 self-start" message={customerMessage} />
       ) : null}
       {dueDateNote ? (
         <p
