@@ -9,7 +9,7 @@ import { mergeClassNames } from '@/components/merge-class-names';
 import { SectionCard } from '@/components/section-card';
 import { SelectItem } from '@/components/select';
 import { Textarea } from '@/components/textarea';
-import { largestAmount } from '@/data/amount-bound';
+import { amountLimits, percentLimits } from '@/data/amount-bound';
 import { useDefaultCurrency } from '@/data/business-profile';
 import type { DecimalLimits } from '@/data/decimal-text';
 import { useCategoryOptions } from './category-data';
@@ -22,10 +22,6 @@ type NumberColumn = 'unit_price' | 'cost' | 'tax_rate' | 'stock_on_hand' | 'stoc
 type FlagColumn = 'is_tax_inclusive' | 'stock_tracked';
 
 const fieldId = (name: keyof ProductFormValues) => `product-${name}`;
-
-// Prices and stock in cents up to the largest amount a line takes; the rate in half percents.
-const amountLimits: DecimalLimits = { min: 0, max: largestAmount, step: 0.01 };
-const taxRateLimits: DecimalLimits = { min: 0, max: 100, step: 0.5 };
 
 function Field({
   name,
@@ -152,7 +148,7 @@ export function PricingSection({ form }: { form: Form }) {
     <SectionCard title="Pricing" footer={<PricePreview form={form} />}>
       <NumberField form={form} name="unit_price" label="Selling Price" limits={amountLimits} />
       <NumberField form={form} name="cost" label="Cost Price" limits={amountLimits} />
-      <NumberField form={form} name="tax_rate" label="Tax Rate (%)" limits={taxRateLimits} />
+      <NumberField form={form} name="tax_rate" label="Tax Rate (%)" limits={percentLimits} />
       <FormField label="Tax Inclusive?">
         <div className="flex h-8 items-center">
           <FlagBox form={form} name="is_tax_inclusive" label="Price includes VAT" />

@@ -5,10 +5,11 @@ import { Input } from '@/components/input';
 import { mergeClassNames } from '@/components/merge-class-names';
 import { Separator } from '@/components/separator';
 import { ValidationMessage } from '@/components/validation-message';
+import { amountLimits, percentLimits } from '@/data/amount-bound';
 import type { DecimalLimits } from '@/data/decimal-text';
 import { formatCurrency } from '@/data/money';
 import { DiscountAmount, FigureRow } from '@/documents/lines/document-figures';
-import { lineAmountLimits, lineAmountRefusal, percentLimits } from '@/documents/lines/line-bounds';
+import { lineAmountRefusal } from '@/documents/lines/line-bounds';
 import { calculateDocumentTotals, lineGrossAmount, type EditableLineItem } from '@/documents/lines/line-items';
 import { DecimalInput } from './decimal-input';
 import { appendBlankLine, changeLine, removeLine, withProductChoice, type NumericLineField } from './line-item-changes';
@@ -151,8 +152,8 @@ function LineRow({ line, currency, onChange, onRemove }: LineRowProps) {
           }}
           className="h-8"
         />
-        {numberCell('quantity', lineAmountLimits, amountRefusal)}
-        {numberCell('unit_price', lineAmountLimits, amountRefusal)}
+        {numberCell('quantity', amountLimits, amountRefusal)}
+        {numberCell('unit_price', amountLimits, amountRefusal)}
         <span
           data-slot="line-amount"
           className="whitespace-nowrap text-right text-sm tabular-nums text-muted-foreground"
