@@ -21,7 +21,7 @@ import {
   startSqlBridge,
 } from './invoice-list-fixture.mjs';
 import { measureAction, measureDashboard } from './screen-measures.mjs';
-import { median, printTable, sleep, withHarness } from './support.mjs';
+import { median, printTable, sleep, verdict, withHarness } from './support.mjs';
 
 const sizes = process.argv.length > 2 ? process.argv.slice(2).map(Number) : [10_000, 100_000, 1_000_000];
 const kRuns = 5;
@@ -228,8 +228,8 @@ await withHarness(async (harness) => {
       const theirs = bare.length ? median(bare) : undefined;
       const before = index > 0 ? bySize[index - 1].results[name].program : [];
       const goal = goals[name];
-      const met = ours === undefined ? false : goal.ms ? ours <= goal.ms : ours / theirs <= goal.ratio;
       const largest = index === bySize.length - 1;
+      const figure = goal.ms ? ours : ours / theirs;
       rows.push([
         index === 0 ? labels[name] : '',
         invoices.toLocaleString('en-US'),
@@ -237,7 +237,9 @@ await withHarness(async (harness) => {
         format(theirs),
         ours !== undefined && theirs ? `${(ours / theirs).toFixed(2)}x` : '',
         ours !== undefined && before.length ? `${(ours / median(before)).toFixed(1)}x` : '',
-        largest ? `${goal.ms ? `<= ${goal.ms} ms` : `<= ${goal.ratio}x bare`} ${met ? 'ok' : 'NOT MET'}` : '',
+        largest
+          ? `${goal.ms ? `<= ${goal.ms} ms` : `<= ${goal.ratio}x bare`} ${verdict(figure, goal.ms ?? goal.ratio)}`
+          : '',
       ]);
     });
   }

@@ -79,6 +79,25 @@ describe('SQL commands', () => {
     expect(await app.select('SELECT COUNT(*) AS n FROM waiting')).toEqual([{ n: 40 }]);
   });
 
+  // Built in the page: the driver's transport would not carry a lone surrogate.
+  test('half an emoji in any text arrives as U+FFFD, in execute and select alike', async () => {
+    const answers = await app.driver.executeAsyncScript(`
+      const done = arguments[arguments.length - 1];
+      const ipc = window.__QUORVEX_IPC__;
+      const db = 'sqlite:brellin.db';
+      const high = String.fromCharCode(0xd83d);
+      const low = String.fromCharCode(0xde00);
+      Promise.all([
+        ipc.invoke('plugin:sql|execute', { db, values: ['cat-half', 'Tools ' + high, 'now'],
+          query: 'INSERT INTO categories (id, name, created_at) VALUES (?, ?, ?)' }),
+        ipc.invoke('plugin:sql|select', { db, values: [low + high + low, high + low],
+          query: "SELECT ? AS v, ? AS pair, '" + high + "' AS q" }),
+      ]).then(done, (error) => done({ error }));
+    `);
+    expect(answers).toEqual([[1, expect.any(Number)], [{ v: '\ufffd😀', pair: '😀', q: '\ufffd' }]]);
+    expect(await app.select("SELECT name FROM categories WHERE id = 'cat-half'")).toEqual([{ name: 'Tools \ufffd' }]);
+  });
+
   test('arguments nested too deep are refused', async () => {
     const outcome = await app.driver.executeAsyncScript(`
       const done = arguments[arguments.length - 1];
