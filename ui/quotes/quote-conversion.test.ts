@@ -175,7 +175,22 @@ describe('convertQuoteToInvoice', () => {
       issue: '2026-03-15',
       due: '2026-03-15',
     },
-    // Terms no date can be counted from (stored by another tool) give the usual 30 days.
+    // Stored by another tool: terms beyond what the profile form once took count, in whole days.
+    {
+      zone: 'Africa/Johannesburg',
+      moment: '2026-03-15T12:00:00.000Z',
+      terms: 5000,
+      issue: '2026-03-15',
+      due: '2039-11-22',
+    },
+    {
+      zone: 'Africa/Johannesburg',
+      moment: '2026-03-15T12:00:00.000Z',
+      terms: 14.9,
+      issue: '2026-03-15',
+      due: '2026-03-29',
+    },
+    // Terms no date can be counted from give the usual 30 days.
     {
       zone: 'Africa/Johannesburg',
       moment: '2026-03-15T12:00:00.000Z',
