@@ -27,7 +27,10 @@ export function ListTableHeader({ columns, className, titleClassName }: ListTabl
     <thead className={mergeClassNames('sticky top-0', className)}>
       <tr>
         {columns.map((column) => (
-          <th key={column.label} className={mergeClassNames('text-left', titleClassName, column.className)}>
+          <th
+            key={column.label}
+            className={mergeClassNames('whitespace-nowrap text-left', titleClassName, column.className)}
+          >
             {column.label}
           </th>
         ))}
