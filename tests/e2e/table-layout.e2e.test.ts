@@ -5,7 +5,7 @@
 
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 
-import { useSession, type App } from './harness';
+import { textLines, useSession, type App } from './harness';
 
 const session = useSession();
 const { execute } = session;
@@ -230,35 +230,12 @@ test.each([1280, 1024])('at %i wide the purchase-order search takes the free wid
   if (width === 1280) expect(searchWidth).toBe(320);
 });
 
-// Runs in the page: the cells and heads of the table whose text takes more than one line, and for
-// each long text the cell that holds it: its title, whether it is cut with an ellipsis, and whether
-// it runs past its cell or is clipped without one.
+// Runs in the page: for each long text, the cell that holds it: its title, whether it is cut with
+// an ellipsis, and whether it runs past its cell or is clipped without one.
 const longTextsScript = `
   const [selector, texts] = arguments;
-  const table = document.querySelector(selector + ' table');
-  // The lines of the texts inside: rects that lie one above the other, not side by side.
-  const lineCount = (element) => {
-    const walker = document.createTreeWalker(element, NodeFilter.SHOW_TEXT);
-    const rects = [];
-    for (let node = walker.nextNode(); node; node = walker.nextNode()) {
-      const range = document.createRange();
-      range.selectNodeContents(node);
-      rects.push(...[...range.getClientRects()].filter((rect) => rect.width > 0));
-    }
-    rects.sort((a, b) => a.top - b.top);
-    let lines = 0;
-    let bottom = -Infinity;
-    for (const rect of rects) {
-      if (rect.top >= bottom - 1) lines += 1;
-      bottom = Math.max(bottom, rect.bottom);
-    }
-    return lines;
-  };
-  const wrapped = [...table.querySelectorAll('th, td')]
-    .filter((cell) => cell.colSpan === 1 && lineCount(cell) > 1)
-    .map((cell) => cell.textContent);
-  const cells = [...table.querySelectorAll('td')];
-  const held = texts.map((text) => {
+  const cells = [...document.querySelectorAll(selector + ' td')];
+  return texts.map((text) => {
     const cell = cells.find((candidate) => candidate.textContent.trim() === text);
     if (!cell) return 'missing';
     // Text wider than its box is either cut with an ellipsis or, the fault, drawn past it or clipped bare.
@@ -269,7 +246,6 @@ const longTextsScript = `
     const spills = !cut && textBox.getBoundingClientRect().right > cell.getBoundingClientRect().right + 1;
     return { title: cell.title, cut, bare: !cut && (spills || over.length > 0) };
   });
-  return { wrapped, held };
 `;
 
 describe.each([
@@ -296,16 +272,13 @@ describe.each([
     await open(path);
     const selector = `[data-slot=${list}]`;
     await app.driver.wait(
-      async () => !(await app.script<{ held: unknown[] }>(longTextsScript, selector, texts)).held.includes('missing'),
+      async () => !(await app.script<unknown[]>(longTextsScript, selector, texts)).includes('missing'),
       10_000,
       `the long texts in ${selector}`,
     );
-    const { wrapped, held } = await app.script<{ wrapped: string[]; held: unknown[] }>(
-      longTextsScript,
-      selector,
-      texts,
-    );
-    expect(wrapped).toEqual([]);
+    const held = await app.script<unknown[]>(longTextsScript, selector, texts);
+    const cells = await textLines(app, `${selector} th, ${selector} td`);
+    expect(cells.filter(({ lines }) => lines > 1)).toEqual([]);
     // At 1280 px a text may fit whole; at 1024 px none of these does.
     expect(held).toEqual(
       texts.map((text) => ({ title: text, cut: width === 1024 ? true : expect.any(Boolean), bare: false })),

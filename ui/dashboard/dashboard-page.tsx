@@ -54,7 +54,7 @@ function DashboardFigures({ currency }: { currency: string }) {
             <span className="text-[10px] font-semibold uppercase text-muted-foreground">{kpi.label}</span>
             <kpi.icon className={`size-4 ${kpi.iconClassName}`} />
           </div>
-          <div data-slot="dashboard-kpi-value" className="mt-2 text-lg font-bold tabular-nums">
+          <div data-slot="dashboard-kpi-value" className="mt-2 whitespace-nowrap text-lg font-bold tabular-nums">
             {kpi.shows === 'money' ? formatCurrency(figures[kpi.field], currency) : figures[kpi.field]}
           </div>
           <div className="mt-1 text-[10px] text-muted-foreground">{kpi.description}</div>
