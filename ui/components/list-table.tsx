@@ -22,6 +22,7 @@ export interface ListTableHeaderProps {
   titleClassName?: string;
 }
 
+/** The sticky row of titles; a title never wraps, its column widens to hold it. */
 export function ListTableHeader({ columns, className, titleClassName }: ListTableHeaderProps) {
   return (
     <thead className={mergeClassNames('sticky top-0', className)}>

@@ -208,9 +208,7 @@ const totalsBox: CSSProperties = { width: 'max-content', minWidth: 230, maxWidth
 function PreviewTotalsBox({ children }: { children: ReactNode }) {
   return (
     <div style={{ display: 'flex', justifyContent: 'flex-end', marginTop: 14, marginBottom: 28 }}>
-      <div data-slot="preview-totals" style={totalsBox}>
-        {children}
-      </div>
+      <div style={totalsBox}>{children}</div>
     </div>
   );
 }
