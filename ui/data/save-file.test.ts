@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, test, vi } from 'vitest';
 import { setInvokeTransport, type InvokeArgs, type InvokeOptions } from './bridge';
-import { saveFileWithPanel } from './save-file';
+import { saveFailureText, saveFileWithPanel } from './save-file';
 
 interface Call {
   command: string;
@@ -62,5 +62,20 @@ describe('saveFileWithPanel', () => {
     const failure = saveFileWithPanel({ defaultPath: 'x.csv', filter, contents: () => new Uint8Array([1]) });
     await expect(failure).rejects.toMatch(/invalid save panel options|forbidden path/);
     expect(calls.map((call) => call.command)).toEqual(commands);
+  });
+});
+
+describe('saveFailureText', () => {
+  test.each([
+    {
+      failure: 'failed to write bytes to file at path: /x.pdf with error: No space left on device',
+      text: 'failed to write bytes to file at path: /x.pdf with error: No space left on device',
+    },
+    { failure: new Error('layout failed'), text: 'layout failed' },
+    // A toast's second line that says nothing would read as no failure at all.
+    { failure: '', text: 'no reason was given' },
+    { failure: new Error(''), text: 'no reason was given' },
+  ])('$failure → $text', ({ failure, text }) => {
+    expect(saveFailureText(failure)).toBe(text);
   });
 });

@@ -1,5 +1,5 @@
 import { toast } from 'sonner';
-import { PartialSaveError, saveFileInPieces } from '@/data/save-file';
+import { PartialSaveError, saveFailureText, saveFileInPieces } from '@/data/save-file';
 import { createBusyGuard, useOneAtATime } from '@/shell/use-one-at-a-time';
 import { invoiceCsvFileName, invoiceCsvPieces } from './invoice-csv';
 import { exportInvoicePages, exportPageSize, type InvoiceStatusFilter } from './invoice-data';
@@ -31,19 +31,13 @@ export function exportInvoicesCsv(
 // otherwise append its rows to the file of the next.
 const exportGuard = createBusyGuard();
 
-// The native side rejects with its error text; the reads, the panel and the writes may also throw an Error.
-function failureText(failure: unknown): string {
-  const text = failure instanceof Error ? failure.message : String(failure);
-  return text === '' ? 'no reason was given' : text;
-}
-
 // Why the export failed, and what a failure part way left of the file.
 function failureReason(failure: unknown): string {
-  if (!(failure instanceof PartialSaveError)) return failureText(failure);
+  if (!(failure instanceof PartialSaveError)) return saveFailureText(failure);
   const left = failure.emptied
     ? 'the file was left empty'
     : 'the file could not be emptied and may hold only part of the invoices';
-  return `${failureText(failure)} — ${left}`;
+  return `${saveFailureText(failure)} — ${left}`;
 }
 
 /**

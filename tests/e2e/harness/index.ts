@@ -24,6 +24,6 @@ export {
   workedDocumentLines,
   type DocumentLine,
 } from './preview';
-export { expectTexts, pageTexts } from './texts';
+export { expectTexts, pageTexts, textLines, type TextLines } from './texts';
 export { useSession, type Session } from './session';
 export { sleep, waitUntil, withTimeout } from './time';
