@@ -7,7 +7,7 @@ import { join } from 'node:path';
 
 import { beforeAll, describe, expect, test } from 'vitest';
 
-import { holdWriteLock, useSession, waitUntil, type App } from './harness';
+import { holdWriteLock, prepareDatabase, useSession, waitUntil, type App } from './harness';
 
 const session = useSession();
 let app: App;
@@ -50,9 +50,7 @@ describe('SQL commands', () => {
   });
 
   test("statements waiting for a lock held elsewhere do not hold up the page's files", async () => {
-    expect(await app.invoke('plugin:sql|execute', { db, query: 'CREATE TABLE waiting (n)', values: [] })).toMatchObject(
-      { ok: true },
-    );
+    await prepareDatabase(app.home.configHome, ['CREATE TABLE waiting (n)']);
     const release = await holdWriteLock(app.home.configHome);
     let asset: unknown;
     try {

@@ -1,5 +1,6 @@
 // Reads and prepares the application's database from outside, through the SQL command set's test
-// bridge (JSON lines on stdin and stdout), with the home the application runs under.
+// bridge (JSON lines on stdin and stdout), with the home the application runs under. What the page
+// may not do (change the schema, hold a transaction) goes to the bridge's own plain connection.
 
 import { spawn } from 'node:child_process';
 import { existsSync } from 'node:fs';
@@ -90,12 +91,13 @@ export async function selectFromDatabase(
 }
 
 /**
- * Creates and migrates the database below `configHome` when it is missing and runs the statements,
- * before the program starts. The bridge has closed the file when this answers.
+ * Creates and migrates the database below `configHome` when it is missing and runs the statements as
+ * another program would, schema changes included: before the program starts, or while it runs. The
+ * bridge has closed the file when this answers.
  */
 export function prepareDatabase(configHome: string, statements: string[] = []): Promise<void> {
   return withBridge(configHome, async (ask) => {
-    for (const query of statements) await ask('plugin:sql|execute', { db, query, values: [] });
+    for (const query of statements) await ask('outside|execute', { db, query });
   });
 }
 
@@ -104,7 +106,7 @@ export async function holdWriteLock(configHome: string): Promise<() => Promise<v
   if (!existsSync(databaseFile(configHome))) throw new Error(`no database file below ${configHome}`);
   const bridge = await openBridge(configHome);
   try {
-    await bridge.ask('plugin:sql|execute', { db, query: 'BEGIN IMMEDIATE', values: [] });
+    await bridge.ask('outside|execute', { db, query: 'BEGIN IMMEDIATE' });
   } catch (failure) {
     await bridge.end();
     throw failure;
