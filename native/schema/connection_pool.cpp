@@ -40,7 +40,6 @@ Result<Lease> ConnectionPool::acquire() {
   auto won = waitForSlot();
   if (!won.ok()) return Result<Lease>::Error(won.error());
   Slot slot = std::move(won).value();
-  if (slot.connection && !fitForReuse(slot)) slot.connection.reset();
   if (!slot.connection) {
     auto opened = Connection::open(path_, {.createFile = false,
                                            .guardAgainstThePage = true,
@@ -81,20 +80,16 @@ Result<ConnectionPool::Slot> ConnectionPool::waitForSlot() {
   return Result<Slot>::Ok(Slot{});
 }
 
-bool ConnectionPool::fitForReuse(Slot& slot) {
-  // A connection left inside a transaction would hold its locks and hide its writes from
-  // everyone else; closing it rolls the transaction back.
-  bool fit = false;
-  slot.connection->run([&](sqlite3* db) { fit = sqlite3_get_autocommit(db) != 0; });
-  return fit;
-}
-
 void ConnectionPool::giveBack(std::unique_ptr<Connection> connection, TimePoint openedAt) {
+  // A connection left inside a transaction would hold its locks, and its write lock would fail
+  // every other writer, for as long as it waited idle; closing it rolls the transaction back at once.
+  bool inTransaction = false;
+  connection->run([&](sqlite3* db) { inTransaction = sqlite3_get_autocommit(db) == 0; });
   std::unique_ptr<Connection> retired;  // closed once the lock is released
   {
     std::lock_guard lock(mutex_);
     const TimePoint now = options_.clock();
-    if (closed_ || now - openedAt >= options_.maxLifetime) {
+    if (closed_ || inTransaction || now - openedAt >= options_.maxLifetime) {
       retired = std::move(connection);
       --open_;
     } else {

@@ -18,7 +18,7 @@ namespace sql {
 
 class ConnectionPool;
 
-// A connection lent by a pool; returns to it when destroyed.
+// A connection lent by a pool; returns to it when destroyed, which waits for a word with its worker.
 class Lease {
  public:
   Lease(Lease&&) noexcept = default;
@@ -38,7 +38,8 @@ class Lease {
 };
 
 // Connections to one database file: at most maxConnections open, handed out in the order the
-// requests arrived, tested before reuse, closed when idle or old. Thread-safe; acquire() blocks.
+// requests arrived, closed when idle or old, and closed when given back inside a transaction.
+// Thread-safe; acquire() blocks.
 class ConnectionPool : public std::enable_shared_from_this<ConnectionPool> {
  public:
   // Opens the pool and one connection, to prove that the file can be used; keeps it idle. Its
@@ -75,7 +76,6 @@ class ConnectionPool : public std::enable_shared_from_this<ConnectionPool> {
   };
 
   Result<Slot> waitForSlot();
-  bool fitForReuse(Slot& slot);
   void giveBack(std::unique_ptr<Connection> connection, TimePoint openedAt);
   void forgetSlot();
   std::vector<std::unique_ptr<Connection>> takeExpiredIdle();
