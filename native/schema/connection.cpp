@@ -38,6 +38,30 @@ int waitWhileBusy(void* state, int triesBefore) {
   return 1;
 }
 
+// The size of the write-ahead log as SQLite holds it open; 0 when it holds none.
+sqlite3_int64 walFileSize(sqlite3* db) {
+  sqlite3_file* wal = nullptr;
+  sqlite3_int64 size = 0;
+  if (sqlite3_file_control(db, "main", SQLITE_FCNTL_JOURNAL_POINTER, &wal) != SQLITE_OK || wal == nullptr ||
+      wal->pMethods == nullptr || wal->pMethods->xFileSize(wal, &size) != SQLITE_OK) {
+    return 0;
+  }
+  return size;
+}
+
+// SQLite copies the log into the file after each commit of more than a thousand pages, but keeps
+// the log file at its largest size until the last connection closes: after a large write that can
+// be as large as the books. Readers still using the log hold the copy back, and a writer holds the
+// truncation back: nothing waits for them here, and a later job tries again. The passive copy first
+// keeps the truncation, which holds the write lock while it copies, short.
+void shrinkLargeWal(sqlite3* db, std::int64_t bound, BusyWait& busyWait) {
+  if (bound <= 0 || sqlite3_get_autocommit(db) == 0 || walFileSize(db) <= bound) return;
+  const auto timeout = std::exchange(busyWait.timeout, std::chrono::milliseconds(0));
+  sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+  sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+  busyWait.timeout = timeout;
+}
+
 // Returns the error text, or an empty text when the handle is ready. `busyWait` must outlive `db`.
 std::string configure(sqlite3* db, const ConnectionOptions& options, BusyWait& busyWait) {
   sqlite3_extended_result_codes(db, 1);
@@ -124,6 +148,7 @@ void Connection::serve(std::filesystem::path path, ConnectionOptions options) {
     if (job_ == nullptr) break;
     try {
       (*job_)(db);
+      shrinkLargeWal(db, options.walBound, busyWait);
     } catch (...) {
       jobFailure_ = std::current_exception();
     }

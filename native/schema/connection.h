@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <exception>
 #include <filesystem>
 #include <functional>
@@ -20,6 +21,9 @@ struct ConnectionOptions {
   bool createFile = false;           // only the connection that creates a new database may create the file
   bool guardAgainstThePage = false;  // for connections that run the page's statements
   std::chrono::milliseconds busyTimeout{5000};
+  // After each job, a write-ahead log larger than this (bytes) is checkpointed and truncated as far
+  // as other connections allow, waiting for none of them; 0: never.
+  std::int64_t walBound = 0;
   // Once true, the statement running and every later one fail with SQLite's "interrupted", and a
   // wait for a lock ends at once ("database is locked").
   std::shared_ptr<const std::atomic<bool>> interrupted;
@@ -39,8 +43,9 @@ class Connection {
   Connection(const Connection&) = delete;
   Connection& operator=(const Connection&) = delete;
 
-  // Runs `job` with the handle on the worker thread and blocks until it returns. An exception
-  // thrown by `job` is thrown again here.
+  // Runs `job` with the handle on the worker thread and blocks until it returns, and after a job
+  // that left the write-ahead log past walBound until the log is checkpointed. An exception thrown
+  // by `job` is thrown again here.
   void run(const std::function<void(sqlite3*)>& job);
 
  private:

@@ -44,6 +44,7 @@ Result<Lease> ConnectionPool::acquire() {
     auto opened = Connection::open(path_, {.createFile = false,
                                            .guardAgainstThePage = true,
                                            .busyTimeout = options_.busyTimeout,
+                                           .walBound = options_.walBound,
                                            .interrupted = interrupted_});
     if (!opened.ok()) {
       forgetSlot();

@@ -52,6 +52,9 @@ struct PoolOptions {
   std::chrono::seconds idleTimeout{600};            // an idle connection is closed after this
   std::chrono::seconds maxLifetime{1800};           // a connection is retired after this
   std::chrono::milliseconds busyTimeout{5000};      // wait for a lock held by another connection
+  // A write-ahead log left larger than this (bytes) by a request is checkpointed and truncated
+  // after it, as far as readers and writers allow without waiting for them; 0: never.
+  std::int64_t walBound = std::int64_t{64} << 20;
   // How often a pool looks for idle or aged connections to close between requests.
   std::chrono::milliseconds maintenanceInterval{60000};
   // The clock that ages connections; tests move it by hand.
