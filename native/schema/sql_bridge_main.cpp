@@ -4,9 +4,7 @@
 //   out: {"id": <same>, "ok": true, "value": <answer>} or {"id": <same>, "ok": false, "error": "<text>"}
 // Commands run concurrently, so answers may come out of order. At the end of input every pool is
 // closed and the program exits with status 0. The database lives in the configuration directory
-// that XDG_CONFIG_HOME (or HOME) names, as in the application. QUORVEX_BRIDGE_BUSY_TIMEOUT_MS, when
-// set, replaces the wait for a lock held by another program (0: none, so a write then tells at once
-// whether another program is writing).
+// that XDG_CONFIG_HOME (or HOME) names, as in the application.
 //
 // One command of its own prepares the file as another program would, for what the page may not do
 // (change the schema, hold a transaction open):
@@ -18,10 +16,8 @@
 
 #include <sqlite3.h>
 
-#include <chrono>
 #include <condition_variable>
 #include <cstdio>
-#include <cstdlib>
 #include <iostream>
 #include <mutex>
 #include <string>
@@ -144,9 +140,6 @@ class Outstanding {
 int main() {
   sql::SqlCommandSetOptions options;
   options.configDirectory = [] { return sql::userConfigDirectory(quorvex::kApplicationIdentifier); };
-  if (const char* busyTimeout = std::getenv("QUORVEX_BRIDGE_BUSY_TIMEOUT_MS")) {
-    options.pool.busyTimeout = std::chrono::milliseconds(std::strtoll(busyTimeout, nullptr, 10));
-  }
   sql::SqlCommandSet commands(std::move(options));
   brellin_lib::registerDatabase(commands);
   OutsideConnection outside;
