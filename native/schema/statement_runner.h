@@ -14,8 +14,9 @@ namespace sql {
 // prepared before the first one runs, and the number of values must equal the number of
 // placeholders of all statements together: a call with too few or too many values, or with a
 // statement that cannot be prepared, runs nothing ("expected <n> parameter values, got <m>",
-// SQLite's error), and a shortfall is never filled with NULL. A text holding a NUL character is
-// refused ("query text holds a NUL character"): SQLite would read it only up to there.
+// SQLite's error), and a shortfall is never filled with NULL. SQLite reads a text only up to a NUL
+// character: a text with one between its statements is refused ("query text holds a NUL
+// character"), and one inside a statement fails as SQLite's syntax error.
 //
 // A text of several statements is all or nothing: it runs as one transaction, begun IMMEDIATE when
 // a statement of it writes, and any failure (a constraint, a refusal, an interrupt, an answer past
