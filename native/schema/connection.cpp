@@ -49,19 +49,6 @@ sqlite3_int64 walFileSize(sqlite3* db) {
   return size;
 }
 
-// SQLite copies the log into the file after each commit of more than a thousand pages, but keeps
-// the log file at its largest size until the last connection closes: after a large write that can
-// be as large as the books. Readers still using the log hold the copy back, and a writer holds the
-// truncation back: nothing waits for them here, and a later job tries again. The passive copy first
-// keeps the truncation, which holds the write lock while it copies, short.
-void shrinkLargeWal(sqlite3* db, std::int64_t bound, BusyWait& busyWait) {
-  if (bound <= 0 || sqlite3_get_autocommit(db) == 0 || walFileSize(db) <= bound) return;
-  const auto timeout = std::exchange(busyWait.timeout, std::chrono::milliseconds(0));
-  sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-  sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
-  busyWait.timeout = timeout;
-}
-
 // Returns the error text, or an empty text when the handle is ready. `busyWait` must outlive `db`.
 std::string configure(sqlite3* db, const ConnectionOptions& options, BusyWait& busyWait) {
   sqlite3_extended_result_codes(db, 1);
@@ -122,6 +109,16 @@ void Connection::run(const std::function<void(sqlite3*)>& job) {
   if (jobFailure_) std::rethrow_exception(std::exchange(jobFailure_, nullptr));
 }
 
+bool Connection::leftInTransaction() const {
+  std::lock_guard guard(mutex_);
+  return leftInTransaction_;
+}
+
+bool Connection::leftWalPastBound() const {
+  std::lock_guard guard(mutex_);
+  return leftWalPastBound_;
+}
+
 void Connection::serve(std::filesystem::path path, ConnectionOptions options) {
   sqlite3* db = nullptr;
   // Each connection is used by one thread at a time, so SQLite's own mutexes would only cost.
@@ -148,10 +145,11 @@ void Connection::serve(std::filesystem::path path, ConnectionOptions options) {
     if (job_ == nullptr) break;
     try {
       (*job_)(db);
-      shrinkLargeWal(db, options.walBound, busyWait);
     } catch (...) {
       jobFailure_ = std::current_exception();
     }
+    leftInTransaction_ = sqlite3_get_autocommit(db) == 0;
+    leftWalPastBound_ = options.walBound > 0 && walFileSize(db) > options.walBound;
     job_ = nullptr;
     changed_.notify_all();
   }

@@ -21,8 +21,7 @@ struct ConnectionOptions {
   bool createFile = false;           // only the connection that creates a new database may create the file
   bool guardAgainstThePage = false;  // for connections that run the page's statements
   std::chrono::milliseconds busyTimeout{5000};
-  // After each job, a write-ahead log larger than this (bytes) is checkpointed and truncated as far
-  // as other connections allow, waiting for none of them; 0: never.
+  // After each job, whether the write-ahead log is larger than this (bytes) is noted; 0: never.
   std::int64_t walBound = 0;
   // Once true, the statement running and every later one fail with SQLite's "interrupted", and a
   // wait for a lock ends at once ("database is locked").
@@ -43,19 +42,24 @@ class Connection {
   Connection(const Connection&) = delete;
   Connection& operator=(const Connection&) = delete;
 
-  // Runs `job` with the handle on the worker thread and blocks until it returns, and after a job
-  // that left the write-ahead log past walBound until the log is checkpointed. An exception thrown
-  // by `job` is thrown again here.
+  // Runs `job` with the handle on the worker thread and blocks until it returns. An exception
+  // thrown by `job` is thrown again here.
   void run(const std::function<void(sqlite3*)>& job);
+
+  // What the last job left: a transaction still open, a write-ahead log past walBound.
+  bool leftInTransaction() const;
+  bool leftWalPastBound() const;
 
  private:
   Connection() = default;
   void serve(std::filesystem::path path, ConnectionOptions options);
 
-  std::mutex mutex_;
+  mutable std::mutex mutex_;
   std::condition_variable changed_;
   const std::function<void(sqlite3*)>* job_ = nullptr;  // the job in flight, owned by run()
   std::exception_ptr jobFailure_;
+  bool leftInTransaction_ = false;
+  bool leftWalPastBound_ = false;
   bool stopping_ = false;
   bool opened_ = false;
   std::string openError_;  // set when opening failed

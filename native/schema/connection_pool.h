@@ -18,7 +18,7 @@ namespace sql {
 
 class ConnectionPool;
 
-// A connection lent by a pool; returns to it when destroyed, which waits for a word with its worker.
+// A connection lent by a pool; returns to it when destroyed.
 class Lease {
  public:
   Lease(Lease&&) noexcept = default;
@@ -38,8 +38,10 @@ class Lease {
 };
 
 // Connections to one database file: at most maxConnections open, handed out in the order the
-// requests arrived, closed when idle or old, and closed when given back inside a transaction.
-// Thread-safe; acquire() blocks.
+// requests arrived, closed when idle or old, and closed when given back inside a transaction. A
+// request that leaves the write-ahead log past walBound has it checkpointed and truncated beside
+// the requests, on one more connection that the pool opens for this alone. Thread-safe; acquire()
+// blocks.
 class ConnectionPool : public std::enable_shared_from_this<ConnectionPool> {
  public:
   // Opens the pool and one connection, to prove that the file can be used; keeps it idle. Its
@@ -79,6 +81,7 @@ class ConnectionPool : public std::enable_shared_from_this<ConnectionPool> {
   void giveBack(std::unique_ptr<Connection> connection, TimePoint openedAt);
   void forgetSlot();
   std::vector<std::unique_ptr<Connection>> takeExpiredIdle();
+  void checkpoint(std::unique_ptr<Connection>& checkpointer);
   void maintain();
 
   const std::filesystem::path path_;
@@ -93,6 +96,8 @@ class ConnectionPool : public std::enable_shared_from_this<ConnectionPool> {
   std::size_t open_ = 0;  // open or being opened, idle or lent
   std::size_t peakOpen_ = 0;
   bool closed_ = false;
+  bool checkpointWanted_ = false;  // a request left the write-ahead log past its bound
+  std::size_t checkpoints_ = 0;
   std::thread maintenance_;
 };
 

@@ -52,7 +52,9 @@ class NotARegularFileInThePlace : public DatabasePlace,
 
 TEST_P(NotARegularFileInThePlace, IsRefusedWithoutBeingOpened) {
   const auto& [kind, suffix] = GetParam();
-  if (!suffix.empty()) ASSERT_EQ(answerOf(productCommandSet(directory())->load(kUrl)), kUrl);
+  if (!suffix.empty()) {
+    ASSERT_EQ(answerOf(productCommandSet(directory())->load(kUrl)), kUrl);
+  }
   const std::filesystem::path taken = place().string() + suffix;
   const std::filesystem::path untouched = kind.make(taken, outside());
   const mode_t before = modeOf(untouched);
@@ -69,7 +71,9 @@ TEST_P(NotARegularFileInThePlace, IsRefusedWithoutBeingOpened) {
     ::close(held);
   }
   for (const std::string companion : {"-wal", "-shm"}) {
-    if (companion != suffix) EXPECT_FALSE(std::filesystem::exists(place().string() + companion)) << companion;
+    if (companion != suffix) {
+      EXPECT_FALSE(std::filesystem::exists(place().string() + companion)) << companion;
+    }
   }
 }
 

@@ -1,13 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <thread>
 #include <vector>
 
 #include "schema/test_support.h"
 
-// The write-ahead log after a large write: checkpointed and truncated once the write has answered,
-// as far as other connections allow without waiting for them, and the saves around it succeed.
+// The write-ahead log after a large write: checkpointed and truncated beside the requests, as far as
+// other connections allow without waiting for them, and the saves and reads around it succeed.
 
 namespace sql::testing {
 namespace {
@@ -34,6 +35,11 @@ class WriteAheadLog : public ::testing::Test {
                              {n});
   }
   Result<Json> smallWrite(int n) { return commands_.execute(kUrl, "INSERT INTO t VALUES (?, NULL)", {n}); }
+  std::size_t checkpoints() { return answerOf(commands_.statistics(kUrl)).checkpoints; }
+  // The checkpoint runs beside the requests: waits for the count to reach `count`.
+  void waitForCheckpoints(std::size_t count) {
+    while (checkpoints() < count) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
 
   const std::string kUrl = "sqlite:scratch.db";
   TemporaryDirectory directory_;
@@ -45,21 +51,25 @@ TEST_F(WriteAheadLog, IsTruncatedAfterAWriteThatGrewItPastTheBound) {
   const std::uintmax_t small = logSize();
   EXPECT_LT(small, static_cast<std::uintmax_t>(kBound));
   EXPECT_GT(small, 0u) << "a write within the bound keeps its log";
+  EXPECT_EQ(checkpoints(), 0u);
   answerOf(largeWrite(1));
+  waitForCheckpoints(1);
   EXPECT_EQ(logSize(), 0u);
   EXPECT_EQ(RawDatabase(file()).scalar("SELECT count(*) FROM t"), "401");
 }
 
-// A reader of an older state holds the truncation back; the write answers all the same, without
-// waiting for it (the busy timeout is an hour), and a later write truncates the log.
-TEST_F(WriteAheadLog, AReaderHoldsItBackWithoutHoldingUpTheWrite) {
+// A reader of an older state holds the truncation back without being waited for (the busy timeout
+// is an hour), and the next request that finds the log past its bound has it truncated.
+TEST_F(WriteAheadLog, AReaderHoldsItBackUntilALaterRequest) {
   RawDatabase reader(file());
   reader.exec("BEGIN");
   EXPECT_EQ(reader.scalar("SELECT count(*) FROM t"), "0");
   answerOf(largeWrite(1));
+  waitForCheckpoints(1);
   EXPECT_GT(logSize(), static_cast<std::uintmax_t>(kBound));
   reader.exec("COMMIT");
-  answerOf(smallWrite(2));
+  EXPECT_EQ(answerOf(commands_.select(kUrl, "SELECT count(*) AS n FROM t", Json::array())).dump(), R"([{"n":400}])");
+  waitForCheckpoints(2);
   EXPECT_EQ(logSize(), 0u);
 }
 
@@ -76,7 +86,9 @@ TEST_F(WriteAheadLog, SavesAndReadsAroundItSucceed) {
   for (auto& thread : threads) thread.join();
   for (const auto& answer : answers) EXPECT_TRUE(answer.ok()) << answer.error();
   // Whatever held the log back meanwhile, it is within its bound once nothing does.
+  const std::size_t before = checkpoints();
   answerOf(smallWrite(100));
+  if (logSize() > static_cast<std::uintmax_t>(kBound)) waitForCheckpoints(before + 1);
   EXPECT_LE(logSize(), static_cast<std::uintmax_t>(kBound));
   EXPECT_EQ(RawDatabase(file()).scalar("SELECT count(*) FROM t"), std::to_string(8 * 400 + 9));
 }
