@@ -201,7 +201,7 @@ async function indexCreationMs(buildDir, invoices) {
       values: [],
     });
     for (const { name } of indexes.filter(({ name }) => !migrationIndexes.includes(name))) {
-      await dropping.call('plugin:sql|execute', { db, query: `DROP INDEX ${name}`, values: [] });
+      await dropping.call('outside|execute', { db, query: `DROP INDEX ${name}` });
     }
     await dropping.stop();
     const loading = startSqlBridge(buildDir, configHome);

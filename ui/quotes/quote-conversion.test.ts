@@ -282,11 +282,11 @@ describe('convertQuoteToInvoice', () => {
     async ({ table, event }) => {
       const quoteId = await seedQuote();
       const before = await storedState();
-      await refuseInTheDatabase(table, event);
+      await refuseInTheDatabase(database, table, event);
       await expect(convertQuoteToInvoice(quoteId)).rejects.toBe(refusedByTheDatabase);
       expect(await storedState()).toEqual(before);
       // The next conversion takes the number this one would have had.
-      await allowInTheDatabase();
+      await allowInTheDatabase(database);
       const counter = (before.profile as { invoice_next_number: number }).invoice_next_number;
       const next = await convertQuoteToInvoice(quoteId);
       expect(await selectFirstRow('SELECT number FROM invoices WHERE id = ?', [next])).toEqual({
