@@ -30,7 +30,7 @@ import {
   startSqlBridge,
 } from './invoice-list-fixture.mjs';
 import { measureAction, measureDashboard } from './screen-measures.mjs';
-import { median, printTable, sleep, withHarness } from './support.mjs';
+import { median, printTable, sleep, verdict, withHarness } from './support.mjs';
 
 const sizes = process.argv.length > 2 ? process.argv.slice(2).map(Number) : [10_000, 100_000, 1_000_000];
 const kRuns = 5;
@@ -255,7 +255,7 @@ async function indexCreationMs(buildDir, invoices) {
       values: [],
     });
     for (const { name } of indexes.filter(({ name }) => !migrationIndexes.includes(name))) {
-      await dropping.call('plugin:sql|execute', { db, query: `DROP INDEX ${name}`, values: [] });
+      await dropping.call('outside|execute', { db, query: `DROP INDEX ${name}` });
     }
     await dropping.stop();
     const loading = startSqlBridge(buildDir, configHome);
@@ -282,8 +282,8 @@ await withHarness(async (harness) => {
       const theirs = bare.length ? median(bare) : undefined;
       const before = index > 0 ? bySize[index - 1].results[name].program : [];
       const goal = goals[name];
-      const met = ours === undefined ? false : goal.ms ? ours <= goal.ms : ours / theirs <= goal.ratio;
       const largest = index === bySize.length - 1;
+      const figure = goal.ms ? ours : ours / theirs;
       rows.push([
         index === 0 ? labels[name] : '',
         invoices.toLocaleString('en-US'),
@@ -291,7 +291,9 @@ await withHarness(async (harness) => {
         format(theirs),
         ours !== undefined && theirs ? `${(ours / theirs).toFixed(2)}x` : '',
         ours !== undefined && before.length ? `${(ours / median(before)).toFixed(1)}x` : '',
-        largest ? `${goal.ms ? `<= ${goal.ms} ms` : `<= ${goal.ratio}x bare`} ${met ? 'ok' : 'NOT MET'}` : '',
+        largest
+          ? `${goal.ms ? `<= ${goal.ms} ms` : `<= ${goal.ratio}x bare`} ${verdict(figure, goal.ms ?? goal.ratio)}`
+          : '',
       ]);
     });
   }

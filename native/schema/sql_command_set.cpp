@@ -49,18 +49,28 @@ void createPrivateFile(const std::filesystem::path& path) {
   ::close(fd);
 }
 
+std::string notARegularFile(const std::string& path) { return "the database file " + path + " is not a regular file"; }
+
 // A missing or empty file is made anew in WAL mode. An empty file is what a crash during
 // creation leaves; opened as it is it would stay in rollback-journal mode and fail to migrate.
-// Anything but a regular file (a FIFO would block every open, a device would be written to) is
-// refused before it is opened.
+// Anything but a regular file in the database's place or in that of its write-ahead log or shared
+// memory (a FIFO would block every open or fail every write, a device would be written to) is
+// refused before SQLite opens any of them; what a link leads to counts, as SQLite follows it.
 Result<std::monostate> createIfMissing(const std::filesystem::path& path, const PoolOptions& options) {
   struct stat found {};
-  if (::stat(path.c_str(), &found) == 0) {
-    if (!S_ISREG(found.st_mode)) {
-      return Result<std::monostate>::Error("the database file " + path.string() + " is not a regular file");
+  const bool exists = ::stat(path.c_str(), &found) == 0;
+  const bool missing = !exists && errno == ENOENT;
+  if (exists && !S_ISREG(found.st_mode)) return Result<std::monostate>::Error(notARegularFile(path.string()));
+  for (const char* companion : {"-wal", "-shm"}) {
+    const std::string place = path.string() + companion;
+    struct stat other {};
+    if (::stat(place.c_str(), &other) == 0 && !S_ISREG(other.st_mode)) {
+      return Result<std::monostate>::Error(notARegularFile(place));
     }
+  }
+  if (exists) {
     if (found.st_size > 0) return Result<std::monostate>::Ok({});
-  } else if (errno == ENOENT) {
+  } else if (missing) {
     createPrivateFile(path);
   }
   // Our own connection: no page statement runs on it.

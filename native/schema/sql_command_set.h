@@ -52,6 +52,9 @@ struct PoolOptions {
   std::chrono::seconds idleTimeout{600};            // an idle connection is closed after this
   std::chrono::seconds maxLifetime{1800};           // a connection is retired after this
   std::chrono::milliseconds busyTimeout{5000};      // wait for a lock held by another connection
+  // A write-ahead log left larger than this (bytes) by a request is checkpointed and truncated
+  // beside the requests, as far as readers and writers allow without waiting for them; 0: never.
+  std::int64_t walBound = std::int64_t{64} << 20;
   // How often a pool looks for idle or aged connections to close between requests.
   std::chrono::milliseconds maintenanceInterval{60000};
   // The clock that ages connections; tests move it by hand.
@@ -105,10 +108,11 @@ struct SqlCommandSetOptions {
 
 // Counts of one URL's installed pool, for diagnostics and tests.
 struct PoolStatistics {
-  std::size_t open = 0;      // connections open now, idle or in use
-  std::size_t idle = 0;      // open and waiting in the pool
-  std::size_t waiting = 0;   // requests queued for a connection
-  std::size_t peakOpen = 0;  // most connections ever open at once
+  std::size_t open = 0;         // connections open now, idle or in use
+  std::size_t idle = 0;         // open and waiting in the pool
+  std::size_t waiting = 0;      // requests queued for a connection
+  std::size_t peakOpen = 0;     // most connections ever open at once
+  std::size_t checkpoints = 0;  // times a write-ahead log past its bound was checkpointed
 };
 
 class SqlCommandSet {

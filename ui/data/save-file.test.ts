@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, test, vi } from 'vitest';
 import { setInvokeTransport, type InvokeArgs, type InvokeOptions } from './bridge';
-import { saveFileInPieces, saveFileWithPanel } from './save-file';
+import { saveFailureText, saveFileInPieces, saveFileWithPanel } from './save-file';
 
 interface Call {
   command: string;
@@ -178,5 +178,20 @@ describe('saveFileInPieces', () => {
       .map((event) => event.split(/[| ]/)[1]);
     expect(fileCommands).toEqual([...failure.written, 'discard_staged']);
     expect(events).toContain('pieces closed');
+  });
+});
+
+describe('saveFailureText', () => {
+  test.each([
+    {
+      failure: 'failed to write bytes to file at path: /x.pdf with error: No space left on device',
+      text: 'failed to write bytes to file at path: /x.pdf with error: No space left on device',
+    },
+    { failure: new Error('layout failed'), text: 'layout failed' },
+    // A toast's second line that says nothing would read as no failure at all.
+    { failure: '', text: 'no reason was given' },
+    { failure: new Error(''), text: 'no reason was given' },
+  ])('$failure → $text', ({ failure, text }) => {
+    expect(saveFailureText(failure)).toBe(text);
   });
 });

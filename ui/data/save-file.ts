@@ -28,6 +28,12 @@ export async function writeFileBytes(path: string, bytes: Uint8Array): Promise<v
   await invoke('plugin:fs|write_file', bytes, { headers: { path: encodeURIComponent(path) } });
 }
 
+/** Why a save failed, for the second line of its toast: the native error text, or an Error's message. */
+export function saveFailureText(failure: unknown): string {
+  const text = failure instanceof Error ? failure.message : String(failure);
+  return text === '' ? 'no reason was given' : text;
+}
+
 /**
  * The save panel, then the contents, then the write. Answers the chosen path, or null when the
  * panel was cancelled and nothing was written; every failure rejects with the native error text.

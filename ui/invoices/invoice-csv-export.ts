@@ -1,5 +1,5 @@
 import { toast } from 'sonner';
-import { saveFileInPieces } from '@/data/save-file';
+import { saveFailureText, saveFileInPieces } from '@/data/save-file';
 import { createBusyGuard, useOneAtATime } from '@/shell/use-one-at-a-time';
 import { invoiceCsvFileName, invoiceCsvPieces } from './invoice-csv';
 import { exportInvoicePages, exportPageSize, type InvoiceStatusFilter } from './invoice-data';
@@ -32,12 +32,6 @@ export function exportInvoicesCsv(
 // a cursor and a file on its way.
 const exportGuard = createBusyGuard();
 
-// The native side rejects with its error text; the reads, the panel and the writes may also throw an Error.
-function failureReason(failure: unknown): string {
-  const text = failure instanceof Error ? failure.message : String(failure);
-  return text === '' ? 'no reason was given' : text;
-}
-
 /**
  * The list's "Export CSV": a cancelled panel stays silent, a failure is logged and told with its
  * reason; the chosen file then holds what it held before.
@@ -49,7 +43,7 @@ export function useInvoiceCsvExport(pageSize = exportPageSize) {
         await exportInvoicesCsv(tab, search, new Date(), pageSize);
       } catch (failure) {
         console.error('CSV export failed:', failure);
-        toast.error('Failed to export CSV', { description: failureReason(failure) });
+        toast.error('Failed to export CSV', { description: saveFailureText(failure) });
       }
     },
     exportGuard,

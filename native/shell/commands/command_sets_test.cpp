@@ -266,8 +266,9 @@ TEST(SqlCommands, CursorsTakeThePageArgumentsAndGoWithThePage) {
   EXPECT_EQ(run(set, "fetch_rows", json{{"cursor", 1}}), refused("no cursor numbered 1 is open"));
 }
 
-// The answer's text goes on as the result's envelope, and its share of the budget with it: given
-// back only when the result is dropped, once the page has the answer.
+// The answer's text goes on as the result's envelope, and its share of the budget with it, which
+// also counts the copies made on the way: given back only when the result is dropped, once the
+// page has the answer.
 TEST(SqlCommands, AnAnswerHoldsItsShareOfTheBudgetUntilItIsDropped) {
   TempDir config;
   const sql::AnswerBudget budget(16 << 20);
@@ -287,6 +288,9 @@ TEST(SqlCommands, AnAnswerHoldsItsShareOfTheBudgetUntilItIsDropped) {
   const json expected = {{{"v", std::vector<int>(2000000, 0)}, {"w", {0, 255}}}};
   EXPECT_EQ(answer->envelope(), ok(expected));
   EXPECT_GE(budget.held(), answer->envelope().size());
+  const std::size_t held = budget.held();
+  answer->countCopies(1000);  // WebKit's copies while the page takes it
+  EXPECT_EQ(budget.held(), held + 1000);
   answer.reset();
   EXPECT_EQ(budget.held(), 0u);
 }

@@ -1,5 +1,8 @@
 #include "shell/commands/sql_commands.h"
 
+#include <memory>
+#include <utility>
+
 #include "shell/bridge/command_args.h"
 
 namespace shell {
@@ -10,11 +13,21 @@ CommandResult answer(sql::Result<sql::Json> result) {
   return CommandResult::ok(result.value());
 }
 
+// The rows' share of the command set's answer budget, kept by the answer that carries them.
+class BudgetShare final : public CommandResult::HeldMemory {
+ public:
+  explicit BudgetShare(sql::AnswerBudget::Share share) : share_(std::move(share)) {}
+  void countCopies(std::size_t bytes) override { share_.growPastLimit(bytes); }
+
+ private:
+  sql::AnswerBudget::Share share_;
+};
+
 // The rows' text travels on as it is, holding its share of the budget until the page has it.
 CommandResult answer(sql::Result<sql::Answer> result) {
   if (!result) return CommandResult::error(result.error());
   sql::Answer rows = std::move(result).value();
-  return CommandResult::okJson(std::move(rows.json), std::move(rows.held));
+  return CommandResult::okJson(std::move(rows.json), std::make_unique<BudgetShare>(std::move(rows.held)));
 }
 
 // The binding sends `values` always; a missing one is read as no values.
