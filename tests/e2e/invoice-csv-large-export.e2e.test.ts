@@ -104,12 +104,15 @@ const temporariesBeside = (target: string) => {
     .map((entry) => join(folder, entry));
 };
 
-/** Waits until the export has written `bytes` beside `target`; answers the temporary file. */
+/**
+ * Waits until the export has written `bytes`, beside `target` or (were it written in place) into
+ * it; answers the file that holds them.
+ */
 async function writtenPartWay(target: string, bytes: number): Promise<string> {
   return waitUntil(
-    () => temporariesBeside(target).find((file) => existsSync(file) && statSync(file).size >= bytes),
+    () => [...temporariesBeside(target), target].find((file) => existsSync(file) && statSync(file).size >= bytes),
     kExportMs,
-    `${bytes} bytes of the export to be written beside ${target}`,
+    `${bytes} bytes of the export to be written`,
   );
 }
 
