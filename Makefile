@@ -54,8 +54,9 @@ run: ui
 # The project's own C++, not what a build folder generated.
 CXX_SOURCES = find native bench \( -name '*.cpp' -o -name '*.h' \) -print0
 
-# Formatting (Prettier for the interface, clang-format for the native side) and ESLint's rules,
-# among them the one-way imports between the interface's folders. `make format` rewrites.
+# Formatting (Prettier for every script, the page scripts under native/ among them; clang-format for
+# the native side) and ESLint's rules, among them the one-way imports between the interface's
+# folders. `make format` rewrites.
 # Both caches live in node_modules/.cache and know the configuration they were made with.
 lint: deps
 	npx prettier --check --cache --log-level warn .

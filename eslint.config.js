@@ -24,6 +24,9 @@ const sharedAcrossAreas = {
   purchasing: ['documents/lines/line-items'],
 };
 
+// The scripts that the shell puts in every page (native/shell/bridge/page_scripts.cpp).
+const pageScripts = ['native/**/*.js'];
+
 const anyOf = (names) => `(?:${names.join('|')})`;
 
 const everywhere = [
@@ -60,9 +63,26 @@ export default defineConfig([
   js.configs.recommended,
   tseslint.configs.recommended,
   {
+    ignores: pageScripts,
     languageOptions: { globals: { ...globals.browser, ...globals.node } },
     rules: {
       '@typescript-eslint/no-unused-vars': ['error', { argsIgnorePattern: '^_', varsIgnorePattern: '^_' }],
+    },
+  },
+  {
+    // The shell runs these in the web view before the interface, as classic scripts of the page.
+    files: pageScripts,
+    languageOptions: { sourceType: 'script', globals: globals.browser },
+    rules: {
+      // A name declared at the top would be a global that the page's own code can reach.
+      'no-implicit-globals': ['error', { lexicalBindings: true }],
+      'no-restricted-syntax': [
+        'error',
+        {
+          selector: 'ImportDeclaration, ExportNamedDeclaration, ExportDefaultDeclaration, ExportAllDeclaration',
+          message: 'A page script is a classic script: no imports or exports.',
+        },
+      ],
     },
   },
   {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "embedded_assets.h"
+#include "figure_report.h"
 #include "shell/assets/asset_server.h"
 
 namespace {
@@ -60,6 +61,7 @@ int main() {
   std::printf("script %s: %zu bytes stored, %zu served (checksum %zu)\n", key.c_str(), file.brotli.size(),
               file.plainSize, sink % 10);
   std::printf("lookupAsset median %.0f us, bare BrotliDecoderDecompress median %.0f us\n", servedMedian, bareMedian);
-  std::printf("ratio %.3fx (target <= 1.1x)\n", servedMedian / bareMedian);
-  return 0;
+  bench::FigureReport report;
+  report.ratio("serving the script vs a bare Brotli decompression", servedMedian / bareMedian, 1.1);
+  return report.exitStatus();
 }

@@ -11,7 +11,7 @@ import path from 'node:path';
 
 import { databaseFile, installFixture } from './invoice-list-fixture.mjs';
 import { measureDashboard } from './screen-measures.mjs';
-import { median, sleep, withHarness } from './support.mjs';
+import { median, reportFigure, sleep, withHarness } from './support.mjs';
 
 const kRuns = 10;
 const kTargetRatio = 1.25;
@@ -55,10 +55,8 @@ await withHarness(async ({ buildDir, start, load }) => {
   console.log(`dashboard with 100,000 invoices, 300,000 lines and 20,000 quotes, median of ${kRuns}:`);
   console.log(`  the five statements on the bare SQLite API  ${median(bare).toFixed(1).padStart(7)} ms`);
   console.log(`    runs: ${bare.map((ms) => ms.toFixed(0)).join(' ')}`);
-  console.log(
-    `  figures and recent invoices in the program  ${median(times.both).toFixed(1).padStart(7)} ms  ` +
-      `${ratio.toFixed(2)}x (target <= ${kTargetRatio}x) ${ratio <= kTargetRatio ? 'ok' : 'ABOVE TARGET'}`,
-  );
+  console.log(`  figures and recent invoices in the program  ${median(times.both).toFixed(1).padStart(7)} ms`);
   console.log(`    runs: ${times.both.map((ms) => ms.toFixed(0)).join(' ')}`);
   console.log(`  recent invoices alone                       ${median(times.recent).toFixed(1).padStart(7)} ms`);
+  reportFigure('dashboard in the program vs the bare SQLite API', ratio, { atMost: kTargetRatio, unit: 'x' });
 });

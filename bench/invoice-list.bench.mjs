@@ -8,7 +8,7 @@
 
 import { installFixture, searchLetter } from './invoice-list-fixture.mjs';
 import { measureAction } from './screen-measures.mjs';
-import { median, sleep, withHarness } from './support.mjs';
+import { median, reportFigure, sleep, withHarness } from './support.mjs';
 
 const kRuns = 10;
 const kTargetMs = 150;
@@ -42,10 +42,9 @@ await withHarness(async ({ buildDir, start }) => {
     times.page.push(await measureAction(app, { kind: 'page', page: 2 }, rowsOf(totals.search, 2)));
   }
   const labels = { open: 'open the list', search: `type "${searchLetter}"`, page: 'move to page 2' };
-  console.log(`invoice list with 100,000 invoices and 300,000 lines, median of ${kRuns} (target <= ${kTargetMs} ms):`);
+  console.log(`invoice list with 100,000 invoices and 300,000 lines, median of ${kRuns}:`);
   for (const [action, values] of Object.entries(times)) {
-    const verdict = median(values) <= kTargetMs ? 'ok' : 'ABOVE TARGET';
-    console.log(`  ${labels[action].padEnd(16)} ${median(values).toFixed(1).padStart(7)} ms  ${verdict}`);
+    reportFigure(`  ${labels[action]}`, median(values), { atMost: kTargetMs, unit: 'ms' });
     console.log(`    runs: ${values.map((ms) => ms.toFixed(0)).join(' ')}`);
   }
 });

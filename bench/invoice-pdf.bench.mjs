@@ -7,7 +7,7 @@
 import { existsSync, statSync } from 'node:fs';
 import { join } from 'node:path';
 
-import { median, sleep, withHarness } from './support.mjs';
+import { median, reportFigure, sleep, withHarness } from './support.mjs';
 
 const kRuns = 5;
 const kTargetMs = 1500;
@@ -16,17 +16,18 @@ const kActionMs = 30_000;
 const db = 'sqlite:brellin.db';
 
 // Runs in the page: presses "Download PDF" and answers the time until the button is enabled again
-// with one more "PDF saved" toast on the page than before.
+// with a "PDF saved" toast that was not there before. A count of them would not do: an earlier
+// run's toast may go while this one runs.
 const measureScript = `
   const [limitMs, done] = arguments;
   const button = [...document.querySelectorAll('button')].find((b) => b.textContent === 'Download PDF');
-  const saved = () => [...document.querySelectorAll('[data-sonner-toast]')].filter((t) => t.textContent.startsWith('PDF saved')).length;
-  const before = saved();
+  const saved = () => [...document.querySelectorAll('[data-sonner-toast]')].filter((t) => t.textContent.startsWith('PDF saved'));
+  const earlier = new Set(saved());
   const started = performance.now();
   button.click();
   const check = () => {
     if (performance.now() - started > limitMs) return done({ error: 'no "PDF saved" within ' + limitMs + ' ms' });
-    if (!button.disabled && saved() > before) return done({ ms: performance.now() - started });
+    if (!button.disabled && saved().some((toast) => !earlier.has(toast))) return done({ ms: performance.now() - started });
     requestAnimationFrame(check);
   };
   requestAnimationFrame(check);
@@ -93,10 +94,9 @@ await withHarness(async ({ start }) => {
     times.push(answer.ms);
     if (run === 0) console.log(`  file: ${statSync(target).size} bytes`);
   }
-  const verdict = median(times) <= kTargetMs ? 'ok' : 'ABOVE TARGET';
-  console.log(
-    `render and save a ${kLines}-line invoice PDF, median of ${kRuns}: ${median(times).toFixed(0)} ms ` +
-      `(target <= ${kTargetMs} ms) ${verdict}`,
-  );
+  reportFigure(`render and save a ${kLines}-line invoice PDF, median of ${kRuns}`, median(times), {
+    atMost: kTargetMs,
+    unit: 'ms',
+  });
   console.log(`  runs: ${times.map((ms) => ms.toFixed(0)).join(' ')}`);
 });

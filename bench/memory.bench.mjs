@@ -15,7 +15,18 @@ import { createHash } from 'node:crypto';
 import { existsSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 
-import { build, dist, endGroup, freshHome, launch, median, openDisplay, processTree, sleep } from './support.mjs';
+import {
+  build,
+  dist,
+  endGroup,
+  freshHome,
+  launch,
+  median,
+  openDisplay,
+  processTree,
+  reportFigure,
+  sleep,
+} from './support.mjs';
 
 const kRounds = 5;
 const kGoal = 1.2;
@@ -122,9 +133,9 @@ try {
   const ratio = median(programRuns.map((r) => r.pss)) / median(bareRuns.map((r) => r.pss));
   console.log(
     `total PSS, median of ${kRounds}: quorvex ${mib(median(programRuns.map((r) => r.pss))).trim()}, ` +
-      `bare window ${mib(median(bareRuns.map((r) => r.pss))).trim()}, ratio ${ratio.toFixed(3)} (goal <= ${kGoal})`,
+      `bare window ${mib(median(bareRuns.map((r) => r.pss))).trim()}`,
   );
-  if (ratio > kGoal) console.log(`  above the goal (${ratio.toFixed(3)} > ${kGoal})`);
+  reportFigure('total PSS, quorvex vs the bare window', ratio, { atMost: kGoal, unit: 'x' });
 } finally {
   display.close();
 }

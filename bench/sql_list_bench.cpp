@@ -4,11 +4,13 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <map>
 #include <string>
 
+#include "figure_report.h"
 #include "migrations.h"
 #include "read_row.h"
 #include "schema/sql_command_set.h"
@@ -246,22 +248,24 @@ BENCHMARK(BM_BareApi)->Arg(0)->Arg(1)->ArgName("search")->Unit(benchmark::kMilli
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+    for (const Run& run : runs)
+      if (!run.error_occurred) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
     ConsoleReporter::ReportRuns(runs);
   }
-  void printRatios() const {
+  // A ratio that a failed or filtered-out run left without a time is reported as not measured.
+  void reportRatios(bench::FigureReport& report) const {
     for (const char* search : {"search:0", "search:1"}) {
-      auto ours = times_.find(std::string("BM_CommandSet/") + search + "/real_time");
-      auto bare = times_.find(std::string("BM_BareApi/") + search + "/real_time");
-      if (ours == times_.end() || bare == times_.end() || bare->second <= 0) continue;
-      char line[128];
-      std::snprintf(line, sizeof line, "invoice list page, %s: command set / bare API = %.3fx (target <= 1.25x)\n",
-                    search, ours->second / bare->second);
-      GetOutputStream() << line << std::flush;
+      report.ratio(std::string("invoice list page, ") + search + ": command set vs the bare API",
+                   timeOf(std::string("BM_CommandSet/") + search) / timeOf(std::string("BM_BareApi/") + search), 1.25);
     }
   }
 
  private:
+  double timeOf(const std::string& name) const {
+    auto found = times_.find(name + "/real_time");
+    return found == times_.end() ? NAN : found->second;
+  }
+
   std::map<std::string, double> times_;
 };
 
@@ -271,8 +275,9 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.printRatios();
+  bench::FigureReport report;
+  reporter.reportRatios(report);
   commandSet().closeAll();
   benchmark::Shutdown();
-  return 0;
+  return report.exitStatus();
 }

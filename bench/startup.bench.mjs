@@ -10,7 +10,17 @@
 import { existsSync } from 'node:fs';
 import { join } from 'node:path';
 
-import { bounded, build, endGroup, fileCopyOfDist, freshHome, launch, median, openDisplay } from './support.mjs';
+import {
+  bounded,
+  build,
+  endGroup,
+  fileCopyOfDist,
+  freshHome,
+  launch,
+  median,
+  openDisplay,
+  reportFigure,
+} from './support.mjs';
 
 const kRuns = 10;
 const kTarget = 1.15;
@@ -57,8 +67,9 @@ try {
   const ratio = median(shellTimes) / median(bareTimes);
   console.log(
     `start-up to first frame, median of ${kRuns}: quorvex ${median(shellTimes).toFixed(1)} ms, ` +
-      `bare WebKitGTK window ${median(bareTimes).toFixed(1)} ms, ratio ${ratio.toFixed(3)} (target <= ${kTarget})`,
+      `bare WebKitGTK window ${median(bareTimes).toFixed(1)} ms`,
   );
+  reportFigure('start-up, quorvex vs the bare window', ratio, { atMost: kTarget, unit: 'x' });
   console.log(
     `  quorvex on a path without a route (the page the bare window draws): ` +
       `${median(unroutedTimes).toFixed(1)} ms, ratio ${(median(unroutedTimes) / median(bareTimes)).toFixed(3)}`,
@@ -71,7 +82,6 @@ try {
   console.log(`  bare runs:      ${bareTimes.map((t) => t.toFixed(0)).join(' ')}`);
   console.log(`  unrouted runs:  ${unroutedTimes.map((t) => t.toFixed(0)).join(' ')}`);
   console.log(`  empty runs:     ${emptyTimes.map((t) => t.toFixed(0)).join(' ')}`);
-  if (ratio > kTarget) console.log(`  start-up ratio above target (${ratio.toFixed(3)} > ${kTarget})`);
 } finally {
   page.remove();
   display.close();

@@ -1,6 +1,7 @@
-// What the scripted benchmarks share: processes in groups of their own, a private X display and
-// session bus, fresh homes, the built page as files, the process tree of a program, and the
-// end-to-end harness for the benchmarks that drive the real program.
+// What the scripted benchmarks share: figures reported against their targets, processes in groups
+// of their own, a private X display and session bus, fresh homes, the built page as files, the
+// process tree of a program, and the end-to-end harness for the benchmarks that drive the real
+// program.
 
 import { spawn } from 'node:child_process';
 import { cpSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
@@ -10,6 +11,36 @@ import { fileURLToPath, pathToFileURL } from 'node:url';
 
 export const build = resolve(process.env.QUORVEX_BUILD_DIR ?? 'build');
 export const dist = resolve('dist');
+
+/** The status a benchmark ends with when a figure is past its target (bench/run-all.sh reads it). */
+export const PAST_TARGET_STATUS = 2;
+
+const units = {
+  ms: (value) => `${value >= 100 ? value.toFixed(0) : value.toFixed(1)} ms`,
+  x: (value) => `${value.toFixed(2)}x`,
+};
+
+/**
+ * 'ok' when `value` is at most `atMost`, else 'ABOVE TARGET'; a figure that could not be measured
+ * (undefined, NaN) is above it too. A figure above its target makes the benchmark end with
+ * PAST_TARGET_STATUS once it has run to the end.
+ */
+export function verdict(value, atMost) {
+  if (Number.isFinite(value) && value <= atMost) return 'ok';
+  process.exitCode = PAST_TARGET_STATUS;
+  return 'ABOVE TARGET';
+}
+
+/**
+ * Prints one figure beside its target, as every benchmark does:
+ * `what: 1.04x (target <= 1.15x) ok`, or ABOVE TARGET in place of ok (see `verdict`).
+ * `unit` is 'ms' or 'x' (a ratio of two figures).
+ */
+export function reportFigure(what, value, { atMost, unit }) {
+  const figure = Number.isFinite(value) ? units[unit](value) : 'not measured';
+  const target = unit === 'x' ? `${atMost}x` : `${atMost} ${unit}`;
+  console.log(`${what}: ${figure} (target <= ${target}) ${verdict(value, atMost)}`);
+}
 
 export const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 export const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];

@@ -14,6 +14,7 @@ add_executable(quorvex-e2e
   ${CMAKE_CURRENT_LIST_DIR}/shell/testing/e2e_main.cpp
   ${CMAKE_CURRENT_LIST_DIR}/shell/testing/automation.cpp
   ${CMAKE_CURRENT_LIST_DIR}/shell/testing/first_frame.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/shell/testing/held_wal_writes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/shell/testing/recorded_system.cpp
 )
-target_link_libraries(quorvex-e2e PRIVATE quorvex_app)
+target_link_libraries(quorvex-e2e PRIVATE quorvex_app PkgConfig::SQLITE3)

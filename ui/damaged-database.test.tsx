@@ -2,7 +2,6 @@
 import { notifyManager } from '@tanstack/react-query';
 import { act, cleanup, fireEvent, screen, waitFor } from '@testing-library/react';
 import { afterEach, beforeAll, expect, test } from 'vitest';
-import { executeSql } from '@/data/database';
 import { forgetDatabaseFailure } from '@/data/database-failure';
 import { createInvoice } from '@/invoices/invoice-writes';
 import { stubMissingDomApis } from '@/test/dom-stubs';
@@ -39,7 +38,7 @@ test('a first read that finds the file damaged shows the failure in place of the
 });
 
 test("a table whose columns are not the schema's shows the failure in place of the screen, never its empty list", async () => {
-  await executeSql('ALTER TABLE invoices RENAME COLUMN number TO invoice_no');
+  await database.outside('ALTER TABLE invoices RENAME COLUMN number TO invoice_no');
   try {
     renderRoute('/invoices');
     expect(await screen.findByText('The database could not be opened')).toBeTruthy();
@@ -48,7 +47,7 @@ test("a table whose columns are not the schema's shows the failure in place of t
     );
     expect(screen.queryByText('No invoices found')).toBeNull();
   } finally {
-    await executeSql('ALTER TABLE invoices RENAME COLUMN invoice_no TO number');
+    await database.outside('ALTER TABLE invoices RENAME COLUMN invoice_no TO number');
   }
 });
 

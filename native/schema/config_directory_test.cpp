@@ -81,7 +81,8 @@ TEST(ConfigDirectoryPrivacy, NewFoldersAndTheDatabaseAreTheUsersAlone) {
   SqlCommandSet commands(std::move(options));
   const Result<Json> loaded = commands.load("sqlite:brellin.db");
   ASSERT_TRUE(loaded.ok()) << loaded.error();
-  answerOf(commands.execute("sqlite:brellin.db", "CREATE TABLE t (x)", Json::array()));
+  // A read opens the write-ahead log and the shared memory beside the file.
+  answerOf(commands.select("sqlite:brellin.db", "SELECT count(*) AS n FROM sqlite_schema", Json::array()));
   umask(savedUmask);
   const auto modeOf = [](const std::filesystem::path& path) {
     struct stat info {};

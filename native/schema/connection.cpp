@@ -38,6 +38,17 @@ int waitWhileBusy(void* state, int triesBefore) {
   return 1;
 }
 
+// The size of the write-ahead log as SQLite holds it open; 0 when it holds none.
+sqlite3_int64 walFileSize(sqlite3* db) {
+  sqlite3_file* wal = nullptr;
+  sqlite3_int64 size = 0;
+  if (sqlite3_file_control(db, "main", SQLITE_FCNTL_JOURNAL_POINTER, &wal) != SQLITE_OK || wal == nullptr ||
+      wal->pMethods == nullptr || wal->pMethods->xFileSize(wal, &size) != SQLITE_OK) {
+    return 0;
+  }
+  return size;
+}
+
 // Returns the error text, or an empty text when the handle is ready. `busyWait` must outlive `db`.
 std::string configure(sqlite3* db, const ConnectionOptions& options, BusyWait& busyWait) {
   sqlite3_extended_result_codes(db, 1);
@@ -98,6 +109,16 @@ void Connection::run(const std::function<void(sqlite3*)>& job) {
   if (jobFailure_) std::rethrow_exception(std::exchange(jobFailure_, nullptr));
 }
 
+bool Connection::leftInTransaction() const {
+  std::lock_guard guard(mutex_);
+  return leftInTransaction_;
+}
+
+bool Connection::leftWalPastBound() const {
+  std::lock_guard guard(mutex_);
+  return leftWalPastBound_;
+}
+
 void Connection::serve(std::filesystem::path path, ConnectionOptions options) {
   sqlite3* db = nullptr;
   // Each connection is used by one thread at a time, so SQLite's own mutexes would only cost.
@@ -127,6 +148,8 @@ void Connection::serve(std::filesystem::path path, ConnectionOptions options) {
     } catch (...) {
       jobFailure_ = std::current_exception();
     }
+    leftInTransaction_ = sqlite3_get_autocommit(db) == 0;
+    leftWalPastBound_ = options.walBound > 0 && walFileSize(db) > options.walBound;
     job_ = nullptr;
     changed_.notify_all();
   }

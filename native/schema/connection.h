@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <exception>
 #include <filesystem>
 #include <functional>
@@ -20,6 +21,8 @@ struct ConnectionOptions {
   bool createFile = false;           // only the connection that creates a new database may create the file
   bool guardAgainstThePage = false;  // for connections that run the page's statements
   std::chrono::milliseconds busyTimeout{5000};
+  // After each job, whether the write-ahead log is larger than this (bytes) is noted; 0: never.
+  std::int64_t walBound = 0;
   // Once true, the statement running and every later one fail with SQLite's "interrupted", and a
   // wait for a lock ends at once ("database is locked").
   std::shared_ptr<const std::atomic<bool>> interrupted;
@@ -43,14 +46,20 @@ class Connection {
   // thrown by `job` is thrown again here.
   void run(const std::function<void(sqlite3*)>& job);
 
+  // What the last job left: a transaction still open, a write-ahead log past walBound.
+  bool leftInTransaction() const;
+  bool leftWalPastBound() const;
+
  private:
   Connection() = default;
   void serve(std::filesystem::path path, ConnectionOptions options);
 
-  std::mutex mutex_;
+  mutable std::mutex mutex_;
   std::condition_variable changed_;
   const std::function<void(sqlite3*)>* job_ = nullptr;  // the job in flight, owned by run()
   std::exception_ptr jobFailure_;
+  bool leftInTransaction_ = false;
+  bool leftWalPastBound_ = false;
   bool stopping_ = false;
   bool opened_ = false;
   std::string openError_;  // set when opening failed

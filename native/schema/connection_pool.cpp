@@ -40,11 +40,11 @@ Result<Lease> ConnectionPool::acquire() {
   auto won = waitForSlot();
   if (!won.ok()) return Result<Lease>::Error(won.error());
   Slot slot = std::move(won).value();
-  if (slot.connection && !fitForReuse(slot)) slot.connection.reset();
   if (!slot.connection) {
     auto opened = Connection::open(path_, {.createFile = false,
                                            .guardAgainstThePage = true,
                                            .busyTimeout = options_.busyTimeout,
+                                           .walBound = options_.walBound,
                                            .interrupted = interrupted_});
     if (!opened.ok()) {
       forgetSlot();
@@ -81,20 +81,16 @@ Result<ConnectionPool::Slot> ConnectionPool::waitForSlot() {
   return Result<Slot>::Ok(Slot{});
 }
 
-bool ConnectionPool::fitForReuse(Slot& slot) {
-  // A connection left inside a transaction would hold its locks and hide its writes from
-  // everyone else; closing it rolls the transaction back.
-  bool fit = false;
-  slot.connection->run([&](sqlite3* db) { fit = sqlite3_get_autocommit(db) != 0; });
-  return fit;
-}
-
 void ConnectionPool::giveBack(std::unique_ptr<Connection> connection, TimePoint openedAt) {
+  // A connection left inside a transaction would hold its locks, and its write lock would fail
+  // every other writer, for as long as it waited idle; closing it rolls the transaction back at once.
+  const bool inTransaction = connection->leftInTransaction();
   std::unique_ptr<Connection> retired;  // closed once the lock is released
   {
     std::lock_guard lock(mutex_);
+    checkpointWanted_ = checkpointWanted_ || connection->leftWalPastBound();
     const TimePoint now = options_.clock();
-    if (closed_ || now - openedAt >= options_.maxLifetime) {
+    if (closed_ || inTransaction || now - openedAt >= options_.maxLifetime) {
       retired = std::move(connection);
       --open_;
     } else {
@@ -128,15 +124,64 @@ std::vector<std::unique_ptr<Connection>> ConnectionPool::takeExpiredIdle() {
   return expired;
 }
 
+// SQLite copies the log into the file after each commit of more than a thousand pages, but keeps
+// the log file at its largest size until the last connection closes: after a large write that can
+// be as large as the books. The copy and the truncation run here, beside the requests, on a
+// connection that waits for no lock: readers still using the log hold the copy back and a writer
+// the truncation, and the next request that finds the log past its bound asks again. The passive
+// copy first keeps the truncation, which holds the write lock while it copies, short.
+bool ConnectionPool::checkpoint(std::unique_ptr<Connection>& checkpointer) {
+  if (!checkpointer) {
+    auto opened = Connection::open(path_, {.createFile = false,
+                                           .guardAgainstThePage = false,
+                                           .busyTimeout = std::chrono::milliseconds(0),
+                                           .walBound = 0,
+                                           .interrupted = nullptr});
+    if (!opened.ok()) return false;
+    checkpointer = std::move(opened).value();
+  }
+  int truncation = SQLITE_BUSY;
+  checkpointer->run([&truncation](sqlite3* db) {
+    // A connection finds the log at its first read; until then a checkpoint does nothing.
+    sqlite3_exec(db, "PRAGMA schema_version", nullptr, nullptr, nullptr);
+    sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    truncation = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+  });
+  return truncation == SQLITE_OK;
+}
+
 void ConnectionPool::maintain() {
+  std::unique_ptr<Connection> checkpointer;  // opened when first needed, closed with the pool
+  // A truncation turned away by a reader or writer of the moment is tried again shortly, a few
+  // times, so that the last large write of a session does not leave its log behind.
+  constexpr int kTruncationRetries = 10;
+  constexpr std::chrono::milliseconds kRetryPause{20};
+  int retriesLeft = 0;
+  bool retrying = false;
   std::unique_lock lock(mutex_);
-  while (!changed_.wait_for(lock, options_.maintenanceInterval, [&] { return closed_; })) {
-    auto expired = takeExpiredIdle();
-    if (expired.empty()) continue;
+  for (;;) {
+    const bool asked = changed_.wait_for(lock, retrying ? kRetryPause : options_.maintenanceInterval,
+                                         [&] { return closed_ || checkpointWanted_; });
+    if (closed_) break;
+    const bool checkpointNow = asked || retrying;
+    std::vector<std::unique_ptr<Connection>> expired;
+    if (asked) {
+      checkpointWanted_ = false;
+      retriesLeft = kTruncationRetries;
+    } else if (!checkpointNow) {
+      expired = takeExpiredIdle();
+    }
     lock.unlock();
-    changed_.notify_all();
-    expired.clear();
+    const bool truncated = checkpointNow && checkpoint(checkpointer);
+    if (!expired.empty()) {
+      changed_.notify_all();
+      expired.clear();
+    }
     lock.lock();
+    if (checkpointNow) {
+      ++checkpoints_;
+      retrying = !truncated && retriesLeft-- > 0;
+    }
   }
 }
 
@@ -159,7 +204,11 @@ void ConnectionPool::close() {
 
 PoolStatistics ConnectionPool::statistics() const {
   std::lock_guard lock(mutex_);
-  return {.open = open_, .idle = idle_.size(), .waiting = queue_.size(), .peakOpen = peakOpen_};
+  return {.open = open_,
+          .idle = idle_.size(),
+          .waiting = queue_.size(),
+          .peakOpen = peakOpen_,
+          .checkpoints = checkpoints_};
 }
 
 }  // namespace sql

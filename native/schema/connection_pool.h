@@ -38,7 +38,10 @@ class Lease {
 };
 
 // Connections to one database file: at most maxConnections open, handed out in the order the
-// requests arrived, tested before reuse, closed when idle or old. Thread-safe; acquire() blocks.
+// requests arrived, closed when idle or old, and closed when given back inside a transaction. A
+// request that leaves the write-ahead log past walBound has it checkpointed and truncated beside
+// the requests, on one more connection that the pool opens for this alone. Thread-safe; acquire()
+// blocks.
 class ConnectionPool : public std::enable_shared_from_this<ConnectionPool> {
  public:
   // Opens the pool and one connection, to prove that the file can be used; keeps it idle. Its
@@ -75,10 +78,11 @@ class ConnectionPool : public std::enable_shared_from_this<ConnectionPool> {
   };
 
   Result<Slot> waitForSlot();
-  bool fitForReuse(Slot& slot);
   void giveBack(std::unique_ptr<Connection> connection, TimePoint openedAt);
   void forgetSlot();
   std::vector<std::unique_ptr<Connection>> takeExpiredIdle();
+  // True when the log was truncated.
+  bool checkpoint(std::unique_ptr<Connection>& checkpointer);
   void maintain();
 
   const std::filesystem::path path_;
@@ -93,6 +97,8 @@ class ConnectionPool : public std::enable_shared_from_this<ConnectionPool> {
   std::size_t open_ = 0;  // open or being opened, idle or lent
   std::size_t peakOpen_ = 0;
   bool closed_ = false;
+  bool checkpointWanted_ = false;  // a request left the write-ahead log past its bound
+  std::size_t checkpoints_ = 0;
   std::thread maintenance_;
 };
 

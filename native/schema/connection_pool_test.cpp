@@ -35,6 +35,26 @@ TEST_F(Pool, OpensOneConnectionAtOnceAndKeepsItIdle) {
   EXPECT_EQ(stats.idle, 1u);
 }
 
+// Whatever left it open, the lock goes with the lease: another writer that waits for no one gets it.
+TEST_F(Pool, ConnectionGivenBackInsideATransactionIsClosed) {
+  auto pool = open({.maxConnections = 1});
+  RawDatabase(directory_.path() / "pool.db").exec("CREATE TABLE t (x)");
+  {
+    auto lease = pool->acquire();
+    ASSERT_TRUE(lease.ok()) << lease.error();
+    lease.value().connection().run(
+        [](sqlite3* db) { ASSERT_EQ(sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK); });
+  }
+  EXPECT_EQ(pool->statistics().open, 0u);
+  RawDatabase other(directory_.path() / "pool.db");
+  other.exec("INSERT INTO t VALUES (1)");
+  auto lease = pool->acquire();
+  ASSERT_TRUE(lease.ok()) << lease.error();
+  bool inTransaction = true;
+  lease.value().connection().run([&](sqlite3* db) { inTransaction = sqlite3_get_autocommit(db) == 0; });
+  EXPECT_FALSE(inTransaction);
+}
+
 TEST_F(Pool, MissingFileIsNotCreated) {
   auto pool = ConnectionPool::open(directory_.path() / "absent.db", {});
   EXPECT_EQ(errorOf(pool), "error returned from database: (code: 14) unable to open database file");

@@ -6,11 +6,14 @@
 #include <cerrno>
 #include <fstream>
 #include <functional>
+#include <string>
+#include <tuple>
 
 #include "schema/test_support.h"
 
-// What a load finds in the database's place: only a regular file is opened, and only a file the
-// load has just created gets the mode for the user alone.
+// What a load finds in the database's place and in those of its write-ahead log and shared
+// memory: only regular files are opened, and only a file the load has just created gets the mode
+// for the user alone.
 
 namespace sql::testing {
 namespace {
@@ -42,16 +45,24 @@ struct NotARegularFile {
 };
 void PrintTo(const NotARegularFile& c, std::ostream* os) { *os << c.name; }
 
-class NotARegularFileInThePlace : public DatabasePlace, public ::testing::WithParamInterface<NotARegularFile> {};
+// The database's own place (""), or that of its write-ahead log or shared memory beside a
+// database made before.
+class NotARegularFileInThePlace : public DatabasePlace,
+                                  public ::testing::WithParamInterface<std::tuple<NotARegularFile, std::string>> {};
 
 TEST_P(NotARegularFileInThePlace, IsRefusedWithoutBeingOpened) {
-  const std::filesystem::path untouched = GetParam().make(place(), outside());
+  const auto& [kind, suffix] = GetParam();
+  if (!suffix.empty()) {
+    ASSERT_EQ(answerOf(productCommandSet(directory())->load(kUrl)), kUrl);
+  }
+  const std::filesystem::path taken = place().string() + suffix;
+  const std::filesystem::path untouched = kind.make(taken, outside());
   const mode_t before = modeOf(untouched);
   // A reader and writer of our own keep any open of a FIFO from blocking, and show what was written.
   const int held = S_ISFIFO(before) ? ::open(untouched.c_str(), O_RDWR | O_NONBLOCK) : -1;
 
   auto commands = productCommandSet(directory());
-  EXPECT_EQ(errorOf(commands->load(kUrl)), "the database file " + place().string() + " is not a regular file");
+  EXPECT_EQ(errorOf(commands->load(kUrl)), "the database file " + taken.string() + " is not a regular file");
   EXPECT_EQ(modeOf(untouched), before);
   if (held >= 0) {
     char byte;
@@ -59,33 +70,42 @@ TEST_P(NotARegularFileInThePlace, IsRefusedWithoutBeingOpened) {
     EXPECT_EQ(errno, EAGAIN);
     ::close(held);
   }
-  EXPECT_FALSE(std::filesystem::exists(place().string() + "-wal"));
+  for (const std::string companion : {"-wal", "-shm"}) {
+    if (companion != suffix) {
+      EXPECT_FALSE(std::filesystem::exists(place().string() + companion)) << companion;
+    }
+  }
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, NotARegularFileInThePlace,
-                         ::testing::Values(NotARegularFile{"Fifo",
-                                                           [](const auto& place, const auto&) {
-                                                             EXPECT_EQ(mkfifo(place.c_str(), 0644), 0);
-                                                             return place;
-                                                           }},
-                                           NotARegularFile{"Directory",
-                                                           [](const auto& place, const auto&) {
-                                                             std::filesystem::create_directory(place);
-                                                             return place;
-                                                           }},
-                                           NotARegularFile{"CharacterDeviceThroughASymlink",
-                                                           [](const auto& place, const auto&) {
-                                                             std::filesystem::create_symlink("/dev/null", place);
-                                                             return std::filesystem::path("/dev/null");
-                                                           }},
-                                           NotARegularFile{"FifoElsewhereThroughASymlink",
-                                                           [](const auto& place, const auto& outside) {
-                                                             const auto fifo = outside / "pipe";
-                                                             EXPECT_EQ(mkfifo(fifo.c_str(), 0644), 0);
-                                                             std::filesystem::create_symlink(fifo, place);
-                                                             return fifo;
-                                                           }}),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, NotARegularFileInThePlace,
+    ::testing::Combine(::testing::Values(NotARegularFile{"Fifo",
+                                                         [](const auto& place, const auto&) {
+                                                           EXPECT_EQ(mkfifo(place.c_str(), 0644), 0);
+                                                           return place;
+                                                         }},
+                                         NotARegularFile{"Directory",
+                                                         [](const auto& place, const auto&) {
+                                                           std::filesystem::create_directory(place);
+                                                           return place;
+                                                         }},
+                                         NotARegularFile{"CharacterDeviceThroughASymlink",
+                                                         [](const auto& place, const auto&) {
+                                                           std::filesystem::create_symlink("/dev/null", place);
+                                                           return std::filesystem::path("/dev/null");
+                                                         }},
+                                         NotARegularFile{"FifoElsewhereThroughASymlink",
+                                                         [](const auto& place, const auto& outside) {
+                                                           const auto fifo = outside / "pipe";
+                                                           EXPECT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+                                                           std::filesystem::create_symlink(fifo, place);
+                                                           return fifo;
+                                                         }}),
+                       ::testing::Values("", "-wal", "-shm")),
+    [](const auto& info) {
+      const std::string& suffix = std::get<1>(info.param);
+      return std::get<0>(info.param).name + (suffix.empty() ? "" : suffix == "-wal" ? "AtTheLog" : "AtTheSharedMemory");
+    });
 
 TEST_F(DatabasePlace, AnEmptyFileElsewhereThroughASymlinkBecomesTheDatabaseAndKeepsItsMode) {
   const auto target = outside() / "books.db";

@@ -11,7 +11,6 @@
 
 #include "schema/checksum.h"
 #include "schema/database_error.h"
-#include "schema/statement_runner.h"
 
 namespace sql {
 namespace {
@@ -144,9 +143,11 @@ Outcome apply(sqlite3* db, const SchemaMigration& migration, const Sha384Digest&
     const bool same = *recorded == Checksum(checksum.begin(), checksum.end());
     return undo(same ? Outcome{} : modified(migration.version));
   }
-  if (auto run = executeStatements(db, migration.sql, nullptr); !run.ok()) {
-    return undo(
-        databaseFailed(db, "while executing migration " + std::to_string(migration.version) + ": " + run.error()));
+  // SQLite's own script runner: each statement is prepared once the earlier ones have made the
+  // tables it names.
+  if (!exec(db, migration.sql.c_str())) {
+    return undo(databaseFailed(db, "while executing migration " + std::to_string(migration.version) + ": " +
+                                       databaseError(db)));
   }
   if (!recordApplied(db, migration, checksum) || !exec(db, "COMMIT")) return undo(bookkeepingFailed(db));
   const auto elapsed = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start);

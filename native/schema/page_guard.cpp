@@ -14,7 +14,43 @@ bool isOneOf(const char* name, std::initializer_list<const char*> names) {
   return false;
 }
 
+// Set while preparePageStatement prepares on this thread: the authorizer runs inside the prepare,
+// on the same thread, and a connection is used by one thread at a time.
+thread_local bool preparingPageText = false;
+
+// What the page's own statement may not do, though SQLite's own statements may.
+bool isSchemaOrTransactionChange(int action) {
+  switch (action) {
+    case SQLITE_CREATE_INDEX:
+    case SQLITE_CREATE_TABLE:
+    case SQLITE_CREATE_TEMP_INDEX:
+    case SQLITE_CREATE_TEMP_TABLE:
+    case SQLITE_CREATE_TEMP_TRIGGER:
+    case SQLITE_CREATE_TEMP_VIEW:
+    case SQLITE_CREATE_TRIGGER:
+    case SQLITE_CREATE_VIEW:
+    case SQLITE_CREATE_VTABLE:
+    case SQLITE_DROP_INDEX:
+    case SQLITE_DROP_TABLE:
+    case SQLITE_DROP_TEMP_INDEX:
+    case SQLITE_DROP_TEMP_TABLE:
+    case SQLITE_DROP_TEMP_TRIGGER:
+    case SQLITE_DROP_TEMP_VIEW:
+    case SQLITE_DROP_TRIGGER:
+    case SQLITE_DROP_VIEW:
+    case SQLITE_DROP_VTABLE:
+    case SQLITE_ALTER_TABLE:
+    case SQLITE_ATTACH:
+    case SQLITE_TRANSACTION:
+    case SQLITE_SAVEPOINT:
+      return true;
+    default:
+      return false;
+  }
+}
+
 int authorize(void*, int action, const char* first, const char* second, const char*, const char*) {
+  if (preparingPageText && isSchemaOrTransactionChange(action)) return SQLITE_DENY;
   switch (action) {
     case SQLITE_ATTACH:
       // A plain VACUUM copies through an attached database without a file name; an attached
@@ -37,32 +73,23 @@ int authorize(void*, int action, const char* first, const char* second, const ch
   }
 }
 
-void refuseTokenizer(sqlite3_context* context, int, sqlite3_value**) {
-  sqlite3_result_error(context, "fts3_tokenizer is not allowed", -1);
-}
-
-// The authorizer sees only the calls that a statement makes directly, not one inside the DEFAULT
-// of a temporary table, which runs when a row is inserted: such a call meets this stand-in.
-int replaceTokenizerFunction(sqlite3* db) {
-  int rc = SQLITE_OK;
-  for (int arguments : {1, 2}) {
-    if (rc == SQLITE_OK)
-      rc = sqlite3_create_function_v2(db, "fts3_tokenizer", arguments, SQLITE_ANY | SQLITE_DIRECTONLY, nullptr,
-                                      refuseTokenizer, nullptr, nullptr, nullptr);
-  }
-  return rc;
-}
-
 }  // namespace
 
 int guardAgainstThePage(sqlite3* db) {
   int rc = sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
   if (rc == SQLITE_OK) rc = sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
   if (rc == SQLITE_OK) rc = sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_FTS3_TOKENIZER, 0, nullptr);
-  if (rc == SQLITE_OK) rc = replaceTokenizerFunction(db);
   if (rc == SQLITE_OK) rc = sqlite3_set_authorizer(db, authorize, nullptr);
   sqlite3_limit(db, SQLITE_LIMIT_LENGTH, static_cast<int>(kMaxPageValueBytes));
   return rc;
+}
+
+int preparePageStatement(sqlite3* db, const char* text, int bytes, sqlite3_stmt** statement, const char** tail) {
+  struct Marked {
+    Marked() { preparingPageText = true; }
+    ~Marked() { preparingPageText = false; }
+  } marked;
+  return sqlite3_prepare_v3(db, text, bytes, 0, statement, tail);
 }
 
 void withoutPageGuard(sqlite3* db, const std::function<void()>& job) {

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <filesystem>
 #include <iterator>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -15,11 +16,28 @@ namespace {
 
 const std::string kScratch = "sqlite:scratch.db";
 
+// Statements of another program on the loaded file in `directory`: the schema changes, which the
+// page may not make.
+void outside(const std::filesystem::path& directory, const std::string& statements) {
+  RawDatabase(directory / "scratch.db").exec(statements);
+}
+
+// A connection tells itself apart by its last inserted row id, which no other connection shares.
+void markConnection(SqlCommandSet& commands, const std::filesystem::path& directory) {
+  outside(directory, "CREATE TABLE IF NOT EXISTS marker (x)");
+  answerOf(commands.execute(kScratch, "INSERT INTO marker (rowid) VALUES (77)", Json::array()));
+}
+bool onMarkedConnection(SqlCommandSet& commands) {
+  return answerOf(commands.select(kScratch, "SELECT last_insert_rowid() AS id", Json::array())).dump() ==
+         R"([{"id":77}])";
+}
+
 // A plain database without migrations, loaded once per test.
 class Query : public ::testing::Test {
  protected:
   explicit Query(PoolOptions pool = {}) : commands_(optionsFor(directory_.path(), std::move(pool))) {}
   void SetUp() override { ASSERT_TRUE(commands_.load(kScratch).ok()); }
+  void outside(const std::string& statements) { testing::outside(directory_.path(), statements); }
 
   Result<Json> select(const std::string& query, const Json& values = Json::array()) {
     return rowsOf(commands_.select(kScratch, query, values));
@@ -60,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BindingCase{R"({"b":1})", "text", R"("{\"b\":1}")"}));
 
 TEST_F(Query, ColumnAffinityKeepsWholeNumbersAsIntegers) {
-  answerOf(execute("CREATE TABLE t (flag INTEGER, rate REAL, label TEXT)"));
+  outside("CREATE TABLE t (flag INTEGER, rate REAL, label TEXT)");
   answerOf(execute("INSERT INTO t VALUES (?, ?, ?)", Json::array({30, 15, 7})));
   const Json row = answerOf(select("SELECT flag, rate, label, flag = 30.0 AS same FROM t"))[0];
   EXPECT_EQ(row.dump(), R"({"flag":30,"rate":15.0,"label":"7.0","same":1})");
@@ -140,8 +158,8 @@ TEST_F(Query, AnswersAndValuesPastTheirBoundsAreRefused) {
        }) {
     EXPECT_EQ(errorOf(bounded.select(kScratch, query, Json::array())), tooLarge) << query;
   }
-  EXPECT_EQ(answerOf(bounded.execute(kScratch, "CREATE TABLE big (v); INSERT INTO big VALUES (zeroblob(2000000))",
-                                     Json::array())),
+  outside("CREATE TABLE big (v)");
+  EXPECT_EQ(answerOf(bounded.execute(kScratch, "INSERT INTO big VALUES (zeroblob(2000000))", Json::array())),
             Json::array({1, 1}));
   // No value may pass a fixed length, whatever the answer's bound.
   const std::string longest = "SELECT length(zeroblob(?)) AS n";
@@ -215,7 +233,7 @@ TEST_F(Query, LargeReadsAtOnceAnswerOrAreRefusedWithinTheBudget) {
 }
 
 TEST_F(Query, SelectAnswersRowsInOrderAndNothingWhenNoneMatch) {
-  answerOf(execute("CREATE TABLE t (id TEXT, n INTEGER)"));
+  outside("CREATE TABLE t (id TEXT, n INTEGER)");
   answerOf(execute("INSERT INTO t VALUES ('b', 2), ('a', 1), ('c', 3)"));
   EXPECT_EQ(answerOf(select("SELECT id FROM t ORDER BY n DESC")).dump(), R"([{"id":"c"},{"id":"b"},{"id":"a"}])");
   EXPECT_EQ(answerOf(select("SELECT * FROM t WHERE id = ?", Json::array({"none"}))), Json::array());
@@ -234,9 +252,8 @@ class Execute : public Query, public ::testing::WithParamInterface<ExecuteCase> 
  protected:
   void SetUp() override {
     Query::SetUp();
-    answerOf(execute("CREATE TABLE parent (id TEXT PRIMARY KEY)"));
-    answerOf(
-        execute("CREATE TABLE child (id INTEGER PRIMARY KEY, parent TEXT REFERENCES parent(id) ON DELETE CASCADE)"));
+    outside("CREATE TABLE parent (id TEXT PRIMARY KEY)");
+    outside("CREATE TABLE child (id INTEGER PRIMARY KEY, parent TEXT REFERENCES parent(id) ON DELETE CASCADE)");
     answerOf(execute("INSERT INTO parent VALUES ('p1'), ('p2')"));
     answerOf(execute("INSERT INTO child (id, parent) VALUES (10, 'p1'), (11, 'p1'), (12, 'p2')"));
   }
@@ -254,7 +271,6 @@ INSTANTIATE_TEST_SUITE_P(
         ExecuteCase{"UpdateMatchingNothing", "UPDATE child SET parent = 'p2' WHERE id = ?", {99}, "[0,12]"},
         // Cascaded deletes are not counted: only the rows the statement names.
         ExecuteCase{"DeleteCascading", "DELETE FROM parent WHERE id = 'p1'", Json::array(), "[1,12]"},
-        ExecuteCase{"CreateTable", "CREATE TABLE other (x)", Json::array(), "[0,12]"},
         ExecuteCase{"SeveralStatements",
                     "INSERT INTO child (id, parent) VALUES (?, 'p1'); -- first\n"
                     "UPDATE child SET parent = ? WHERE parent = 'p1'; /* done */",
@@ -275,7 +291,7 @@ class Errors : public Query, public ::testing::WithParamInterface<ErrorCase> {
  protected:
   void SetUp() override {
     Query::SetUp();
-    answerOf(execute("CREATE TABLE t (id TEXT PRIMARY KEY, name TEXT NOT NULL)"));
+    outside("CREATE TABLE t (id TEXT PRIMARY KEY, name TEXT NOT NULL)");
     answerOf(execute("INSERT INTO t VALUES ('a', 'A')"));
   }
 };
@@ -313,10 +329,10 @@ INSTANTIATE_TEST_SUITE_P(
 // A text of several statements is one transaction: a failure anywhere leaves nothing of it, also
 // when the exit's interrupt stops it, and the connection holds no lock afterwards.
 TEST_F(Query, TextOfSeveralStatementsIsAllOrNothing) {
-  answerOf(execute("CREATE TABLE t (x NOT NULL)"));
+  outside("CREATE TABLE t (x NOT NULL)");
   EXPECT_EQ(errorOf(execute("INSERT INTO t VALUES (1); INSERT INTO t VALUES (NULL); INSERT INTO t VALUES (3)")),
             "error returned from database: (code: 1299) NOT NULL constraint failed: t.x");
-  EXPECT_EQ(errorOf(execute("CREATE TABLE main.half1(x); PRAGMA writable_schema=1")),
+  EXPECT_EQ(errorOf(execute("INSERT INTO t VALUES (1); PRAGMA writable_schema=1")),
             "error returned from database: (code: 23) not authorized");
   EXPECT_EQ(answerOf(select("SELECT name FROM sqlite_schema")).dump(), R"([{"name":"t"}])");
 
@@ -335,10 +351,9 @@ TEST_F(Query, TextOfSeveralStatementsIsAllOrNothing) {
   EXPECT_EQ(other.scalar("SELECT group_concat(x) FROM t"), "2");
 }
 
-// The values of every statement of a text are counted before the first one runs, also for
-// statements that need a table an earlier one creates.
+// The values of every statement of a text are counted before the first one runs.
 TEST_F(Query, CallWithTheWrongNumberOfValuesWritesNothing) {
-  answerOf(execute("CREATE TABLE t (id, v)"));
+  outside("CREATE TABLE t (id, v)");
   const struct {
     const char* text;
     Json values;
@@ -351,20 +366,52 @@ TEST_F(Query, CallWithTheWrongNumberOfValuesWritesNothing) {
       {"INSERT INTO t VALUES (5, 'a'); -- then\n INSERT INTO t VALUES (?, :v)",
        {7},
        "expected 2 parameter values, got 1"},
-      {"CREATE TABLE u (x); INSERT INTO u VALUES (?); INSERT INTO t VALUES (?, ?)",
+      {"INSERT INTO t VALUES (';?', '/* ? */'); INSERT INTO t VALUES (?, :v); INSERT INTO t VALUES (?3, 1)",
        {1, 2},
-       "expected 3 parameter values, got 2"},
-      {"CREATE TABLE w (x); CREATE TRIGGER w_added AFTER INSERT ON w BEGIN INSERT INTO t VALUES (1, ';'); END; "
-       "INSERT INTO w VALUES (?); INSERT INTO w VALUES (?2)",
+       "expected 5 parameter values, got 2"},
+      {"INSERT INTO t VALUES (1, ?); INSERT INTO t VALUES (?2, ?2); INSERT INTO t VALUES (3, ?)",
+       {1, 2, 3},
+       "expected 4 parameter values, got 3"},
+      {"INSERT INTO t VALUES (1, ?); SELEC ?",
        {1},
-       "expected 3 parameter values, got 1"},
+       "error returned from database: (code: 1) near \"SELEC\": syntax error"},
   };
   for (const auto& c : cases) EXPECT_EQ(errorOf(execute(c.text, c.values)), c.error) << c.text;
   EXPECT_EQ(answerOf(select("SELECT COUNT(*) AS n FROM t")).dump(), R"([{"n":0}])");
-  EXPECT_EQ(answerOf(select("SELECT group_concat(name) AS names FROM sqlite_schema")).dump(), R"([{"names":"t"}])");
   // With the right number they run, each statement taking its own values in order.
-  answerOf(execute("CREATE TABLE u (x); INSERT INTO u VALUES (?); INSERT INTO t VALUES (?, ?)", {1, 2, 3}));
-  EXPECT_EQ(answerOf(select("SELECT (SELECT x FROM u) AS x, id, v FROM t")).dump(), R"([{"x":1.0,"id":2.0,"v":3.0}])");
+  answerOf(execute("INSERT INTO t VALUES (1, ?); INSERT INTO t VALUES (?1, ?1); INSERT INTO t VALUES (?, 'c')",
+                   {"a", "b", 3}));
+  EXPECT_EQ(answerOf(select("SELECT id, v FROM t ORDER BY rowid")).dump(),
+            R"([{"id":1,"v":"a"},{"id":"b","v":"b"},{"id":3.0,"v":"c"}])");
+}
+
+// SQLite reads a text only up to a NUL. Whatever follows it, the call is answered at once and its
+// connection goes back to the pool: more such calls than the pool has connections leave it whole.
+TEST_F(Query, TextHoldingANulIsAnsweredAtOnce) {
+  using namespace std::string_literals;
+  const std::string nul = "query text holds a NUL character";
+  const struct {
+    std::string text;
+    std::string error;
+  } cases[] = {
+      {"SELECT 1 AS a;\0 SELECT 2"s, nul},
+      {"SELECT 1 AS a;\0"s, nul},
+      {"\0SELECT 1"s, nul},
+      {"SELECT 1 AS a\0"s, nul},
+      {"SELECT 'a\0b' AS a"s, "error returned from database: (code: 1) unrecognized token: \"'a\""},
+  };
+  std::vector<std::thread> threads;
+  std::vector<std::string> errors(std::size(cases) * 3);
+  for (std::size_t i = 0; i < errors.size(); ++i) {
+    threads.emplace_back([&, i] { errors[i] = errorOf(select(cases[i % std::size(cases)].text)); });
+  }
+  for (auto& thread : threads) thread.join();
+  for (std::size_t i = 0; i < errors.size(); ++i) EXPECT_EQ(errors[i], cases[i % std::size(cases)].error) << i;
+  outside("CREATE TABLE t (x)");
+  EXPECT_EQ(errorOf(execute("INSERT INTO t VALUES (1);\0 INSERT INTO t VALUES (2)"s)), nul);
+  EXPECT_EQ(answerOf(select("SELECT count(*) AS n FROM t")).dump(), R"([{"n":0}])");
+  const PoolStatistics stats = answerOf(commands_.statistics(kScratch));
+  EXPECT_EQ(stats.idle, stats.open);
 }
 
 TEST_F(Query, UnloadedUrlIsNamed) {
@@ -389,8 +436,9 @@ TEST_F(Query, StatementsThatReachOtherFilesOrTheSettingsAreRefused) {
   const std::filesystem::path other = directory_.path() / "other.db";
   RawDatabase(other).exec("CREATE TABLE secrets (x); INSERT INTO secrets VALUES ('kept')");
   const std::filesystem::path copy = directory_.path() / "copy.db";
-  answerOf(execute("CREATE TABLE parent (id TEXT PRIMARY KEY)"));
-  answerOf(execute("CREATE TABLE child (parent TEXT REFERENCES parent(id))"));
+  outside(
+      "CREATE TABLE parent (id TEXT PRIMARY KEY); CREATE TABLE child (parent TEXT REFERENCES parent(id));"
+      "CREATE TABLE leak (a DEFAULT (fts3_tokenizer('simple')))");
   const std::string denied = "error returned from database: (code: 23) not authorized";
   const struct {
     std::string statement;
@@ -417,15 +465,10 @@ TEST_F(Query, StatementsThatReachOtherFilesOrTheSettingsAreRefused) {
        "error returned from database: (code: 1) not authorized to use function: load_extension"},
       {"UPDATE sqlite_master SET sql = 'x'", Json::array(),
        "error returned from database: (code: 1) table sqlite_master may not be modified"},
-      // A DEFAULT of a temporary table runs without the authorizer, when a row is inserted.
-      {"CREATE TEMP TABLE IF NOT EXISTS leak (a DEFAULT (fts3_tokenizer('simple'))); INSERT INTO leak DEFAULT VALUES",
-       Json::array(), "error returned from database: (code: 1) fts3_tokenizer is not allowed"},
-      {"CREATE TEMP TABLE IF NOT EXISTS forge (a DEFAULT (fts3_tokenizer('evil', x'4141414141414141'))); "
-       "INSERT INTO forge DEFAULT VALUES",
-       Json::array(), "error returned from database: (code: 1) fts3_tokenizer is not allowed"},
-      // With a forged tokenizer registered, this would call through its pointer.
-      {"CREATE VIRTUAL TABLE temp.t USING fts3(content, tokenize=evil)", Json::array(),
-       "error returned from database: (code: 1) unknown tokenizer: evil"},
+      // A DEFAULT runs without the authorizer, when a row is inserted: SQLite keeps one that another
+      // program put in the file from calling it.
+      {"INSERT INTO leak DEFAULT VALUES", Json::array(),
+       "error returned from database: (code: 1) unsafe use of fts3_tokenizer()"},
   };
   // Many at once, so that every pooled connection meets some of them.
   std::vector<std::thread> threads;
@@ -460,7 +503,7 @@ TEST_F(Query, StatementsThatReachOtherFilesOrTheSettingsAreRefused) {
 
 // What the interface and its later screens need: reading pragmas, table_info, a plain VACUUM.
 TEST_F(Query, ReadingPragmasAndPlainStatementsStayAllowed) {
-  answerOf(execute("CREATE TABLE t (id INTEGER PRIMARY KEY, name TEXT NOT NULL)"));
+  outside("CREATE TABLE t (id INTEGER PRIMARY KEY, name TEXT NOT NULL)");
   EXPECT_EQ(answerOf(select("SELECT name, \"notnull\" FROM pragma_table_info(?) ORDER BY cid", {"t"})).dump(),
             R"([{"name":"id","notnull":0},{"name":"name","notnull":1}])");
   EXPECT_EQ(answerOf(select("PRAGMA table_info('t')")).size(), 2u);
@@ -473,7 +516,7 @@ TEST_F(Query, ReadingPragmasAndPlainStatementsStayAllowed) {
 }
 
 TEST_F(Query, FortyConcurrentSelectsShareAtMostTenConnections) {
-  answerOf(execute("CREATE TABLE numbers (n INTEGER)"));
+  outside("CREATE TABLE numbers (n INTEGER)");
   answerOf(
       execute("WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 2000) "
               "INSERT INTO numbers SELECT n FROM c"));
@@ -495,7 +538,7 @@ TEST_F(Query, FortyConcurrentSelectsShareAtMostTenConnections) {
 TEST_F(Query, LockHeldElsewhereIsWaitedForThenAnswersDatabaseIsLocked) {
   SqlCommandSet impatient(optionsFor(directory_.path(), {.busyTimeout = std::chrono::milliseconds(10)}));
   ASSERT_TRUE(impatient.load(kScratch).ok());
-  answerOf(execute("CREATE TABLE t (x)"));
+  outside("CREATE TABLE t (x)");
   RawDatabase other(directory_.path() / "scratch.db");
   other.exec("BEGIN IMMEDIATE");
   EXPECT_EQ(errorOf(impatient.execute(kScratch, "INSERT INTO t VALUES (1)", Json::array())),
@@ -508,18 +551,56 @@ TEST_F(Query, LockHeldElsewhereIsWaitedForThenAnswersDatabaseIsLocked) {
   release.join();
 }
 
-TEST_F(Query, ConnectionLeftInATransactionIsNotReused) {
-  answerOf(execute("CREATE TABLE t (x)"));
-  answerOf(execute("BEGIN IMMEDIATE"));
-  // The next request gets a fresh connection: the open transaction is rolled back and no lock
-  // stays behind.
-  EXPECT_EQ(answerOf(select("SELECT COUNT(*) AS n FROM t")).dump(), R"([{"n":0}])");
+// The schema is the migration's and the screens' indexes', and the command set makes its own
+// transactions: the page can neither change the one nor leave the other open.
+TEST_F(Query, SchemaChangesAndTransactionControlAreRefused) {
+  outside(
+      "CREATE TABLE t (x); CREATE INDEX t_x ON t (x); CREATE VIEW v AS SELECT x FROM t; "
+      "CREATE TRIGGER kept AFTER INSERT ON t BEGIN SELECT 1; END");
+  const std::string schema =
+      "SELECT type, name, sql FROM sqlite_schema UNION ALL SELECT type, name, sql FROM temp.sqlite_schema";
+  const std::string before = answerOf(select(schema)).dump();
+  for (const char* statement : {
+           "CREATE TRIGGER t_insert AFTER INSERT ON t BEGIN DELETE FROM t; END",
+           "CREATE TABLE u (x)",
+           "CREATE TABLE IF NOT EXISTS t (x)",
+           "CREATE INDEX t_y ON t (x DESC)",
+           "CREATE VIEW w AS SELECT 1",
+           "CREATE VIRTUAL TABLE f USING fts5(x)",
+           "CREATE TEMP TABLE u (x)",
+           "CREATE TEMP VIEW t AS SELECT 1 AS x",
+           "CREATE TEMP TRIGGER t_insert AFTER INSERT ON main.t BEGIN DELETE FROM main.t; END",
+           "DROP INDEX t_x",
+           "DROP VIEW v",
+           "DROP TRIGGER kept",
+           "DROP TABLE t",
+           "ALTER TABLE t RENAME TO u",
+           "ALTER TABLE t RENAME COLUMN x TO y",
+           "ALTER TABLE t ADD COLUMN y",
+           "ATTACH '' AS x",
+           "ATTACH ':memory:' AS x",
+           "BEGIN",
+           "BEGIN IMMEDIATE",
+           "BEGIN EXCLUSIVE TRANSACTION",
+           "COMMIT",
+           "END",
+           "ROLLBACK",
+           "SAVEPOINT s",
+           "RELEASE s",
+           "ROLLBACK TO s",
+           "INSERT INTO t VALUES (1); COMMIT; BEGIN",
+       }) {
+    EXPECT_EQ(errorOf(execute(statement)), "error returned from database: (code: 23) not authorized") << statement;
+  }
+  EXPECT_EQ(answerOf(select(schema)).dump(), before);
+  // No connection holds a lock or a write: another program writes at once.
   RawDatabase other(directory_.path() / "scratch.db");
   other.exec("INSERT INTO t VALUES (2)");
+  EXPECT_EQ(other.scalar("SELECT group_concat(x) FROM t"), "2");
 }
 
 // SQLite's own memory has one bound for the whole process. The tests set a small one, and lift it
-// after; a temporary table tells whether a later statement runs on the same connection.
+// after; the connection's mark tells whether a later statement runs on the same connection.
 class HeapLimit : public ::testing::Test {
  protected:
   static constexpr std::int64_t kLimit = std::int64_t{32} << 20;
@@ -528,7 +609,8 @@ class HeapLimit : public ::testing::Test {
     ASSERT_TRUE(limitSqliteHeap(kLimit).ok());
     sqlite3_memory_highwater(1);
     ASSERT_TRUE(commands_.load(kScratch).ok());
-    answerOf(commands_.execute(kScratch, "CREATE TEMP TABLE marker (x)", Json::array()));
+    markConnection(commands_, directory_.path());
+    outside(directory_.path(), "CREATE TABLE big (t)");
   }
   void TearDown() override {
     EXPECT_LE(sqlite3_memory_highwater(0), kLimit);
@@ -545,15 +627,15 @@ TEST_F(HeapLimit, StatementNeedingMoreIsRefusedAndItsConnectionGoesOn) {
   // The zeros are made as 20 MB of text, which replace() then copies whole: 40 MB at once.
   EXPECT_EQ(errorOf(select("SELECT length(replace(zeroblob(20000000), x'00', 'ab')) AS n")),
             "error returned from database: (code: 7) out of memory");
-  EXPECT_EQ(
-      answerOf(select("SELECT length(randomblob(10000000)) AS n, (SELECT count(*) FROM marker) AS marked")).dump(),
-      R"([{"n":10000000,"marked":0}])");
+  EXPECT_EQ(answerOf(select("SELECT length(randomblob(10000000)) AS n")).dump(), R"([{"n":10000000}])");
+  EXPECT_TRUE(onMarkedConnection(commands_));
 }
 
 // Statements over twice the bound of data, whose sorts and temporary tables spill to files.
 struct HeavyCase {
   std::string what;
-  std::string write;  // run first, when not empty
+  std::string write;                     // run first, when not empty
+  std::optional<SupportingIndex> index;  // made by a load after the write
   std::string query;
   std::string answer;
 };
@@ -563,6 +645,10 @@ class HeavyWork : public HeapLimit, public ::testing::WithParamInterface<HeavyCa
 
 TEST_P(HeavyWork, AnswersWithinTheBound) {
   if (!GetParam().write.empty()) answerOf(commands_.execute(kScratch, GetParam().write, Json::array()));
+  if (GetParam().index) {
+    commands_.registerIndexes(kScratch, {*GetParam().index});
+    ASSERT_TRUE(commands_.load(kScratch).ok());
+  }
   EXPECT_EQ(answerOf(select(GetParam().query)).dump(), GetParam().answer);
 }
 
@@ -571,28 +657,24 @@ const std::string kRows = "WITH RECURSIVE g(i) AS (SELECT 1 UNION ALL SELECT i +
 INSTANTIATE_TEST_SUITE_P(
     SpillingToFiles, HeavyWork,
     ::testing::Values(
-        HeavyCase{"distinct", "", kRows + "SELECT count(DISTINCT printf('%0200d', i)) AS n FROM g",
+        HeavyCase{"distinct", "", std::nullopt, kRows + "SELECT count(DISTINCT printf('%0200d', i)) AS n FROM g",
                   R"([{"n":300000}])"},
-        HeavyCase{"sort", "",
+        HeavyCase{"sort", "", std::nullopt,
                   kRows + "SELECT sum(length(t)) AS n FROM (SELECT printf('%0200d', i) AS t FROM g ORDER BY t DESC "
                           "LIMIT 300000)",
                   R"([{"n":60000000}])"},
-        HeavyCase{"index",
-                  "CREATE TABLE big (t); " + kRows +
-                      "INSERT INTO big SELECT printf('%0200d', i) FROM g; "
-                      "CREATE INDEX big_t ON big (t)",
-                  "SELECT count(*) AS n FROM big INDEXED BY big_t WHERE t > ''", R"([{"n":300000}])"}),
+        HeavyCase{"index", kRows + "INSERT INTO big SELECT printf('%0200d', i) FROM g",
+                  SupportingIndex{"big_t", "big (t)"}, "SELECT count(*) AS n FROM big INDEXED BY big_t WHERE t > ''",
+                  R"([{"n":300000}])"}),
     [](const auto& info) { return info.param.what; });
 
 TEST_F(Query, NewLoadReplacesThePoolAndClosesTheOldOne) {
-  // A temporary table lives in one connection only, so it tells connections apart.
   SqlCommandSet single(optionsFor(directory_.path(), {.maxConnections = 1}));
   ASSERT_TRUE(single.load(kScratch).ok());
-  answerOf(single.execute(kScratch, "CREATE TEMP TABLE marker (x)", Json::array()));
-  answerOf(single.select(kScratch, "SELECT * FROM marker", Json::array()));
+  markConnection(single, directory_.path());
+  ASSERT_TRUE(onMarkedConnection(single));
   ASSERT_TRUE(single.load(kScratch).ok());
-  EXPECT_EQ(errorOf(single.select(kScratch, "SELECT * FROM marker", Json::array())),
-            "error returned from database: (code: 1) no such table: marker");
+  EXPECT_FALSE(onMarkedConnection(single));
   EXPECT_EQ(answerOf(single.statistics(kScratch)).open, 1u);
 }
 
@@ -625,7 +707,7 @@ TEST_F(Query, InterruptStopsRunningStatementsAndEveryLaterOne) {
 TEST_F(Query, InterruptEndsWaitsForALockAndForAConnection) {
   SqlCommandSet single(optionsFor(directory_.path(), {.maxConnections = 1, .busyTimeout = std::chrono::hours(1)}));
   ASSERT_TRUE(single.load(kScratch).ok());
-  answerOf(single.execute(kScratch, "CREATE TABLE t (x)", Json::array()));
+  outside("CREATE TABLE t (x)");
   RawDatabase other(directory_.path() / "scratch.db");
   other.exec("BEGIN IMMEDIATE");
   const auto waitUntil = [&](auto holds) {
@@ -655,9 +737,9 @@ class Ageing : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(commands_.load(kScratch).ok());
-    answerOf(commands_.execute(kScratch, "CREATE TEMP TABLE marker (x)", Json::array()));
+    markConnection(commands_, directory_.path());
   }
-  bool sameConnection() { return commands_.select(kScratch, "SELECT * FROM marker", Json::array()).ok(); }
+  bool sameConnection() { return onMarkedConnection(commands_); }
 
   TemporaryDirectory directory_;
   std::atomic<std::int64_t> seconds_{0};

@@ -6,14 +6,13 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <numeric>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "schema/database_error.h"
+#include "schema/page_guard.h"
 #include "schema/row_decoding.h"
-#include "schema/statement_text.h"
 #include "schema/value_binding.h"
 
 namespace sql {
@@ -27,102 +26,45 @@ struct Finalize {
 };
 using Statement = std::unique_ptr<sqlite3_stmt, Finalize>;
 
-const char* skipSpace(const char* p, const char* end) {
-  while (p < end && (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\f' || *p == '\v')) {
-    ++p;
-  }
-  return p;
-}
-
-Statement prepare(sqlite3* db, const char* begin, const char* end, const char** tail, int* rc) {
-  sqlite3_stmt* raw = nullptr;
-  *rc = sqlite3_prepare_v2(db, begin, static_cast<int>(end - begin), &raw, tail);
-  return Statement(raw);
-}
-
-constexpr char kOwnTransaction[] =
-    "a text of several statements runs as one transaction: BEGIN, COMMIT, END, ROLLBACK, SAVEPOINT, RELEASE "
-    "and VACUUM may only be sent alone";
-
 std::string countMismatch(std::size_t expected, std::size_t got) {
   return "expected " + std::to_string(expected) +
          (expected == 1 ? " parameter value, got " : " parameter values, got ") + std::to_string(got);
 }
 
-// How many values each statement of a text takes, counted before any of them runs, so that a call
-// with the wrong number of values writes nothing. The first statement stays prepared for the run.
-struct Plan {
-  Statement first;
-  const char* afterFirst = nullptr;
-  std::vector<std::size_t> parameters;  // per statement, in order
-  bool writes = false;                  // some statement may change the database
-  bool controlsTransaction = false;     // some statement begins or ends a transaction
-};
-
-Result<Plan> planStatements(sqlite3* db, const char* next, const char* const end) {
-  Plan plan;
-  while ((next = skipSpace(next, end)) != end) {
-    int rc = SQLITE_OK;
+// Every statement of the text as SQLite itself splits it, prepared before any of them runs, so that
+// a call with the wrong number of values runs nothing. The page cannot change the schema, so no
+// statement needs one that an earlier statement makes.
+Result<std::vector<Statement>> prepareAll(sqlite3* db, std::string_view query) {
+  using R = Result<std::vector<Statement>>;
+  std::vector<Statement> statements;
+  const char* next = query.data();
+  const char* const end = next + query.size();
+  while (next < end) {
+    sqlite3_stmt* raw = nullptr;
     const char* tail = nullptr;
-    Statement statement = prepare(db, next, end, &tail, &rc);
-    if (rc != SQLITE_OK) {
-      // Nothing ran before the first statement: its failure is final.
-      if (plan.parameters.empty()) return Result<Plan>::Error(databaseError(db));
-      // A later one may need a table that an earlier one creates: count it from its text.
-      const std::string_view rest(next, static_cast<std::size_t>(end - next));
-      const std::size_t length = statementEnd(rest, 0);
-      plan.parameters.push_back(parameterCount(rest.substr(0, length)));
-      plan.writes = true;
-      plan.controlsTransaction |= controlsTransaction(rest.substr(0, length));
-      next += length;
-      continue;
+    if (preparePageStatement(db, next, static_cast<int>(end - next), &raw, &tail) != SQLITE_OK) {
+      return R::Error(databaseError(db));
     }
-    if (statement == nullptr) {  // a comment
-      next = tail;
-      continue;
-    }
-    plan.parameters.push_back(static_cast<std::size_t>(sqlite3_bind_parameter_count(statement.get())));
-    plan.writes |= sqlite3_stmt_readonly(statement.get()) == 0;
-    plan.controlsTransaction |= controlsTransaction(std::string_view(next, static_cast<std::size_t>(tail - next)));
+    // SQLite reads a text only up to a NUL: what follows it would never run, and a NUL at the start
+    // of the rest leaves the tail where it was.
+    if (raw == nullptr && tail == next) return R::Error("query text holds a NUL character");
+    if (raw != nullptr) statements.emplace_back(raw);  // none for blanks and comments
     next = tail;
-    if (plan.parameters.size() == 1) {
-      plan.first = std::move(statement);
-      plan.afterFirst = tail;
-    }
   }
-  return Result<Plan>::Ok(std::move(plan));
+  return R::Ok(std::move(statements));
 }
 
 bool exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
-// Runs the planned statements one after another on their share of `params`.
-Result<std::uint64_t> runPlanned(sqlite3* db, Plan& plan, const Json& params, const char* next, const char* const end,
-                                 const RowSink* sink) {
+// Runs the statements one after another, each on its share of `params`.
+Result<std::uint64_t> runPrepared(sqlite3* db, const std::vector<Statement>& statements, const Json& params,
+                                  const RowSink* sink) {
   using R = Result<std::uint64_t>;
-  const std::vector<std::size_t>& counts = plan.parameters;
   std::size_t used = 0;
   std::uint64_t changed = 0;
-  for (std::size_t index = 0; index < counts.size(); ++index) {
-    Statement statement;
-    if (index == 0) {
-      statement = std::move(plan.first);
-      next = plan.afterFirst;
-    } else {
-      int rc = SQLITE_OK;
-      do {
-        statement = prepare(db, skipSpace(next, end), end, &next, &rc);
-        if (rc != SQLITE_OK) return R::Error(databaseError(db));
-      } while (statement == nullptr && skipSpace(next, end) != end);  // skips comments
-      if (statement == nullptr) break;
-    }
+  for (const Statement& statement : statements) {
     const auto wanted = static_cast<std::size_t>(sqlite3_bind_parameter_count(statement.get()));
-    // Only a statement counted from its text can differ here, and then it was read wrongly.
-    if (wanted != counts[index])
-      return R::Error("the placeholders of statement " + std::to_string(index + 1) +
-                      " could not be counted before it ran");
-    if (bindValues(statement.get(), params, used, wanted) != SQLITE_OK) {
-      return R::Error(databaseError(db));
-    }
+    if (bindValues(statement.get(), params, used, wanted) != SQLITE_OK) return R::Error(databaseError(db));
     used += wanted;
     // The layout is read at the first row: a schema changed by another connection makes the
     // statement again at its first step, with the columns as they now are.
@@ -150,29 +92,29 @@ Result<std::uint64_t> runStatements(sqlite3* db, std::string_view query, const J
     return R::Error(std::string("values must be an array, not ") + params.type_name());
   }
   if (query.size() > static_cast<std::size_t>(INT_MAX)) return R::Error("query text is too long");
-  const char* const begin = query.data();
-  const char* const end = query.data() + query.size();
-  auto planned = planStatements(db, begin, end);
-  if (!planned.ok()) return R::Error(planned.error());
-  Plan& plan = planned.value();
-  const std::vector<std::size_t>& counts = plan.parameters;
-  const std::size_t expected = std::accumulate(counts.begin(), counts.end(), std::size_t{0});
+  auto prepared = prepareAll(db, query);
+  if (!prepared.ok()) return R::Error(prepared.error());
+  const std::vector<Statement>& statements = prepared.value();
+  std::size_t expected = 0;
+  bool writes = false;
+  for (const Statement& statement : statements) {
+    expected += static_cast<std::size_t>(sqlite3_bind_parameter_count(statement.get()));
+    writes |= sqlite3_stmt_readonly(statement.get()) == 0;
+  }
   if (expected != params.size()) return R::Error(countMismatch(expected, params.size()));
 
-  // One statement is all or nothing by itself, and may be a BEGIN or a VACUUM.
-  const bool several = counts.size() > 1;
-  if (several && plan.controlsTransaction) return R::Error(kOwnTransaction);
-  // Inside a transaction of the caller's (the migration's) the caller decides what a failure undoes.
-  if (!several || sqlite3_get_autocommit(db) == 0) return runPlanned(db, plan, params, begin, end, sink);
+  // One statement is all or nothing by itself. Inside a transaction of the caller's the caller
+  // decides what a failure undoes.
+  if (statements.size() < 2 || sqlite3_get_autocommit(db) == 0) return runPrepared(db, statements, params, sink);
 
   // A read lock taken first could not wait its way to the write lock once another connection has
   // written since: SQLite answers "database is locked" at once. So a text that writes asks for the
   // write lock before its first statement, waiting for it as a single statement would.
-  if (!exec(db, plan.writes ? "BEGIN IMMEDIATE" : "BEGIN")) return R::Error(databaseError(db));
-  auto run = runPlanned(db, plan, params, begin, end, sink);
+  if (!exec(db, writes ? "BEGIN IMMEDIATE" : "BEGIN")) return R::Error(databaseError(db));
+  auto run = runPrepared(db, statements, params, sink);
   if (run.ok() && !exec(db, "COMMIT")) run = R::Error(databaseError(db));
   // SQLite may have rolled back already (an interrupt, a full disk). Should ROLLBACK fail, the pool
-  // does not hand out a connection left inside a transaction: closing it rolls back.
+  // does not keep a connection given back inside a transaction: closing it rolls back.
   if (!run.ok() && sqlite3_get_autocommit(db) == 0) exec(db, "ROLLBACK");
   return run;
 }
@@ -182,11 +124,7 @@ Result<std::uint64_t> runStatements(sqlite3* db, std::string_view query, const J
 namespace {
 
 std::string refusalText(AnswerWriter::Refusal refusal, const AnswerBounds& bounds) {
-  if (refusal == AnswerWriter::Refusal::kTooLong) {
-    return "the answer is larger than " + std::to_string(bounds.maxBytes >> 20) + " MiB";
-  }
-  return "the answers being built are larger than " + std::to_string(bounds.budget.limit() >> 20) +
-         " MiB together; try again when other reads have finished";
+  return sql::refusalText(refusal, bounds.maxBytes, bounds.budget);
 }
 
 }  // namespace

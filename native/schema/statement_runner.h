@@ -9,17 +9,21 @@ struct sqlite3;
 
 namespace sql {
 
-// These run every statement of `query` on `db` in order and bind `values` (a JSON array, or null
-// for none) across their placeholders in order. The number of values must equal the number of
-// placeholders of all statements together, counted before the first one runs: a call with too few
-// or too many values runs nothing, and a shortfall is never filled with NULL.
+// These run every statement of `query` on `db` in order, as SQLite splits the text, and bind
+// `values` (a JSON array, or null for none) across their placeholders in order. Every statement is
+// prepared before the first one runs, and the number of values must equal the number of
+// placeholders of all statements together: a call with too few or too many values, or with a
+// statement that cannot be prepared, runs nothing ("expected <n> parameter values, got <m>",
+// SQLite's error), and a shortfall is never filled with NULL. SQLite reads a text only up to a NUL
+// character: a text with one between its statements is refused ("query text holds a NUL
+// character"), and one inside a statement fails as SQLite's syntax error.
 //
 // A text of several statements is all or nothing: it runs as one transaction, begun IMMEDIATE when
-// a statement of it writes, and any failure (a constraint, a refusal, a statement that cannot be
-// prepared, an interrupt, an answer past its bound, the COMMIT itself) rolls all of it back. Such a
-// text may not hold BEGIN, COMMIT, END, ROLLBACK, SAVEPOINT, RELEASE or VACUUM; sent alone, they run.
-// When `db` is already inside a transaction, the text runs as part of it and the caller decides
-// what a failure undoes. Call them on the thread that owns `db`.
+// a statement of it writes, and any failure (a constraint, a refusal, an interrupt, an answer past
+// its bound, the COMMIT itself) rolls all of it back. On a guarded connection the page's
+// statements may not change the schema or control a transaction (page_guard.h). When `db` is
+// already inside a transaction, the text runs as part of it and the caller decides what a failure
+// undoes. Call them on the thread that owns `db`.
 
 // What a select's answer may take: the length of its JSON text, and the budget that the answers
 // being built at the same time share.

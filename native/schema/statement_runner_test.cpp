@@ -86,27 +86,23 @@ INSTANTIATE_TEST_SUITE_P(
                     kFromDatabase + "(code: 1299) NOT NULL constraint failed: t.name"},
         FailingText{"ConstraintAtTheEnd", false, "UPDATE t SET name = 'changed'; INSERT INTO t VALUES (5, 'changed')",
                     kFromDatabase + "(code: 2067) UNIQUE constraint failed: t.name"},
-        FailingText{"RefusedByTheGuard", false, "CREATE TABLE main.half1(x); PRAGMA writable_schema=1",
+        FailingText{"RefusedByTheGuard", false, "INSERT INTO t VALUES (12, 'h'); PRAGMA writable_schema=1",
+                    kFromDatabase + "(code: 23) not authorized"},
+        FailingText{"ChangingTheSchema", false, "DELETE FROM t; CREATE TABLE u (x)",
                     kFromDatabase + "(code: 23) not authorized"},
         FailingText{"BadSqlLater", false, "DELETE FROM t; SELEC 1",
                     kFromDatabase + "(code: 1) near \"SELEC\": syntax error"},
-        FailingText{"OnATableMadeEarlier", false, "CREATE TABLE u (x NOT NULL); INSERT INTO u VALUES (NULL)",
-                    kFromDatabase + "(code: 1299) NOT NULL constraint failed: u.x"},
-        FailingText{
-            "TriggerMadeEarlier", false,
-            "CREATE TRIGGER keep BEFORE DELETE ON t BEGIN SELECT RAISE(ABORT, 'rows are kept'); END; DELETE FROM t",
-            kFromDatabase + "(code: 1811) rows are kept"},
         FailingText{"Interrupted", false,
                     "INSERT INTO t VALUES (6, 'c'); SELECT interrupt_here(); INSERT INTO t VALUES (7, 'd')",
                     kFromDatabase + "(code: 9) interrupted"},
         FailingText{"AnswerPastItsBound", true, "INSERT INTO t VALUES (8, 'e'); SELECT zeroblob(600000) AS b",
                     "the answer is larger than 1 MiB"},
         FailingText{"ItsOwnCommit", false, "INSERT INTO t VALUES (9, 'f'); COMMIT; INSERT INTO t VALUES (10, NULL)",
-                    "a text of several statements runs as one transaction: BEGIN, COMMIT, END, ROLLBACK, SAVEPOINT, "
-                    "RELEASE and VACUUM may only be sent alone"},
+                    kFromDatabase + "(code: 23) not authorized"},
         FailingText{"ItsOwnTransaction", false, "/* c */ begin; INSERT INTO t VALUES (11, 'g'); END TRANSACTION",
-                    "a text of several statements runs as one transaction: BEGIN, COMMIT, END, ROLLBACK, SAVEPOINT, "
-                    "RELEASE and VACUUM may only be sent alone"}),
+                    kFromDatabase + "(code: 23) not authorized"},
+        FailingText{"ItsOwnSavepoint", false, "SAVEPOINT s; INSERT INTO t VALUES (11, 'g'); RELEASE s",
+                    kFromDatabase + "(code: 23) not authorized"}),
     [](const auto& info) { return info.param.name; });
 
 // A second program's connection on the same file.

@@ -7,7 +7,7 @@ import { join } from 'node:path';
 
 import { beforeAll, describe, expect, test } from 'vitest';
 
-import { holdWriteLock, useSession, waitUntil, type App } from './harness';
+import { holdWriteLock, prepareDatabase, useSession, waitUntil, type App } from './harness';
 
 const session = useSession();
 let app: App;
@@ -50,9 +50,7 @@ describe('SQL commands', () => {
   });
 
   test("statements waiting for a lock held elsewhere do not hold up the page's files", async () => {
-    expect(await app.invoke('plugin:sql|execute', { db, query: 'CREATE TABLE waiting (n)', values: [] })).toMatchObject(
-      { ok: true },
-    );
+    await prepareDatabase(app.home.configHome, ['CREATE TABLE waiting (n)']);
     const release = await holdWriteLock(app.home.configHome);
     let asset: unknown;
     try {
@@ -79,6 +77,25 @@ describe('SQL commands', () => {
     expect(await app.select('SELECT COUNT(*) AS n FROM waiting')).toEqual([{ n: 40 }]);
   });
 
+  // Built in the page: the driver's transport would not carry a lone surrogate.
+  test('half an emoji in any text arrives as U+FFFD, in execute and select alike', async () => {
+    const answers = await app.driver.executeAsyncScript(`
+      const done = arguments[arguments.length - 1];
+      const ipc = window.__QUORVEX_IPC__;
+      const db = 'sqlite:brellin.db';
+      const high = String.fromCharCode(0xd83d);
+      const low = String.fromCharCode(0xde00);
+      Promise.all([
+        ipc.invoke('plugin:sql|execute', { db, values: ['cat-half', 'Tools ' + high, 'now'],
+          query: 'INSERT INTO categories (id, name, created_at) VALUES (?, ?, ?)' }),
+        ipc.invoke('plugin:sql|select', { db, values: [low + high + low, high + low],
+          query: "SELECT ? AS v, ? AS pair, '" + high + "' AS q" }),
+      ]).then(done, (error) => done({ error }));
+    `);
+    expect(answers).toEqual([[1, expect.any(Number)], [{ v: '\ufffd😀', pair: '😀', q: '\ufffd' }]]);
+    expect(await app.select("SELECT name FROM categories WHERE id = 'cat-half'")).toEqual([{ name: 'Tools \ufffd' }]);
+  });
+
   test('arguments nested too deep are refused', async () => {
     const outcome = await app.driver.executeAsyncScript(`
       const done = arguments[arguments.length - 1];
@@ -90,6 +107,49 @@ describe('SQL commands', () => {
     expect(outcome).toBe(
       'invalid arguments for command plugin:sql|select: the arguments are nested deeper than 64 levels',
     );
+  });
+
+  test('a text holding a NUL is answered at once, however often, and the pool stays whole', async () => {
+    const outcomes = await app.driver.executeAsyncScript<string[]>(`
+      const done = arguments[arguments.length - 1];
+      const send = (query) => window.__QUORVEX_IPC__.invoke('plugin:sql|select', { db: 'sqlite:brellin.db', query, values: [] });
+      Promise.allSettled(Array.from({ length: 12 }, () => send('SELECT 1 AS a;\\u0000 SELECT 2')))
+        .then((all) => send('SELECT 3 AS b').then((rows) => done([...all.map((one) => String(one.reason)), JSON.stringify(rows)])));
+    `);
+    expect(outcomes).toEqual([...Array(12).fill('query text holds a NUL character'), '[{"b":3}]']);
+  });
+
+  test('a page script can neither change the schema nor leave a transaction open', async () => {
+    const refused = 'error returned from database: (code: 23) not authorized';
+    for (const query of [
+      "CREATE TRIGGER keep AFTER INSERT ON invoices BEGIN UPDATE invoices SET notes = 'x'; END",
+      'DROP INDEX idx_invoices_status',
+      'ALTER TABLE invoices RENAME TO old_invoices',
+      'ALTER TABLE invoices ADD COLUMN extra',
+      'CREATE TABLE extra (x)',
+      'CREATE VIEW extra AS SELECT 1',
+      'CREATE TEMP TRIGGER keep AFTER INSERT ON main.categories BEGIN DELETE FROM main.categories; END',
+      "ATTACH '' AS extra",
+      'BEGIN IMMEDIATE',
+    ]) {
+      expect(await app.invoke('plugin:sql|execute', { db, query, values: [] }), query).toEqual({
+        ok: false,
+        errorType: 'string',
+        error: refused,
+      });
+    }
+    const saves = await app.driver.executeAsyncScript<string[]>(`
+      const done = arguments[arguments.length - 1];
+      Promise.allSettled(Array.from({ length: 12 }, (_, n) => window.__QUORVEX_IPC__.invoke('plugin:sql|execute', {
+        db: 'sqlite:brellin.db', values: ['cat-at-once-' + n, 'At once ' + n, '2026-03-05T10:00:00.000Z'],
+        query: 'INSERT INTO categories (id, name, created_at) VALUES (?, ?, ?)' })))
+        .then((all) => done(all.map((one) => one.status)));
+    `);
+    expect(saves).toEqual(Array(12).fill('fulfilled'));
+    expect(await app.select("SELECT type, name FROM sqlite_schema WHERE name LIKE '%extra%' OR name = 'keep'")).toEqual(
+      [],
+    );
+    expect(await app.select("SELECT count(*) AS n FROM categories WHERE id LIKE 'cat-at-once-%'")).toEqual([{ n: 12 }]);
   });
 
   test('a failing statement rejects with the database text', async () => {

@@ -1,5 +1,6 @@
 // Customers as a user keeps them: created in the editor, found in the list, the detail and the
-// invoice editor's picker, edited with the stored display name kept; a long list paged and searched.
+// invoice editor's picker, edited with the stored display name kept, saved with half an emoji in a
+// name; a long list paged and searched.
 
 import { By } from 'selenium-webdriver';
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
@@ -134,6 +135,25 @@ describe('a customer made in the editor', () => {
     await app.waitForInterface();
     await app.byText('Contact not found');
     expect(await app.driver.findElements(By.css('[data-slot=contact-form]'))).toEqual([]);
+  });
+
+  test('with half an emoji pasted into its name is saved, the half shown as U+FFFD', async () => {
+    await app.driver.get('quorvex://localhost/customers/new');
+    await app.waitForInterface();
+    const company = await app.byRole('textbox', 'Company Name');
+    await app.type(company, 'Zulu ');
+    // Pasted as the editing commands insert text: the driver's own keys would not carry a lone
+    // surrogate, the first half of 😀 cut from its pair.
+    await app.script('arguments[0].focus(); document.execCommand("insertText", false, "\\ud83d")', company);
+    expect(await app.script('return arguments[0].value === "Zulu " + String.fromCharCode(0xd83d)', company)).toBe(true);
+    await app.click(await app.byRole('button', 'Create Contact'));
+
+    await app.byText('Contact created');
+    await app.byRole('heading', 'Zulu \ufffd');
+    const id = (await app.script<string>('return location.pathname')).split('/')[2];
+    expect(await app.select('SELECT display_name, company_name FROM contacts WHERE id = ?', [id])).toEqual([
+      { display_name: 'Zulu \ufffd', company_name: 'Zulu \ufffd' },
+    ]);
   });
 });
 

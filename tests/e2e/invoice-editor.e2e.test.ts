@@ -86,7 +86,7 @@ describe('a new invoice', () => {
     await expectTexts(app, '[data-slot=line-total]', ['R 207.00', 'R 115.00', 'R 150.00']);
 
     // A decimal typed digit by digit survives the step where the field does not yet read as a number.
-    const discount = await app.byRole('spinbutton', 'Discount %');
+    const discount = await app.byRole('textbox', 'Discount %');
     await replaceText(discount, '12.5');
     await expectTexts(app, '[data-slot=document-figures] [data-slot=figure-row] > span:first-child', [
       'Subtotal (excl. VAT)',

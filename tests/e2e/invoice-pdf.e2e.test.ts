@@ -21,6 +21,7 @@ import {
 import {
   documentStamp,
   downloadPdf,
+  pageTexts,
   seedDocumentLines,
   seedDocumentParties,
   workedDocumentLines,
@@ -187,13 +188,16 @@ describe('Download PDF', () => {
     expect(words.filter((word) => !label.includes(word) && label.some((part) => overlaps(word, part)))).toEqual([]);
   });
 
-  test('a cancelled panel ends silently; a path the write refuses is told as "Failed to generate PDF"', async () => {
+  test('a cancelled panel ends silently; a path the write refuses is told as "Failed to generate PDF" with its reason', async () => {
     await openPreview('INV-0100');
     await download('cancel');
     expect(await toasts()).toEqual([]);
     const refused = join(app.home.home, 'no-such-folder', 'INV-0100.pdf');
     await download(refused);
     await app.byText('Failed to generate PDF');
+    expect(await pageTexts(app, '[data-sonner-toast] [data-description]')).toEqual([
+      `failed to write bytes to file at path: ${refused} with error: No such file or directory`,
+    ]);
     expect(existsSync(refused)).toBe(false);
   });
 

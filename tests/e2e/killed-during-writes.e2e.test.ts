@@ -1,12 +1,14 @@
-// The program killed (SIGKILL) at random moments while each write operation runs, and started again
-// on the same file: every document is wholly as it was or wholly as written (header, lines, the
-// quote's mark, the counters), each counter stays above every number it has given, and SQLite
-// finds the file sound. The operations are the interface's own data functions, whose commands go
-// through the page bridge of the running program. A probe beside the program tells whether it was
-// inside the write when killed: each operation has kills that cut its write off.
+// The program killed (SIGKILL) inside each write operation and started again on the same file:
+// every document is wholly as it was or wholly as written (header, lines, the quote's mark, the
+// counters), each counter stays above every number it has given, and SQLite finds the file sound.
+// The operations are the interface's own data functions, whose commands go through the page bridge
+// of the running program. The test target stops inside the write at a moment asked for in advance
+// (--hold-wal-write) and says so, and the kill comes then: once the committing frame of the
+// write-ahead log is written, and before its first frame, its middle frame and its committing frame.
 
 import { createHash } from 'node:crypto';
-import { isDeepStrictEqual } from 'node:util';
+import { existsSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
 
 import { afterAll, beforeAll, expect, test } from 'vitest';
 
@@ -24,10 +26,9 @@ import { invoiceKind, quoteKind, type DocumentKindUnderTest } from '@/test/docum
 import { insertCustomer, invoiceHeader, lineValues } from '@/test/invoice-fixtures';
 import { quoteHeader } from '@/test/quote-fixtures';
 
-import { App, freshHome, openWriteProbe, sleep, useDisplay, withTimeout, type Home } from './harness';
+import { App, freshHome, useDisplay, waitUntil, withTimeout, type Home } from './harness';
 
 const kBookInvoices = 20_000;
-const kExtraKills = 6;
 
 const display = useDisplay();
 let home: Home | undefined;
@@ -38,8 +39,11 @@ const running = () => {
   return app;
 };
 
+const holdRequest = () => join(home!.root, 'wal-hold');
+const holdReport = () => `${holdRequest()}.held`;
+
 async function startProgram(): Promise<void> {
-  app = await App.start(display, { home });
+  app = await App.start(display, { home, args: [`--hold-wal-write=${holdRequest()}`] });
   await app.waitForInterface();
 }
 
@@ -60,27 +64,33 @@ afterAll(async () => {
 });
 
 /**
- * Starts the write and, from `delayMs` later, kills the program at the first moment that it is
- * inside the write (holding the write lock) or once the write has answered; then starts it again on
- * the same file. Answers whether the program was seen writing just before the kill.
+ * Starts the write with the program asked to stop inside it at `hold` ("frame <n>", "commit" or
+ * "committed"), kills it there and starts it again on the same file. Answers the frame of the
+ * write-ahead log at which it stopped.
  */
-async function killDuring(write: () => Promise<unknown>, delayMs: number): Promise<boolean> {
-  const probe = await openWriteProbe(home!.configHome);
+async function killInside(write: () => Promise<unknown>, hold: string): Promise<number> {
+  rmSync(holdReport(), { force: true });
+  writeFileSync(holdRequest(), `${hold}\n`);
   running().programPid(); // found now, so that the kill below lands at once
   let answered = false;
   const settled = write().then(
     () => void (answered = true),
     () => void (answered = true),
   );
-  await sleep(delayMs);
-  let writing = false;
-  while (!answered && !(writing = await probe.writing())) await sleep(1);
+  const report = await waitUntil(
+    () => (existsSync(holdReport()) ? readFileSync(holdReport(), 'utf8') : answered ? '' : undefined),
+    60_000,
+    `the program to stop at ${hold}`,
+  );
+  if (!report) {
+    rmSync(holdRequest(), { force: true });
+    throw new Error(`the write answered without stopping at ${hold}`);
+  }
   await running().kill();
   app = undefined;
-  await probe.kill();
   await withTimeout(settled, 30_000, 'the cut-off write to settle');
   await startProgram();
-  return writing;
+  return Number(/ at frame (\d+)/.exec(report)![1]);
 }
 
 const lines = (count: number, label: string): LineValues[] =>
@@ -132,8 +142,6 @@ interface Run {
 
 interface Operation {
   name: string;
-  /** How often the program is killed during it; 21 kills in all. */
-  kills: number;
   prepare: () => Promise<Run>;
 }
 
@@ -217,13 +225,12 @@ async function updating(kind: StoredKind, count: number): Promise<Run> {
 }
 
 const operations: Operation[] = [
-  { name: 'creating an invoice of 1,500 lines', kills: 4, prepare: () => creating(invoices, 1500, 'draft') },
-  { name: 'updating an invoice of 2,000 lines', kills: 4, prepare: () => updating(invoices, 2000) },
-  { name: 'creating a quote of 500 lines', kills: 3, prepare: () => creating(quotes, 500, 'sent') },
-  { name: 'updating a quote of 1,500 lines', kills: 3, prepare: () => updating(quotes, 1500) },
+  { name: 'creating an invoice of 1,500 lines', prepare: () => creating(invoices, 1500, 'draft') },
+  { name: 'updating an invoice of 2,000 lines', prepare: () => updating(invoices, 2000) },
+  { name: 'creating a quote of 500 lines', prepare: () => creating(quotes, 500, 'sent') },
+  { name: 'updating a quote of 1,500 lines', prepare: () => updating(quotes, 1500) },
   {
     name: 'converting a quote of 500 lines',
-    kills: 3,
     async prepare() {
       const { number } = await getNextQuoteNumber();
       const items = lines(500, number);
@@ -265,7 +272,6 @@ const operations: Operation[] = [
   },
   {
     name: `resetting a book of ${kBookInvoices.toLocaleString('en')} invoices`,
-    kills: 4,
     async prepare() {
       if (Number((await bookState()).invoices) < kBookInvoices) await fillBook();
       const before = await bookState();
@@ -326,34 +332,21 @@ async function fillBook(): Promise<void> {
 }
 
 test.each(operations)(
-  '$name, killed at random moments, is wholly done or not at all',
-  async ({ kills, prepare }) => {
-    // One run to its end first shows how long the write takes; the kills are spread over that time,
-    // but the first comes as soon as the program is inside the write, however short it is.
-    const timed = await prepare();
-    const started = Date.now();
-    await timed.write();
-    const duration = Date.now() - started;
-    expect(await timed.read()).toEqual(timed.after);
+  '$name, killed inside its write, is wholly done or not at all',
+  async ({ prepare }) => {
+    // Killed once its commit is written, before it has answered: the write is done. That run also
+    // tells how many frames the write takes, for a cut in its middle.
+    const committed = await prepare();
+    const frames = await killInside(committed.write, 'committed');
+    expect(await committed.read(), 'killed once committed').toEqual(committed.after);
+    await expectSoundBook();
 
-    const outcomes: { delay: number; writing: boolean; found: 'before' | 'after' }[] = [];
-    const cutOff = () => outcomes.some(({ writing, found }) => writing && found === 'before');
-    // A kill seen inside a short write can still land after its commit: on a slow machine a few
-    // more kills, each as soon as the write has begun, show the cut.
-    for (let kill = 0; kill < kills || (kill < kills + kExtraKills && !cutOff()); kill += 1) {
+    for (const hold of ['frame 1', `frame ${Math.ceil(frames / 2)}`, 'commit']) {
       const run = await prepare();
-      const spread = kill > 0 && kill < kills;
-      const delay = spread ? Math.round(((kill + Math.random()) / kills) * duration * 1.25) : 0;
-      const writing = await killDuring(run.write, delay);
-      const state = await run.read();
-      expect([run.before, run.after], `killed from ${delay} ms into a write of about ${duration} ms`).toContainEqual(
-        state,
-      );
-      outcomes.push({ delay, writing, found: isDeepStrictEqual(state, run.before) ? 'before' : 'after' });
+      await killInside(run.write, hold);
+      expect(await run.read(), `killed before ${hold} of ${frames} frames`).toEqual(run.before);
       await expectSoundBook();
     }
-    // A kill while the program was inside the write found it undone: the kills cut writes off.
-    expect(outcomes, 'the kills').toContainEqual(expect.objectContaining({ writing: true, found: 'before' }));
   },
   240_000,
 );

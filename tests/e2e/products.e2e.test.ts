@@ -53,19 +53,19 @@ describe('a product made in the editor', () => {
     await app.byText('No products found');
     await app.click(await app.byRole('button', 'New Product'));
     await app.byRole('heading', 'New Product / Service');
-    expect(await (await app.byRole('spinbutton', 'Tax Rate (%)')).getAttribute('value')).toBe('15');
+    expect(await (await app.byRole('textbox', 'Tax Rate (%)')).getAttribute('value')).toBe('15');
 
     await app.type(await app.byRole('textbox', 'Name *'), 'Tile & Grout "Pro" kit');
     await choose('Type', 'Product');
     await app.type(await app.byRole('textbox', 'SKU / Code'), 'TGK-01');
     await choose('Category', 'Sales Revenue');
     await app.type(await app.byRole('textbox', 'Unit'), 'box');
-    await replaceText(await app.byRole('spinbutton', 'Selling Price'), '115');
-    await replaceText(await app.byRole('spinbutton', 'Cost Price'), '60');
+    await replaceText(await app.byRole('textbox', 'Selling Price'), '115');
+    await replaceText(await app.byRole('textbox', 'Cost Price'), '60');
     await app.click(await app.byRole('checkbox', 'Price includes VAT'));
     await app.click(await app.byRole('checkbox', 'Enable'));
-    await replaceText(await app.byRole('spinbutton', 'Stock On Hand'), '3');
-    await replaceText(await app.byRole('spinbutton', 'Reorder Point'), '5');
+    await replaceText(await app.byRole('textbox', 'Stock On Hand'), '3');
+    await replaceText(await app.byRole('textbox', 'Reorder Point'), '5');
     await expectTexts(app, '[data-slot=vat-strip] > span', [
       'Excl. VAT: R 100.00',
       'VAT (15%): R 15.00',
@@ -73,10 +73,10 @@ describe('a product made in the editor', () => {
       'Margin: 40.0%',
     ]);
     // Without a tax rate there is nothing to compute the figures from: no strip, and never "NaN".
-    await replaceText(await app.byRole('spinbutton', 'Tax Rate (%)'), '');
+    await replaceText(await app.byRole('textbox', 'Tax Rate (%)'), '');
     await expectTexts(app, '[data-slot=vat-strip] > span', []);
     expect(await app.script<string>('return document.body.innerText')).not.toContain('NaN');
-    await replaceText(await app.byRole('spinbutton', 'Tax Rate (%)'), '15');
+    await replaceText(await app.byRole('textbox', 'Tax Rate (%)'), '15');
     await expectTexts(app, '[data-slot=vat-strip] > span', [
       'Excl. VAT: R 100.00',
       'VAT (15%): R 15.00',
@@ -157,7 +157,7 @@ describe('a product made in the editor', () => {
     // The editor is drawn again once the stored product has loaded: only then is the field kept.
     await app.driver.wait(async () => (await app.value(await app.byRole('textbox', 'Name *'))) !== '', kWaitMs);
     await replaceText(await app.byRole('textbox', 'Name *'), 'Tile kit');
-    await replaceText(await app.byRole('spinbutton', 'Selling Price'), '230');
+    await replaceText(await app.byRole('textbox', 'Selling Price'), '230');
     await app.click(await app.byRole('button', 'Save Changes'));
     await app.byText('Product updated');
     await app.byRole('heading', 'Tile kit');

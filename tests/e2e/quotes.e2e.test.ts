@@ -48,7 +48,7 @@ describe('a quote', () => {
     await app.click(await app.byRole('button', 'New Product'));
     await app.type(await app.byRole('textbox', 'Name *'), 'Tile & Grout "Pro" kit');
     await app.type(await app.byRole('textbox', 'Unit'), 'box');
-    await replaceText(await app.byRole('spinbutton', 'Selling Price'), '100');
+    await replaceText(await app.byRole('textbox', 'Selling Price'), '100');
     await app.click(await app.byRole('button', 'Create Product'));
     await app.byText('Product created');
     productId = (await expectPath(app, /^\/products\/[0-9a-f-]{36}$/)).split('/')[2];
@@ -71,7 +71,7 @@ describe('a quote', () => {
     await fillLine(app, 0, { Qty: '2' });
     await app.click(await app.byRole('button', 'Add Line Item'));
     await fillLine(app, 1, { Description: 'Installation', Qty: '3', 'Unit Price': '50', 'Tax%': '0' });
-    await replaceText(await app.byRole('spinbutton', 'Discount %'), '10');
+    await replaceText(await app.byRole('textbox', 'Discount %'), '10');
     await expectTexts(app, '[data-slot=line-total]', ['R 230.00', 'R 150.00']);
     await expectTexts(app, '[data-slot=document-figures] [data-slot=figure-row] > span:last-child', [
       'R 350.00',

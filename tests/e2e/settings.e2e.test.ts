@@ -206,6 +206,8 @@ describe('the data reset', () => {
     app.script<string>('return document.querySelector("[data-slot=dashboard-kpi-value]").textContent');
   const recentRows = () =>
     app.script<number>('return document.querySelectorAll("[data-slot=recent-invoice-row]").length');
+  const figuresLoaded = () =>
+    app.script<boolean>('return document.querySelector("[data-slot=dashboard-figures]")?.dataset.state === "loaded"');
   const kept = () =>
     app.script<boolean>('return document.querySelector("[data-slot=dashboard]")?.dataset.kept === "yes"');
   test.each([
@@ -229,6 +231,8 @@ describe('the data reset', () => {
       },
       shown: async () => {
         await app.driver.wait(async () => (await recentRows()) === 8, kWaitMs, 'the recent invoices');
+        // The figures load on their own, after the recent invoices or before them.
+        await app.driver.wait(figuresLoaded, kWaitMs, 'the figures');
         expect(await outstanding()).not.toBe('R 0.00');
         await app.script('document.querySelector("[data-slot=dashboard]").dataset.kept = "yes"');
       },

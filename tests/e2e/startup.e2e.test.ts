@@ -10,6 +10,7 @@ import {
   databaseFile,
   freshHome,
   hasEnded,
+  prepareDatabase,
   productBinary,
   selectFromDatabase,
   sleep,
@@ -74,13 +75,7 @@ describe('ending the program', () => {
       const app = await App.start(display);
       try {
         await app.waitForInterface();
-        expect(
-          await app.invoke('plugin:sql|execute', {
-            db: 'sqlite:brellin.db',
-            query: 'CREATE TABLE stuck (n, filler)',
-            values: [],
-          }),
-        ).toMatchObject({ ok: true });
+        await prepareDatabase(app.home.configHome, ['CREATE TABLE stuck (n, filler)']);
         const pid = app.programPid();
         await app.script(
           `for (const [command, query] of arguments[0])

@@ -1,10 +1,11 @@
 // How the tables draw on the real program, read by geometry: figures, dates and numbers stay on one
 // line in their cells, the line-items grid keeps its heads over their columns in a small window and
-// scrolls sideways in its own box, and the purchasing search box takes the free width up to 20rem.
+// scrolls sideways in its own box, the purchasing search box takes the free width up to 20rem, and
+// every list keeps rows of one line with long names and heads that never wrap.
 
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 
-import { useSession, type App } from './harness';
+import { textLines, useSession, type App } from './harness';
 
 const session = useSession();
 const { execute } = session;
@@ -12,6 +13,9 @@ let app: App;
 
 const stamp = '2026-03-05T10:00:00.000Z';
 const longName = 'Kloof Street Deli (Pty) Ltd, Gardens Branch, Upper Kloof Street, Cape Town Central';
+const longEmail = 'accounts.payable.gardens.branch@kloofstreetdeli-upperkloofstreet.co.za';
+const longCategory = 'Plumbing Supplies, Fittings, Geysers and Solar Water Heating Installations';
+const longReference = 'Supplier invoice 2026/11/0042 for geyser elements, thermostats and pressure valves';
 
 async function setWindow(width: number, height: number): Promise<void> {
   await app.driver.manage().window().setRect({ width, height });
@@ -73,6 +77,19 @@ beforeAll(async () => {
       "VALUES ('prod-wide', ?, 'MP-SKU-0002', 1234567.5, 987654.25, ?, ?)",
     [longName, stamp, stamp],
   );
+  // Long texts in every list's free-text columns, beside a phone number that must stay whole.
+  await execute('UPDATE contacts SET email = ?, phone = ? WHERE id = ?', [longEmail, '+27 21 555 0101', 'c-long']);
+  await execute(
+    'INSERT INTO quotes (id, number, status, issue_date, expiry_date, contact_id, created_at, updated_at) ' +
+      "VALUES ('quote-long', 'MP-QUO-0002', 'sent', '2026-11-30', '2026-12-30', 'c-long', ?, ?)",
+    [stamp, stamp],
+  );
+  await execute(
+    "INSERT INTO categories (id, name, type, sort_order, created_at) VALUES ('cat-long', ?, 'expense', 0, ?)",
+    [longCategory, stamp],
+  );
+  await execute("UPDATE products SET category_id = 'cat-long' WHERE id = 'prod-wide'");
+  await execute("UPDATE expenses SET category_id = 'cat-long', reference = ? WHERE id = 'exp-wide'", [longReference]);
   await setWindow(1024, 700);
 });
 
@@ -211,4 +228,60 @@ test.each([1280, 1024])('at %i wide the purchase-order search takes the free wid
   const { width: searchWidth, unused } = await app.script<{ width: number; unused: number }>(searchGeometryScript);
   expect(searchWidth).toBe(Math.min(320, searchWidth + unused));
   if (width === 1280) expect(searchWidth).toBe(320);
+});
+
+// Runs in the page: for each long text, the cell that holds it: its title, whether it is cut with
+// an ellipsis, and whether it runs past its cell or is clipped without one.
+const longTextsScript = `
+  const [selector, texts] = arguments;
+  const cells = [...document.querySelectorAll(selector + ' td')];
+  return texts.map((text) => {
+    const cell = cells.find((candidate) => candidate.textContent.trim() === text);
+    if (!cell) return 'missing';
+    // Text wider than its box is either cut with an ellipsis or, the fault, drawn past it or clipped bare.
+    const over = [cell, ...cell.querySelectorAll('*')].filter((inner) => inner.scrollWidth > inner.clientWidth);
+    const cut = over.some((inner) => getComputedStyle(inner).textOverflow === 'ellipsis');
+    const textBox = document.createRange();
+    textBox.selectNodeContents(cell);
+    const spills = !cut && textBox.getBoundingClientRect().right > cell.getBoundingClientRect().right + 1;
+    return { title: cell.title, cut, bare: !cut && (spills || over.length > 0) };
+  });
+`;
+
+describe.each([
+  [1024, 700],
+  [1280, 800],
+])('at %i x %i, long texts keep every list to rows of one line', (width, height) => {
+  beforeAll(() => setWindow(width, height));
+
+  test.each([
+    { screen: 'the customer list', path: '/customers', list: 'contact-list-page', texts: [longName, longEmail] },
+    { screen: 'the invoice list', path: '/invoices', list: 'invoice-list', texts: [longName] },
+    { screen: 'the quote list', path: '/quotes', list: 'quote-list', texts: [longName] },
+    { screen: 'the dashboard', path: '/', list: 'recent-invoices', texts: [longName] },
+    { screen: 'the product list', path: '/products', list: 'product-list-page', texts: [longName, longCategory] },
+    { screen: 'the category list', path: '/categories', list: 'category-list-page', texts: [longCategory] },
+    { screen: 'the purchase-order list', path: '/purchase-orders', list: 'purchase-order-list', texts: [longName] },
+    {
+      screen: 'the expense list',
+      path: '/expenses',
+      list: 'expense-list',
+      texts: [longName, longCategory, longReference],
+    },
+  ])('$screen', async ({ path, list, texts }) => {
+    await open(path);
+    const selector = `[data-slot=${list}]`;
+    await app.driver.wait(
+      async () => !(await app.script<unknown[]>(longTextsScript, selector, texts)).includes('missing'),
+      10_000,
+      `the long texts in ${selector}`,
+    );
+    const held = await app.script<unknown[]>(longTextsScript, selector, texts);
+    const cells = await textLines(app, `${selector} th, ${selector} td`);
+    expect(cells.filter(({ lines }) => lines > 1)).toEqual([]);
+    // At 1280 px a text may fit whole; at 1024 px none of these does.
+    expect(held).toEqual(
+      texts.map((text) => ({ title: text, cut: width === 1024 ? true : expect.any(Boolean), bare: false })),
+    );
+  });
 });

@@ -118,12 +118,17 @@ describe('a database the program cannot read', () => {
     }
   });
 
-  test("a FIFO in the file's place is refused unopened, and the program still ends when asked", async () => {
+  test.each([
+    { place: "the file's", suffix: '' },
+    { place: "its write-ahead log's", suffix: '-wal' },
+    { place: "its shared memory's", suffix: '-shm' },
+  ])('a FIFO in $place place is refused unopened, and the program still ends when asked', async ({ suffix }) => {
     const app = await App.start(display, {
-      prepare: (home) => {
+      prepare: async (home) => {
         const file = databaseFile(home.configHome);
         mkdirSync(dirname(file), { recursive: true });
-        execFileSync('mkfifo', [file]);
+        if (suffix) await prepareDatabase(home.configHome);
+        execFileSync('mkfifo', [file + suffix]);
       },
     });
     try {
@@ -136,9 +141,9 @@ describe('a database the program cannot read', () => {
         .catch(() => {});
       expect(await contentText(app)).toContain('The database could not be opened');
       expect(await app.text(await app.bySlot('database-failure-error'))).toBe(
-        `the database file ${app.databaseFile} is not a regular file`,
+        `the database file ${app.databaseFile}${suffix} is not a regular file`,
       );
-      expect(statSync(app.databaseFile).isFIFO()).toBe(true);
+      expect(statSync(app.databaseFile + suffix).isFIFO()).toBe(true);
       const pid = app.programPid();
       process.kill(pid, 'SIGTERM');
       await waitUntil(() => hasEnded(pid) || undefined, 15_000, 'the program to end');

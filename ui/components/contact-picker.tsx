@@ -1,3 +1,4 @@
+import type { Ref } from 'react';
 import { Combobox, ComboboxContent, ComboboxOption, ComboboxTrigger, useComboboxChoice } from '@/components/combobox';
 import { CommandItem } from '@/components/command';
 import type { ContactRole } from '@/data/records';
@@ -8,13 +9,23 @@ export interface ContactPickerProps {
   onChange(id: string | null): void;
   role?: ContactRole;
   placeholder?: string;
+  /** The trigger's, so a form can move the focus there. */
+  ref?: Ref<HTMLButtonElement>;
+  'aria-invalid'?: boolean;
+  'aria-describedby'?: string;
 }
 
 const clearLabel = 'Clear selection';
 
 const searchTextOf = (option: ContactOption) => `${option.display_name} ${option.company_name} ${option.email}`;
 
-export function ContactPicker({ value, onChange, role, placeholder = 'Select contact…' }: ContactPickerProps) {
+export function ContactPicker({
+  value,
+  onChange,
+  role,
+  placeholder = 'Select contact…',
+  ...trigger
+}: ContactPickerProps) {
   const { open, setOpen, choose } = useComboboxChoice(onChange);
   const { data: options = [] } = useContactOptions(role);
   const chosen = options.find((option) => option.id === value);
@@ -27,6 +38,7 @@ export function ContactPicker({ value, onChange, role, placeholder = 'Select con
         data-slot="contact-picker"
         label={chosen?.display_name}
         placeholder={placeholder}
+        {...trigger}
       />
       <ComboboxContent className="w-80" searchPlaceholder="Search…" emptyText="No contacts found.">
         {value ? (

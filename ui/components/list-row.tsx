@@ -1,4 +1,4 @@
-import type { ComponentProps } from 'react';
+import type { ComponentProps, ReactNode } from 'react';
 import { mergeClassNames } from './merge-class-names';
 
 export type ListRowProps = Omit<ComponentProps<'tr'>, 'onClick' | 'onKeyDown'> & { onOpen(): void };
@@ -13,5 +13,30 @@ export function ListRow({ onOpen, className, ...props }: ListRowProps) {
       onKeyDown={(event) => event.key === 'Enter' && onOpen()}
       {...props}
     />
+  );
+}
+
+export interface ListTextCellProps extends Omit<ComponentProps<'td'>, 'title' | 'children'> {
+  /** The whole text: what the cell shows, and its title. */
+  text: string | null | undefined;
+  /** Shown, without a title, when there is no text. */
+  placeholder?: string;
+  /** Drawn before the text and never cut, such as an icon or a colour dot. */
+  lead?: ReactNode;
+}
+
+/**
+ * A cell of free text, such as a name or an e-mail address: one line that ends in an ellipsis when
+ * the column is too narrow, with the whole text as the cell's title. With no width of its own the
+ * cell takes a share of what the other columns leave, however long its text.
+ */
+export function ListTextCell({ text, placeholder, lead, className, ...props }: ListTextCellProps) {
+  return (
+    <td title={text || undefined} className={mergeClassNames('max-w-0', className)} {...props}>
+      <span className="flex items-center">
+        {text && lead}
+        <span className="truncate">{text || placeholder}</span>
+      </span>
+    </td>
   );
 }

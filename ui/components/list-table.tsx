@@ -22,12 +22,16 @@ export interface ListTableHeaderProps {
   titleClassName?: string;
 }
 
+/** The sticky row of titles; a title never wraps, its column widens to hold it. */
 export function ListTableHeader({ columns, className, titleClassName }: ListTableHeaderProps) {
   return (
     <thead className={mergeClassNames('sticky top-0', className)}>
       <tr>
         {columns.map((column) => (
-          <th key={column.label} className={mergeClassNames('text-left', titleClassName, column.className)}>
+          <th
+            key={column.label}
+            className={mergeClassNames('whitespace-nowrap text-left', titleClassName, column.className)}
+          >
             {column.label}
           </th>
         ))}

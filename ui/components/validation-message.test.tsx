@@ -99,4 +99,34 @@ describe('a field that refuses a submit', () => {
     fireEvent.change(field('Qty'), { target: { value: '2' } });
     expect(heard).toHaveBeenLastCalledWith('');
   });
+
+  test("refuses with a message of its own, which follows the value as the web view's would", () => {
+    const onSubmit = vi.fn();
+    function Coded() {
+      const [code, setCode] = useState('A1');
+      return (
+        <form onSubmit={(event) => (event.preventDefault(), onSubmit())}>
+          <Input
+            aria-label="Code"
+            value={code}
+            customValidity={/^[A-Z]\d$/.test(code) ? '' : `"${code}" is no code`}
+            onChange={(event) => setCode(event.target.value)}
+          />
+          <button type="submit">Save</button>
+        </form>
+      );
+    }
+    render(<Coded />);
+    fireEvent.change(field('Code'), { target: { value: 'a' } });
+    submit();
+    expect(onSubmit).not.toHaveBeenCalled();
+    expect(messages()).toEqual(['"a" is no code']);
+    expect(document.activeElement).toBe(field('Code'));
+    fireEvent.change(field('Code'), { target: { value: 'ab' } });
+    expect(messages()).toEqual(['"ab" is no code']);
+    fireEvent.change(field('Code'), { target: { value: 'B2' } });
+    expect(messages()).toEqual([]);
+    submit();
+    expect(onSubmit).toHaveBeenCalledOnce();
+  });
 });

@@ -18,6 +18,8 @@ export interface ValidationMessageProps<Element extends Control> {
   onInvalid?(event: FormEvent<Element>): void;
   onChange?(event: ChangeEvent<Element>): void;
   'aria-describedby'?: string;
+  /** A refusal of the field's own ('' for none), beside the web view's checks: see `setCustomValidity`. */
+  customValidity?: string;
   /**
    * Given, the caller draws the message where its layout has room (a grid cell has none) and hears
    * '' when it goes; otherwise the field draws it under itself.
@@ -62,6 +64,7 @@ export function useValidationMessage<Element extends Control>({
   onChange,
   onValidationMessage,
   'aria-describedby': describedBy,
+  customValidity,
 }: ValidationMessageProps<Element>) {
   const element = useRef<Element | null>(null);
   const messageId = useId();
@@ -76,7 +79,9 @@ export function useValidationMessage<Element extends Control>({
   };
   // A value set from outside (a chosen product) may have mended the field without a keystroke.
   useLayoutEffect(() => {
-    if (element.current) follow(element.current);
+    if (!element.current) return;
+    if (customValidity !== undefined) element.current.setCustomValidity(customValidity);
+    follow(element.current);
   });
 
   const drawnHere = Boolean(message) && !onValidationMessage;

@@ -3,7 +3,7 @@ import { useState } from 'react';
 import { useNavigate } from 'react-router';
 import { Badge } from '@/components/badge';
 import { Button } from '@/components/button';
-import { ListRow } from '@/components/list-row';
+import { ListRow, ListTextCell } from '@/components/list-row';
 import { SearchField } from '@/components/search-field';
 import { capitalised } from '@/data/capitalised';
 import type { Contact } from '@/data/records';
@@ -12,10 +12,11 @@ import { RecordList } from '@/shell/record-list';
 import { useContacts } from './contact-data';
 import { contactListTexts, phoneOrMobile } from './contact-display';
 
+// The free-text columns share what the phone number and role leave, in these proportions.
 const columns = [
-  { label: 'Name' },
-  { label: 'Company' },
-  { label: 'Email' },
+  { label: 'Name', className: 'w-[35%]' },
+  { label: 'Company', className: 'w-[25%]' },
+  { label: 'Email', className: 'w-[40%]' },
   { label: 'Phone' },
   { label: 'Role', className: 'w-20' },
 ];
@@ -73,18 +74,19 @@ function ContactRow({ contact, open }: { contact: Contact; open(): void }) {
   const Icon = contact.company_name ? Building2Icon : UserIcon;
   return (
     <ListRow data-slot="contact-row" onOpen={open}>
-      <td className="px-4 py-2">
-        <span className="flex items-center gap-2 font-medium">
+      <ListTextCell
+        className="px-4 py-2 font-medium"
+        text={contact.display_name}
+        lead={
           <Icon
             data-icon={contact.company_name ? 'company' : 'person'}
-            className="size-3.5 shrink-0 text-muted-foreground"
+            className="mr-2 size-3.5 shrink-0 text-muted-foreground"
           />
-          {contact.display_name}
-        </span>
-      </td>
-      <td className="px-4 py-2">{contact.company_name}</td>
-      <td className="px-4 py-2">{contact.email}</td>
-      <td className="px-4 py-2">{phoneOrMobile(contact)}</td>
+        }
+      />
+      <ListTextCell className="px-4 py-2" text={contact.company_name} />
+      <ListTextCell className="px-4 py-2" text={contact.email} />
+      <td className="whitespace-nowrap px-4 py-2">{phoneOrMobile(contact)}</td>
       <td className="px-4 py-2">
         <Badge variant="outline">{capitalised(contact.role)}</Badge>
       </td>

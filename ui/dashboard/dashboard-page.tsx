@@ -2,7 +2,7 @@ import { PlusIcon } from 'lucide-react';
 import { useNavigate } from 'react-router';
 import { Badge } from '@/components/badge';
 import { Button } from '@/components/button';
-import { ListRow } from '@/components/list-row';
+import { ListRow, ListTextCell } from '@/components/list-row';
 import { ListTable, ListTableHeader } from '@/components/list-table';
 import { useDefaultCurrency } from '@/data/business-profile';
 import { formatCurrency } from '@/data/money';
@@ -54,7 +54,7 @@ function DashboardFigures({ currency }: { currency: string }) {
             <span className="text-[10px] font-semibold uppercase text-muted-foreground">{kpi.label}</span>
             <kpi.icon className={`size-4 ${kpi.iconClassName}`} />
           </div>
-          <div data-slot="dashboard-kpi-value" className="mt-2 text-lg font-bold tabular-nums">
+          <div data-slot="dashboard-kpi-value" className="mt-2 whitespace-nowrap text-lg font-bold tabular-nums">
             {kpi.shows === 'money' ? formatCurrency(figures[kpi.field], currency) : figures[kpi.field]}
           </div>
           <div className="mt-1 text-[10px] text-muted-foreground">{kpi.description}</div>
@@ -95,7 +95,7 @@ function RecentInvoiceLine({ row, onOpen }: { row: RecentInvoiceRow; onOpen(): v
   return (
     <ListRow data-slot="recent-invoice-row" className="last:border-b-0 hover:bg-muted/60" onOpen={onOpen}>
       <td className="whitespace-nowrap px-4 py-2 font-mono font-semibold">{row.number}</td>
-      <td className="px-4 py-2 font-medium">{row.display_name}</td>
+      <ListTextCell className="px-4 py-2 font-medium" text={row.display_name} />
       <td className="whitespace-nowrap px-4 py-2 text-muted-foreground">{row.due_date}</td>
       <td className="px-4 py-2">
         <Badge variant={invoiceStatusVariant(row.status)} className="h-4 text-[10px]">

@@ -6,9 +6,6 @@ import type { BusinessProfile } from './records';
 
 export const businessProfileId = 'business-profile-singleton';
 
-/** The payment terms the profile form accepts, in whole days: up to ten years. */
-export const paymentTermsDays = { min: 0, max: 3650 } as const;
-
 // Every column from name to terms_and_conditions in table order, counters included, but not logo_path.
 const insertedColumns = [
   'name',

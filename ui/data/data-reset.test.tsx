@@ -86,9 +86,9 @@ describe('resetAllData', () => {
     'a failure while emptying %s leaves every table as it was',
     async (table) => {
       const before = { counts: await rowCounts(emptiedTables), kept: await keptRows() };
-      await refuseInTheDatabase(table, 'DELETE');
+      await refuseInTheDatabase(database, table, 'DELETE');
       await expect(resetAllData()).rejects.toBe(refusedByTheDatabase);
-      await allowInTheDatabase();
+      await allowInTheDatabase(database);
       expect({ counts: await rowCounts(emptiedTables), kept: await keptRows() }).toEqual(before);
       expect(before.counts).toEqual({
         payments: 1,

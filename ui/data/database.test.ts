@@ -6,7 +6,7 @@ import { useRealDatabase } from '@/test/sql-bridge';
 const database = useRealDatabase();
 
 beforeAll(async () => {
-  await executeSql('CREATE TABLE probe (id TEXT PRIMARY KEY, i INTEGER, r REAL, s TEXT, t TEXT NOT NULL)');
+  await database.outside('CREATE TABLE probe (id TEXT PRIMARY KEY, i INTEGER, r REAL, s TEXT, t TEXT NOT NULL)');
 });
 
 describe('binding and decoding through the native command set', () => {

@@ -32,6 +32,11 @@ export interface NumberSeparators {
 
 const numberSeparators: NumberSeparators = { thousandSeparator: ',', decimalSeparator: '.' };
 
+/** The separators in force: what `formatCurrency` writes and the number fields read. */
+export function currentNumberSeparators(): NumberSeparators {
+  return { ...numberSeparators };
+}
+
 export function setNumberSeparators(next: Partial<NumberSeparators>): void {
   numberSeparators.thousandSeparator = next.thousandSeparator ?? numberSeparators.thousandSeparator;
   numberSeparators.decimalSeparator = next.decimalSeparator ?? numberSeparators.decimalSeparator;

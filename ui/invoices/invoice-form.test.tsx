@@ -1,12 +1,16 @@
 // @vitest-environment jsdom
-import { screen, waitFor } from '@testing-library/react';
-import { beforeAll, describe, expect, test, vi } from 'vitest';
+import { fireEvent, screen, waitFor } from '@testing-library/react';
+import { beforeAll, describe, expect, test } from 'vitest';
+import { unusableTermsText } from '@/data/dates';
 import { executeSql, selectFirstRow } from '@/data/database';
+import { missingCustomerText } from '@/documents/editor/document-form-header';
 import type { Invoice } from '@/data/records';
 import { chooseOption } from '@/test/choose';
 import { chooseCustomer, documentEditor, useTimeZone } from '@/test/document-editor';
 import { freezeDate } from '@/test/frozen-date';
+import { recordCommands, writesSent } from '@/test/injected-failure';
 import { insertCustomer, invoiceHeader, lineValues } from '@/test/invoice-fixtures';
+import { spyOnOutcome } from '@/test/outcome-spies';
 import { renderRoute } from '@/test/render-route';
 import { useScreenTests } from '@/test/screen-tests';
 import { useRealDatabase } from '@/test/sql-bridge';
@@ -24,29 +28,54 @@ beforeAll(async () => {
   );
 });
 
-const { input, type, saveAndLand } = documentEditor('invoice');
+const { input, type, submitButton, saveAndLand } = documentEditor('invoice');
 const counter = async () =>
   (await selectFirstRow<{ invoice_next_number: number }>('SELECT invoice_next_number FROM business_profile'))!
     .invoice_next_number;
 
 describe('new invoice', () => {
-  test.each([100_000_000, -5])(
-    'stored payment terms of %s days give the usual 30 days, not a broken screen',
-    async (terms) => {
-      const warning = vi.spyOn(console, 'warn').mockImplementation(() => {});
-      await executeSql('UPDATE business_profile SET payment_terms_days = ?', [terms]);
-      try {
-        freezeDate('2026-03-05T22:30:00.000Z');
-        renderRoute('/invoices/new');
-        // The due date starts 30 days on, before the proposal has set it from the terms.
-        await waitFor(() => expect(input('number').value).toMatch(/^INV-\d{4}$/));
-        expect(input('due-date').value).toBe('2026-04-04');
-        expect(warning).toHaveBeenCalledWith(expect.stringContaining(`Payment terms of ${terms} days`));
-      } finally {
-        await executeSql('UPDATE business_profile SET payment_terms_days = 14');
-      }
-    },
-  );
+  test.each([
+    { terms: 14.7, due: '2026-03-19', note: false },
+    { terms: 5000, due: '2039-11-12', note: false },
+    { terms: -5, due: '2026-02-28', note: false },
+    // No date a document can carry: a year past 9999, or beyond any date at all.
+    { terms: 3_000_000, due: '2026-04-04', note: true },
+    { terms: 100_000_000, due: '2026-04-04', note: true },
+  ])('stored payment terms of $terms days: due $due', async ({ terms, due, note }) => {
+    await executeSql('UPDATE business_profile SET payment_terms_days = ?', [terms]);
+    try {
+      freezeDate('2026-03-05T22:30:00.000Z');
+      renderRoute('/invoices/new');
+      await waitFor(() => expect(input('number').value).toMatch(/^INV-\d{4}$/));
+      expect(input('due-date').value).toBe(due);
+      const shown = document.querySelector('[data-slot=due-date-note]')?.textContent ?? null;
+      expect(shown).toBe(note ? unusableTermsText(terms) : null);
+    } finally {
+      await executeSql('UPDATE business_profile SET payment_terms_days = 14');
+    }
+  });
+
+  test('without a customer the save is refused at the Customer field before anything is sent', async () => {
+    const outcome = spyOnOutcome();
+    const { router } = renderRoute('/invoices/new');
+    await waitFor(() => expect(input('number').value).toMatch(/^INV-\d{4}$/));
+    const sent = recordCommands(database);
+    fireEvent.click(submitButton());
+    const message = await screen.findByText(missingCustomerText);
+    const picker = document.querySelector<HTMLElement>('[data-slot=contact-picker]')!;
+    expect(message.getAttribute('data-slot')).toBe('validation-message');
+    expect(picker.getAttribute('aria-invalid')).toBe('true');
+    expect(picker.getAttribute('aria-describedby')).toBe(message.id);
+    expect(document.activeElement).toBe(picker);
+    expect(writesSent(sent)).toEqual([]);
+    expect(outcome.error).not.toHaveBeenCalled();
+    expect(outcome.success).not.toHaveBeenCalled();
+
+    await chooseCustomer('Thandi Mokoena');
+    await waitFor(() => expect(screen.queryByText(missingCustomerText)).toBeNull());
+    await saveAndLand(router);
+    expect(outcome.success).toHaveBeenCalledWith('Invoice created');
+  });
 
   test('a changed number is stored as typed and still uses up the proposed one', async () => {
     const before = await counter();

@@ -1,7 +1,7 @@
 import { FormField } from '@/components/form-field';
 import { Input } from '@/components/input';
 import { DocumentForm, initialDocumentHeader, type DocumentFormSetup } from '@/documents/editor/document-form';
-import { dueDateAfterTerms } from '@/documents/lines/dates';
+import { addDays, dueDateAfterTerms, toIsoDate, unusableTermsText, usualTermsDays } from '@/data/dates';
 import { useInvoiceForEdit, useNextInvoiceNumber, type InvoiceEditData, type NextDocumentNumber } from './invoice-data';
 import { invoiceStatuses } from './invoice-status';
 import {
@@ -24,6 +24,8 @@ const invoiceFormSetup: DocumentFormSetup<InvoiceHeaderValues, NextDocumentNumbe
     // The list's short form, lower case: the open list capitalises it.
     statusText: (status) => (status === 'partiallyPaid' ? 'Partial' : status),
     dueDate: { label: 'Due Date', name: 'due_date', id: 'due-date' },
+    // The database refuses an invoice without one; a quote may have none.
+    customerRequired: true,
     leadingFields: (form, idPrefix) => (
       <FormField label="Customer PO #" htmlFor={`${idPrefix}-po-number`}>
         <Input id={`${idPrefix}-po-number`} placeholder="Their PO ref" {...form.register('po_number')} />
@@ -34,11 +36,13 @@ const invoiceFormSetup: DocumentFormSetup<InvoiceHeaderValues, NextDocumentNumbe
   initialHeader: (now) => ({
     ...initialDocumentHeader(now),
     ...invoiceCreateDefaults,
-    due_date: dueDateAfterTerms(now, 30),
+    due_date: toIsoDate(addDays(now, usualTermsDays)),
   }),
   useProposal: () => useNextInvoiceNumber(true).data,
-  // The due date follows the business's payment terms.
-  adoptProposal: (form, proposal) => form.setValue('due_date', dueDateAfterTerms(new Date(), proposal.terms)),
+  // The due date follows the business's payment terms, where they give one.
+  adoptProposal: (form, proposal) => form.setValue('due_date', dueDateAfterTerms(new Date(), proposal.terms).date),
+  dueDateNote: (proposal) =>
+    dueDateAfterTerms(new Date(), proposal.terms).byTerms ? '' : unusableTermsText(proposal.terms),
   useEditLoad: useInvoiceForEdit,
   pickStored: (load) => (load.invoice ? { row: load.invoice, lines: load.items } : null),
   useCreate: useCreateInvoice,

@@ -1,6 +1,7 @@
 import { Badge } from '@/components/badge';
 import { Card } from '@/components/card';
 import { CategoryDot } from '@/components/category-dot';
+import { ListTextCell } from '@/components/list-row';
 import { ListTableBody, ListTableHeader } from '@/components/list-table';
 import { mergeClassNames } from '@/components/merge-class-names';
 import type { Category } from '@/data/records';
@@ -58,12 +59,11 @@ export function CategoryListPage() {
 function CategoryRow({ category }: { category: Category }) {
   return (
     <tr data-slot="category-row" className="border-b last:border-b-0">
-      <td className="px-4 py-2">
-        <span className="flex items-center gap-2">
-          <CategoryDot color={category.color_hex} className="size-3" />
-          {category.name}
-        </span>
-      </td>
+      <ListTextCell
+        className="px-4 py-2"
+        text={category.name}
+        lead={<CategoryDot color={category.color_hex} className="mr-2 size-3" />}
+      />
       <td className="px-4 py-2">
         <span
           data-slot="category-type"

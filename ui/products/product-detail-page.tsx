@@ -41,7 +41,7 @@ function ProductHeader({ product, currency }: { product: Product; currency: stri
       details={
         <>
           {product.sku ? <span className="font-mono">{product.sku}</span> : null}
-          <span data-slot="price-with-vat" className="font-semibold text-foreground">
+          <span data-slot="price-with-vat" className="whitespace-nowrap font-semibold text-foreground">
             {formatCurrency(priceFigures(product).withVat, currency)}
           </span>
         </>

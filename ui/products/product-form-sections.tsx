@@ -1,6 +1,7 @@
-import type { ComponentProps, ReactNode } from 'react';
+import type { ReactNode } from 'react';
 import { Controller, useWatch, type UseFormReturn } from 'react-hook-form';
 import { CategoryDot } from '@/components/category-dot';
+import { DecimalField } from '@/components/decimal-field';
 import { FormField } from '@/components/form-field';
 import { FormSelect } from '@/components/form-select';
 import { Input } from '@/components/input';
@@ -8,7 +9,9 @@ import { mergeClassNames } from '@/components/merge-class-names';
 import { SectionCard } from '@/components/section-card';
 import { SelectItem } from '@/components/select';
 import { Textarea } from '@/components/textarea';
+import { amountLimits, percentLimits } from '@/data/amount-bound';
 import { useDefaultCurrency } from '@/data/business-profile';
+import type { DecimalLimits } from '@/data/decimal-text';
 import { useCategoryOptions } from './category-data';
 import { formatMargin, marginClassName, priceFigures } from './price-figures';
 import type { ProductFormValues } from './product-form-values';
@@ -38,25 +41,38 @@ function Field({
   );
 }
 
-/** Read as a number; the web view's own min, max and step checks stop a submit that breaks them. */
+/**
+ * Read as a number in the app's decimal separator or "."; an emptied field reads as no number
+ * (NaN), which the database refuses. Its limits refuse a submit that breaks them.
+ */
 function NumberField({
   form,
   name,
   label,
-  ...limits
+  limits,
 }: {
   form: Form;
   name: NumberColumn;
   label: string;
-} & Pick<ComponentProps<'input'>, 'min' | 'max' | 'step'>) {
+  limits: DecimalLimits;
+}) {
   return (
     <Field name={name} label={label}>
-      <Input
-        id={fieldId(name)}
-        type="number"
-        className="h-8"
-        {...limits}
-        {...form.register(name, { valueAsNumber: true })}
+      <Controller
+        control={form.control}
+        name={name}
+        render={({ field }) => (
+          <DecimalField
+            id={fieldId(name)}
+            ref={field.ref}
+            className="h-8"
+            limits={limits}
+            fallback={Number.NaN}
+            value={field.value}
+            onValueChange={field.onChange}
+            onBlur={field.onBlur}
+          />
+        )}
       />
     </Field>
   );
@@ -130,9 +146,9 @@ export function DetailsSection({ form }: { form: Form }) {
 export function PricingSection({ form }: { form: Form }) {
   return (
     <SectionCard title="Pricing" footer={<PricePreview form={form} />}>
-      <NumberField form={form} name="unit_price" label="Selling Price" min={0} step={0.01} />
-      <NumberField form={form} name="cost" label="Cost Price" min={0} step={0.01} />
-      <NumberField form={form} name="tax_rate" label="Tax Rate (%)" min={0} max={100} step={0.5} />
+      <NumberField form={form} name="unit_price" label="Selling Price" limits={amountLimits} />
+      <NumberField form={form} name="cost" label="Cost Price" limits={amountLimits} />
+      <NumberField form={form} name="tax_rate" label="Tax Rate (%)" limits={percentLimits} />
       <FormField label="Tax Inclusive?">
         <div className="flex h-8 items-center">
           <FlagBox form={form} name="is_tax_inclusive" label="Price includes VAT" />
@@ -173,8 +189,8 @@ export function StockSection({ form }: { form: Form }) {
     <SectionCard title="Stock Tracking" tools={<FlagBox form={form} name="stock_tracked" label="Enable" />}>
       {tracked ? (
         <>
-          <NumberField form={form} name="stock_on_hand" label="Stock On Hand" min={0} step={0.01} />
-          <NumberField form={form} name="stock_reorder_point" label="Reorder Point" min={0} step={0.01} />
+          <NumberField form={form} name="stock_on_hand" label="Stock On Hand" limits={amountLimits} />
+          <NumberField form={form} name="stock_reorder_point" label="Reorder Point" limits={amountLimits} />
         </>
       ) : null}
     </SectionCard>

@@ -3,6 +3,7 @@ import { act, fireEvent, screen, waitFor } from '@testing-library/react';
 import { afterEach, describe, expect, test } from 'vitest';
 import { setInvokeTransport, type InvokeTransport } from '@/data/bridge';
 import { executeSql, selectRows } from '@/data/database';
+import { setNumberSeparators } from '@/data/money';
 import { chooseOption } from '@/test/choose';
 import { holdStatements } from '@/test/injected-failure';
 import { spyOnOutcome } from '@/test/outcome-spies';
@@ -129,6 +130,20 @@ describe('refused saves: nothing is stored and the input stays', () => {
     { what: 'a tax rate above 100', field: 'tax_rate', value: '101', toast: false },
     { what: 'a negative price', field: 'unit_price', value: '-1', toast: false },
     { what: 'a price with three decimals', field: 'unit_price', value: '9.999', toast: false },
+    {
+      what: 'a price beyond the largest amount',
+      field: 'unit_price',
+      value: '1e308',
+      toast: false,
+      message: 'Value must be less than or equal to 9999999999.99',
+    },
+    {
+      what: 'a decimal comma while the separator is "."',
+      field: 'cost',
+      value: '12,50',
+      toast: false,
+      message: 'Enter a number',
+    },
     { what: 'an emptied price reaches the database as NULL', field: 'unit_price', value: '', toast: true },
     {
       what: 'an emptied hidden stock field reaches the database as NULL',
@@ -136,7 +151,7 @@ describe('refused saves: nothing is stored and the input stays', () => {
       value: '',
       toast: true,
     },
-  ])('$what', async ({ field, value, toast }) => {
+  ])('$what', async ({ field, value, toast, message }) => {
     const outcome = spyOnOutcome();
     const before = await productIds();
     const { router } = renderRoute('/products/new');
@@ -152,6 +167,7 @@ describe('refused saves: nothing is stored and the input stays', () => {
     expect(router.state.location.pathname).toBe('/products/new');
     expect(input('name').value).toBe('Half typed');
     if (field !== 'stock_on_hand') expect(input(field).value).toBe(value);
+    if (message) expect(input(field).nextElementSibling?.textContent).toBe(message);
     expect(await productIds()).toEqual(before);
   });
 
@@ -212,6 +228,22 @@ describe('editing', () => {
       category_id: 'cat-inc-03',
     });
     expect(outcome.success).toHaveBeenCalledWith('Product updated');
+  });
+
+  test('with the decimal comma of the settings, shows and takes it, and stores what "." would', async () => {
+    setNumberSeparators({ thousandSeparator: '.', decimalSeparator: ',' });
+    try {
+      const id = await createProduct({ name: 'Geyser valve', unit_price: 1076.4, tax_rate: 7.5, stock_tracked: 1 });
+      const { router } = renderRoute(`/products/${id}/edit`);
+      await waitFor(() => expect(input('name').value).toBe('Geyser valve'));
+      expect([input('unit_price').value, input('tax_rate').value]).toEqual(['1076,4', '7,5']);
+      type('cost', '395,50');
+      type('stock_on_hand', '2.25');
+      expect(strip()).toBe('Excl. VAT: R 1.076,40VAT (7.5%): R 80,73Incl. VAT: R 1.157,13Margin: 63.3%');
+      expect(await saveAndLand(router)).toMatchObject({ unit_price: 1076.4, cost: 395.5, tax_rate: 7.5 });
+    } finally {
+      setNumberSeparators({ thousandSeparator: ',', decimalSeparator: '.' });
+    }
   });
 
   test('keeps the stored rate: the profile default is for new products only', async () => {

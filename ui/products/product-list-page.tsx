@@ -3,7 +3,7 @@ import { useNavigate } from 'react-router';
 import { Badge } from '@/components/badge';
 import { Button } from '@/components/button';
 import { CategoryDot } from '@/components/category-dot';
-import { ListRow } from '@/components/list-row';
+import { ListRow, ListTextCell } from '@/components/list-row';
 import { mergeClassNames } from '@/components/merge-class-names';
 import { SearchField } from '@/components/search-field';
 import { Tabs, TabsList, TabsTrigger } from '@/components/tabs';
@@ -17,14 +17,15 @@ import { isLowStock } from './price-figures';
 import { ProductTypeIcon } from './product-type-icon';
 import { productTypeTabs } from './product-types';
 
+// The name and the category share what the other columns leave, in these proportions.
 const columns = [
-  { label: 'Name' },
+  { label: 'Name', className: 'w-[60%]' },
   { label: 'SKU', className: 'w-20' },
   { label: 'Type', className: 'w-20' },
   { label: 'Selling Price', className: 'w-28 text-right' },
   { label: 'Cost', className: 'w-28 text-right' },
   { label: 'Stock', className: 'w-20 text-right' },
-  { label: 'Category' },
+  { label: 'Category', className: 'w-[40%]' },
 ];
 
 export function ProductListPage() {
@@ -81,7 +82,7 @@ export function ProductListPage() {
 function ProductRow({ product, currency, open }: { product: ProductListRow; currency: string; open(): void }) {
   return (
     <ListRow data-slot="product-row" onOpen={open}>
-      <td className="px-4 py-2 font-medium">{product.name}</td>
+      <ListTextCell className="px-4 py-2 font-medium" text={product.name} />
       <td className="whitespace-nowrap px-4 py-2 font-mono text-xs text-muted-foreground">{product.sku}</td>
       <td className="px-4 py-2">
         <Badge variant="outline">
@@ -98,16 +99,12 @@ function ProductRow({ product, currency, open }: { product: ProductListRow; curr
       <td className="whitespace-nowrap px-4 py-2 text-right tabular-nums">
         <StockCell product={product} />
       </td>
-      <td className="px-4 py-2">
-        {product.category_name ? (
-          <span className="flex items-center gap-1.5 text-muted-foreground">
-            <CategoryDot color={product.category_color} />
-            {product.category_name}
-          </span>
-        ) : (
-          <span className="text-muted-foreground">—</span>
-        )}
-      </td>
+      <ListTextCell
+        className="px-4 py-2 text-muted-foreground"
+        text={product.category_name}
+        placeholder="—"
+        lead={<CategoryDot color={product.category_color} className="mr-1.5" />}
+      />
     </ListRow>
   );
 }

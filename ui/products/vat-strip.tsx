@@ -16,11 +16,11 @@ export function VatStrip({ figures, taxRate, currency, children }: VatStripProps
       data-slot="vat-strip"
       className="flex flex-wrap items-center gap-x-6 gap-y-1 border-t bg-muted/30 px-4 py-2 text-xs tabular-nums"
     >
-      <span>Excl. VAT: {formatCurrency(figures.withoutVat, currency)}</span>
-      <span>
+      <span className="whitespace-nowrap">Excl. VAT: {formatCurrency(figures.withoutVat, currency)}</span>
+      <span className="whitespace-nowrap">
         VAT ({taxRate}%): {formatCurrency(figures.vat, currency)}
       </span>
-      <span className="font-semibold">Incl. VAT: {formatCurrency(figures.withVat, currency)}</span>
+      <span className="whitespace-nowrap font-semibold">Incl. VAT: {formatCurrency(figures.withVat, currency)}</span>
       {children}
     </div>
   );

@@ -1,7 +1,7 @@
 import { useNavigate } from 'react-router';
 import { Badge } from '@/components/badge';
 import { CategoryDot } from '@/components/category-dot';
-import { ListRow } from '@/components/list-row';
+import { ListRow, ListTextCell } from '@/components/list-row';
 import { useDefaultCurrency } from '@/data/business-profile';
 import { capitalised } from '@/data/capitalised';
 import { formatCurrency } from '@/data/money';
@@ -10,11 +10,12 @@ import { useExpenses, type ExpenseListRow } from './expense-data';
 import { PurchasingList, purchasingRowClassName } from './purchasing-list';
 import { expenseStatusTabs, expenseStatusVariant, type ExpenseStatusFilter } from './purchasing-status';
 
+// The three free-text columns share what the others leave, in these proportions.
 const columns = [
   { label: 'Date', className: 'w-28' },
-  { label: 'Vendor' },
-  { label: 'Category' },
-  { label: 'Reference' },
+  { label: 'Vendor', className: 'w-[35%]' },
+  { label: 'Category', className: 'w-[30%]' },
+  { label: 'Reference', className: 'w-[35%]' },
   { label: 'Status', className: 'w-24' },
   { label: 'Amount', className: 'w-32 text-right' },
   { label: 'VAT', className: 'w-28 text-right' },
@@ -44,11 +45,14 @@ export function ExpenseListPage() {
           onOpen={() => navigate(`/expenses/${row.id}`)}
         >
           <td className="whitespace-nowrap px-3 py-2 text-muted-foreground">{row.date}</td>
-          <td className="px-3 py-2 font-medium">{row.vendor_name ?? '—'}</td>
-          <td className="px-3 py-2 text-muted-foreground">
-            <ExpenseCategory name={row.category_name} color={row.category_color} />
-          </td>
-          <td className="px-3 py-2 text-muted-foreground">{row.reference}</td>
+          <ListTextCell className="px-3 py-2 font-medium" text={row.vendor_name} placeholder="—" />
+          <ListTextCell
+            className="px-3 py-2 text-muted-foreground"
+            text={row.category_name}
+            placeholder="—"
+            lead={<CategoryDot color={row.category_color} className="mr-1.5" />}
+          />
+          <ListTextCell className="px-3 py-2 text-muted-foreground" text={row.reference} />
           <td className="px-3 py-2">
             <Badge variant={expenseStatusVariant(row.status)} className="text-[10px]">
               {capitalised(row.status)}
@@ -63,15 +67,5 @@ export function ExpenseListPage() {
         </ListRow>
       )}
     />
-  );
-}
-
-function ExpenseCategory({ name, color }: { name: string | null; color: string | null }) {
-  if (!name) return '—';
-  return (
-    <span className="flex items-center gap-1.5">
-      <CategoryDot color={color} />
-      {name}
-    </span>
   );
 }

@@ -1,6 +1,6 @@
 import { useNavigate } from 'react-router';
 import { Badge } from '@/components/badge';
-import { ListRow } from '@/components/list-row';
+import { ListRow, ListTextCell } from '@/components/list-row';
 import { capitalised } from '@/data/capitalised';
 import { formatCurrency } from '@/data/money';
 import { useListState } from '@/shell/list-state';
@@ -43,7 +43,7 @@ export function PurchaseOrderListPage() {
           onOpen={() => navigate(`/purchase-orders/${row.id}`)}
         >
           <td className="whitespace-nowrap px-3 py-2 font-mono font-semibold">{row.number}</td>
-          <td className="px-3 py-2 font-medium">{row.vendor_name}</td>
+          <ListTextCell className="px-3 py-2 font-medium" text={row.vendor_name} />
           <td className="whitespace-nowrap px-3 py-2 text-muted-foreground">{row.issue_date}</td>
           <td className="whitespace-nowrap px-3 py-2 text-muted-foreground">{row.expected_delivery_date ?? '—'}</td>
           <td className="px-3 py-2">

@@ -175,7 +175,22 @@ describe('convertQuoteToInvoice', () => {
       issue: '2026-03-15',
       due: '2026-03-15',
     },
-    // Terms no date can be counted from (stored by another tool) give the usual 30 days.
+    // Stored by another tool: terms beyond what the profile form once took count, in whole days.
+    {
+      zone: 'Africa/Johannesburg',
+      moment: '2026-03-15T12:00:00.000Z',
+      terms: 5000,
+      issue: '2026-03-15',
+      due: '2039-11-22',
+    },
+    {
+      zone: 'Africa/Johannesburg',
+      moment: '2026-03-15T12:00:00.000Z',
+      terms: 14.9,
+      issue: '2026-03-15',
+      due: '2026-03-29',
+    },
+    // Terms no date can be counted from give the usual 30 days.
     {
       zone: 'Africa/Johannesburg',
       moment: '2026-03-15T12:00:00.000Z',
@@ -267,11 +282,11 @@ describe('convertQuoteToInvoice', () => {
     async ({ table, event }) => {
       const quoteId = await seedQuote();
       const before = await storedState();
-      await refuseInTheDatabase(table, event);
+      await refuseInTheDatabase(database, table, event);
       await expect(convertQuoteToInvoice(quoteId)).rejects.toBe(refusedByTheDatabase);
       expect(await storedState()).toEqual(before);
       // The next conversion takes the number this one would have had.
-      await allowInTheDatabase();
+      await allowInTheDatabase(database);
       const counter = (before.profile as { invoice_next_number: number }).invoice_next_number;
       const next = await convertQuoteToInvoice(quoteId);
       expect(await selectFirstRow('SELECT number FROM invoices WHERE id = ?', [next])).toEqual({

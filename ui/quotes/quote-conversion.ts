@@ -5,7 +5,7 @@ import { dashboardStatsKey } from '@/data/query-keys';
 import type { Invoice } from '@/data/records';
 import { documentNumber } from '@/documents/data/document-number';
 import { documentCreateStatements, type DocumentKind } from '@/documents/data/document-writes';
-import { dueDateAfterTerms, toIsoDate } from '@/documents/lines/dates';
+import { dueDateAfterTerms, toIsoDate, unusableTermsText } from '@/data/dates';
 import { toDisplayLineItems, toLineValues } from '@/documents/lines/line-items';
 import { invoiceDetailKey, invoicesQueryKey, nextInvoiceNumberKey } from '@/invoices/invoice-data';
 import { invoiceHeaderColumns, invoiceKind } from '@/invoices/invoice-writes';
@@ -35,11 +35,13 @@ export async function convertQuoteToInvoice(quoteId: string): Promise<string> {
   const moment = new Date();
   const now = moment.toISOString();
   const invoiceId = crypto.randomUUID();
+  const due = dueDateAfterTerms(moment, profile.payment_terms_days);
+  if (!due.byTerms) console.warn(unusableTermsText(profile.payment_terms_days));
   const header = {
     number: documentNumber(profile.invoice_prefix, profile.invoice_next_number),
     status: 'draft',
     issue_date: toIsoDate(moment),
-    due_date: dueDateAfterTerms(moment, profile.payment_terms_days),
+    due_date: due.date,
     contact_id: quote.contact_id,
     currency: quote.currency,
     exchange_rate: quote.exchange_rate,

@@ -1,5 +1,5 @@
 import { DocumentForm, initialDocumentHeader, type DocumentFormSetup } from '@/documents/editor/document-form';
-import { addDays, toIsoDate } from '@/documents/lines/dates';
+import { addDays, toIsoDate } from '@/data/dates';
 import { useNextQuoteNumber, useQuoteForEdit, type NextQuoteNumber, type QuoteEditData } from './quote-data';
 import { quoteStatuses } from './quote-status';
 import { quoteHeaderColumns, useCreateQuote, useUpdateQuote, type QuoteHeaderValues } from './quote-writes';

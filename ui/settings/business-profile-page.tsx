@@ -3,12 +3,8 @@ import { toast } from 'sonner';
 import { FormField } from '@/components/form-field';
 import { Input } from '@/components/input';
 import { mergeClassNames } from '@/components/merge-class-names';
-import {
-  businessProfileId,
-  paymentTermsDays,
-  useBusinessProfile,
-  useSaveBusinessProfile,
-} from '@/data/business-profile';
+import { businessProfileId, useBusinessProfile, useSaveBusinessProfile } from '@/data/business-profile';
+import { longestPaymentTerms } from '@/data/dates';
 import { useEditorRecord } from '@/data/editor-record';
 import { currencies } from '@/data/money';
 import type { BusinessProfile } from '@/data/records';
@@ -135,8 +131,9 @@ function BusinessProfileForm({ profile }: { profile: BusinessProfile }) {
           label="Payment Terms (days)"
           id={fieldId('payment_terms_days')}
           step="1"
-          min={paymentTermsDays.min}
-          max={paymentTermsDays.max}
+          min={0}
+          // Any whole number of days that gives a new invoice a due date.
+          max={longestPaymentTerms(new Date())}
           registration={form.register('payment_terms_days', { valueAsNumber: true })}
         />
         {textFields(prefixFields)}

@@ -1,7 +1,6 @@
 // Makes one statement fail as the database would, on the real SQL command set: one step of a write, or a read.
 import { afterEach } from 'vitest';
 import { setInvokeTransport } from '@/data/bridge';
-import { executeSql } from '@/data/database';
 import type { RealDatabase } from './sql-bridge';
 
 export const injectedFailure = 'error returned from database: (code: 10) disk I/O error';
@@ -39,24 +38,24 @@ export const refusedByTheDatabase = `error returned from database: (code: 1811) 
 export type WriteEvent = 'INSERT' | 'UPDATE' | 'DELETE';
 
 /**
- * The database refuses every `event` on `table` (a trigger raises `refusal`), inside whatever text
- * the statement comes in, until `allowInTheDatabase`.
+ * The database refuses every `event` on `table` (a trigger that another program adds raises
+ * `refusal`), inside whatever text the statement comes in, until `allowInTheDatabase`.
  */
-export function refuseInTheDatabase(table: string, event: WriteEvent): Promise<void> {
-  return executeSql(
+export function refuseInTheDatabase(database: RealDatabase, table: string, event: WriteEvent): Promise<void> {
+  return database.outside(
     `CREATE TRIGGER refused_by_the_test BEFORE ${event} ON ${table} BEGIN SELECT RAISE(ABORT, '${refusal}'); END`,
   );
 }
 
-export function allowInTheDatabase(): Promise<void> {
-  return executeSql('DROP TRIGGER IF EXISTS refused_by_the_test');
+export function allowInTheDatabase(database: RealDatabase): Promise<void> {
+  return database.outside('DROP TRIGGER IF EXISTS refused_by_the_test');
 }
 
 /** After each test of the file the plain bridge is back and the database refuses nothing. */
 export function useInjectedFailures(database: RealDatabase): void {
   afterEach(async () => {
     passThrough(database);
-    await allowInTheDatabase();
+    await allowInTheDatabase(database);
   });
 }
 

@@ -8,6 +8,7 @@ import { createInterface } from 'node:readline';
 import { fileURLToPath } from 'node:url';
 import { afterAll, beforeAll } from 'vitest';
 import { setInvokeTransport, type InvokeArgs } from '@/data/bridge';
+import { databaseUrl } from '@/data/database';
 
 interface Answer {
   id: number;
@@ -99,6 +100,11 @@ export interface RealDatabase {
   /** The configuration directory the executable uses; the database file lands inside it. */
   readonly configHome: string;
   readonly bridge: SqlBridge;
+  /**
+   * Runs the statements on a plain connection to the file, as another program would: for what the
+   * page may not do, such as changing the schema. The first call loads the database first.
+   */
+  outside(statements: string): Promise<void>;
 }
 
 /**
@@ -108,13 +114,16 @@ export interface RealDatabase {
 export function useRealDatabase(prepare?: (configHome: string) => void): RealDatabase {
   let root = '';
   let bridge: SqlBridge | undefined;
-  const database = {
+  const database: RealDatabase = {
     get configHome() {
       return path.join(root, 'config');
     },
     get bridge() {
       if (!bridge) throw new Error('sql-bridge not started');
       return bridge;
+    },
+    async outside(query) {
+      await database.bridge.invoke('outside|execute', { db: databaseUrl, query });
     },
   };
   beforeAll(() => {

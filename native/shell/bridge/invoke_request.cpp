@@ -15,7 +15,46 @@ context::Error invalid(const std::string& identifier, const std::string& why) {
   return {"invalid arguments for command " + identifier + ": " + why};
 }
 
-context::Status decodePayload(const std::string& identifier, const std::string& payload, std::size_t maxBytes,
+int hexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// The UTF-16 unit that the escape \uXXXX at `at` names, or -1 when no such escape starts there.
+int escapedUnit(const std::string& text, std::size_t at) {
+  if (at + 6 > text.size() || text[at] != '\\' || text[at + 1] != 'u') return -1;
+  int unit = 0;
+  for (std::size_t i = at + 2; i < at + 6; ++i) {
+    const int digit = hexDigit(text[i]);
+    if (digit < 0) return -1;
+    unit = unit * 16 + digit;
+  }
+  return unit;
+}
+
+bool isHighSurrogate(int unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool isLowSurrogate(int unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+// The page's JSON escapes a lone surrogate (half an emoji, pasted from a cut text) as \uD83D
+// without its pair, which has no UTF-8 form and fails the whole parse: each becomes \uFFFD, of
+// the same length, so the text is mended in place.
+void replaceLoneSurrogateEscapes(std::string& json) {
+  for (std::size_t at = json.find('\\'); at != std::string::npos; at = json.find('\\', at)) {
+    const int unit = escapedUnit(json, at);
+    if (unit < 0) {
+      at += 2;  // any other escape, or one the parse refuses
+    } else if (isHighSurrogate(unit) && isLowSurrogate(escapedUnit(json, at + 6))) {
+      at += 12;
+    } else {
+      if (isHighSurrogate(unit) || isLowSurrogate(unit)) json.replace(at + 2, 4, "FFFD");
+      at += 6;
+    }
+  }
+}
+
+context::Status decodePayload(const std::string& identifier, std::string& payload, std::size_t maxBytes,
                               CommandCall& call) {
   // The parsed form takes many times the text's size.
   if (payload.size() > maxBytes)
@@ -29,6 +68,7 @@ context::Status decodePayload(const std::string& identifier, const std::string& 
     if (opens && depth > static_cast<int>(kMaxArgumentDepth)) tooDeep = true;
     return !tooDeep;
   };
+  replaceLoneSurrogateEscapes(payload);
   Json parsed = Json::parse(payload, limitDepth, false);
   if (tooDeep)
     return invalid(identifier, "the arguments are nested deeper than " + std::to_string(kMaxArgumentDepth) + " levels");

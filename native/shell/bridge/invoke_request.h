@@ -33,7 +33,7 @@ inline constexpr std::size_t kMaxRequestBytes = std::size_t{512} << 20;
 // Fills the arguments, bytes and headers of `call` from `request`. Fails with a message naming
 // the command when the payload is longer than `maxPayloadBytes` or not JSON, the arguments are not
 // an object or nest deeper than kMaxArgumentDepth, or a header value is not text. Header names come
-// out in lower case. Any thread.
+// out in lower case; a lone surrogate in any text of a JSON request comes out as U+FFFD. Any thread.
 context::Status decodeInvokeRequest(InvokeRequest request, CommandCall& call,
                                     std::size_t maxPayloadBytes = kMaxRequestBytes);
 

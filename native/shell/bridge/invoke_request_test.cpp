@@ -46,6 +46,33 @@ TEST(DecodeInvokeRequest, ReadsArgumentsAndHeadersOfJsonRequests) {
   }
 }
 
+// Half an emoji (a lone surrogate) has no UTF-8 form; the page's JSON escapes it, and it arrives
+// as U+FFFD wherever it stands, while whole pairs and other escapes stay as they are.
+TEST(DecodeInvokeRequest, ReadsALoneSurrogateInAnyTextAsTheReplacementCharacter) {
+  const std::pair<const char*, const char*> cases[] = {
+      {R"({"args":{"query":"SELECT ?","values":["Nkosi \ud83d"]}})",
+       R"({"query":"SELECT ?","values":["Nkosi \ufffd"]})"},
+      {R"({"args":{"values":["\ude00 and \uDBFF"]}})", R"({"values":["\ufffd and \ufffd"]})"},
+      {R"({"args":{"values":["\ud83d\ude00","\ude00\ud83d"]}})", R"({"values":["😀","\ufffd\ufffd"]})"},
+      {R"({"args":{"values":["\ud83d\ud83d\ude00!"]}})", R"({"values":["\ufffd😀!"]})"},
+      {R"({"args":{"values":["\ud83d\n\ude00"]}})", R"({"values":["\ufffd\n\ufffd"]})"},
+      // An escaped backslash before "ud83d" is text, not an escape.
+      {R"({"args":{"values":["\\ud83d","\\\ud83d"]}})", R"({"values":["\\ud83d","\\\ufffd"]})"},
+      {R"({"args":{"query":"SELECT 1 AS \"\ud800\"","\udfff":1}})", R"({"query":"SELECT 1 AS \"\ufffd\"","\ufffd":1})"},
+  };
+  for (const auto& [payload, args] : cases) {
+    CommandCall call;
+    auto decoded = decodeInvokeRequest({"plugin:sql|execute", payload, std::nullopt, {}}, call);
+    ASSERT_TRUE(decoded) << payload << ": " << decoded.error();
+    EXPECT_EQ(call.args.dump(), nlohmann::ordered_json::parse(args).dump()) << payload;
+  }
+  CommandCall call;
+  ASSERT_TRUE(decodeInvokeRequest({"plugin:x|y", R"({"headers":{"Path":"\udc00"}})", std::nullopt, {}}, call));
+  EXPECT_EQ(call.headers.at("path"), "\xEF\xBF\xBD");
+  // A cut escape is still no JSON.
+  EXPECT_FALSE(decodeInvokeRequest({"plugin:x|y", R"({"args":{"v":"\ud83d\u"}})", std::nullopt, {}}, call));
+}
+
 // Arguments nested `levels` deep, the arguments object being the first level.
 std::string nestedValues(std::size_t levels) {
   return R"({"args":{"values":)" + std::string(levels - 1, '[') + std::string(levels - 1, ']') + "}}";

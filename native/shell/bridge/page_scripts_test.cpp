@@ -27,7 +27,7 @@ TEST(PageScripts, ScriptsUseTheBridgeTheShellServes) {
   EXPECT_TRUE(has(bridge, "'__QUORVEX_IPC__'"));
   EXPECT_TRUE(has(bridge, "window.origin !== '" + std::string(kAppOrigin) + "'"));
   EXPECT_TRUE(has(bridge, "const key = '0123abcd';"));
-  EXPECT_TRUE(has(bridge, "messageHandlers." + std::string(kMessageHandlerName)));
+  EXPECT_TRUE(has(bridge, "messageHandlers['" + std::string(kMessageHandlerName) + "']"));
   EXPECT_TRUE(has(bridge, "'" + std::string(kAppOrigin) + std::string(kIpcPath) + "'"));
   EXPECT_TRUE(has(bridge, "headers['" + std::string(kPageKeyHeader) + "'] = key;"));
   EXPECT_FALSE(has(bridge, "@")) << "a mark was left unfilled";

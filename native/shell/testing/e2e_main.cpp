@@ -8,6 +8,7 @@
 //   --close-after-first-frame   then close the window as its close button would
 //   --start-uri=URI             load URI first instead of the entry page
 //   --no-automation             leave WebDriver automation off (benchmarks)
+//   --hold-wal-write=PATH       stop inside the next write that PATH asks for, until killed
 // The page's console messages go to standard output. Unknown arguments (the driver adds its own) are ignored.
 
 #include <string>
@@ -39,6 +40,8 @@ int main(int argc, char** argv) {
       overrides.revealItem = shell::testing::recordingItemRevealer(value);
     } else if (takeValue(argument, "--page-key-log=", value)) {
       shell::testing::recordPageKeys(overrides, value);
+    } else if (takeValue(argument, "--hold-wal-write=", value)) {
+      shell::testing::holdWalWrites(value);
     } else if (takeValue(argument, "--start-uri=", value)) {
       overrides.hooks.startUri = value;
     } else if (argument == "--no-automation") {

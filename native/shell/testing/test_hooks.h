@@ -32,4 +32,14 @@ ItemRevealer recordingItemRevealer(std::string logFile);
 // that carries an old key.
 void recordPageKeys(brellin_lib::StartupOverrides& overrides, std::string logFile);
 
+// Makes SQLite's default file system stop a write at a moment the test chooses, for a kill there.
+// A line in `requestFile` asks for a stop inside the next write transaction: "frame <n>" before its
+// n-th frame reaches the write-ahead log, "commit" before its committing frame does, "committed"
+// once the log holding that frame is synced (committed, not yet answered). The request is taken (the file
+// removed) at the transaction's first frame; once stopped, `requestFile` + ".held" holds
+// "held <request> at frame <n>" and the writing thread stays there until the program is killed.
+// A transaction that commits before the moment asked for ends the request. Call before SQLite
+// opens anything.
+void holdWalWrites(std::string requestFile);
+
 }  // namespace shell::testing

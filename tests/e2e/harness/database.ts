@@ -1,5 +1,6 @@
 // Reads and prepares the application's database from outside, through the SQL command set's test
-// bridge (JSON lines on stdin and stdout), with the home the application runs under.
+// bridge (JSON lines on stdin and stdout), with the home the application runs under. What the page
+// may not do (change the schema, hold a transaction) goes to the bridge's own plain connection.
 
 import { spawn } from 'node:child_process';
 import { existsSync } from 'node:fs';
@@ -24,9 +25,9 @@ const db = 'sqlite:brellin.db';
 
 // A test bridge on the database below `configHome`, loaded (which creates and migrates a missing
 // file); `end` closes its pools and waits for it, `kill` ends it as a crash would.
-async function openBridge(configHome: string, environment: Record<string, string> = {}) {
+async function openBridge(configHome: string) {
   const bridge = spawn(sqlBridge(), [], {
-    env: { ...process.env, ...environment, XDG_CONFIG_HOME: configHome },
+    env: { ...process.env, XDG_CONFIG_HOME: configHome },
     stdio: 'pipe',
   });
   const exited = new Promise<void>((resolve) => bridge.on('exit', () => resolve()));
@@ -90,12 +91,13 @@ export async function selectFromDatabase(
 }
 
 /**
- * Creates and migrates the database below `configHome` when it is missing and runs the statements,
- * before the program starts. The bridge has closed the file when this answers.
+ * Creates and migrates the database below `configHome` when it is missing and runs the statements as
+ * another program would, schema changes included: before the program starts, or while it runs. The
+ * bridge has closed the file when this answers.
  */
 export function prepareDatabase(configHome: string, statements: string[] = []): Promise<void> {
   return withBridge(configHome, async (ask) => {
-    for (const query of statements) await ask('plugin:sql|execute', { db, query, values: [] });
+    for (const query of statements) await ask('outside|execute', { db, query });
   });
 }
 
@@ -104,40 +106,12 @@ export async function holdWriteLock(configHome: string): Promise<() => Promise<v
   if (!existsSync(databaseFile(configHome))) throw new Error(`no database file below ${configHome}`);
   const bridge = await openBridge(configHome);
   try {
-    await bridge.ask('plugin:sql|execute', { db, query: 'BEGIN IMMEDIATE', values: [] });
+    await bridge.ask('outside|execute', { db, query: 'BEGIN IMMEDIATE' });
   } catch (failure) {
     await bridge.end();
     throw failure;
   }
   return bridge.end; // closing the connection rolls its transaction back
-}
-
-export interface WriteProbe {
-  /** Whether another connection holds the write lock, that is, is inside a write, at this moment. */
-  writing(): Promise<boolean>;
-  /** Ends the probe as a crash would, so that its closing neither checkpoints nor tidies the file. */
-  kill(): Promise<void>;
-}
-
-/**
- * A connection to the database below `configHome` that waits for no lock: it asks for the write lock
- * with a text that changes nothing, and "database is locked" says that another program is writing.
- */
-export async function openWriteProbe(configHome: string): Promise<WriteProbe> {
-  const bridge = await openBridge(configHome, { QUORVEX_BRIDGE_BUSY_TIMEOUT_MS: '0' });
-  const query = 'UPDATE business_profile SET id = id WHERE 0; UPDATE business_profile SET id = id WHERE 0';
-  return {
-    async writing() {
-      try {
-        await bridge.ask('plugin:sql|execute', { db, query, values: [] });
-        return false;
-      } catch (failure) {
-        if (/database is locked/.test(String(failure))) return true;
-        throw failure;
-      }
-    },
-    kill: bridge.kill,
-  };
 }
 
 /** Overwrites the first page of a table's b-tree in the closed file, so reading the table finds it damaged. */

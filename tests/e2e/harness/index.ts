@@ -3,15 +3,7 @@
 
 export { App, type AppOptions, type InvokeOutcome } from './app';
 export { buildDir, productBinary, testTarget } from './build';
-export {
-  damageTable,
-  databaseFile,
-  holdWriteLock,
-  openWriteProbe,
-  prepareDatabase,
-  selectFromDatabase,
-  type WriteProbe,
-} from './database';
+export { damageTable, databaseFile, holdWriteLock, prepareDatabase, selectFromDatabase } from './database';
 export { useDisplay } from './display';
 export { freshHome, openDisplay, type Display, type Home } from './environment';
 export { hasEnded, start, stop, type Started } from './processes';
@@ -25,6 +17,6 @@ export {
   type DocumentLine,
 } from './preview';
 export { RealInput, type RealStep, type ScreenPoint } from './real-input';
-export { expectTexts, pageTexts } from './texts';
+export { expectTexts, pageTexts, textLines, type TextLines } from './texts';
 export { useSession, type Session } from './session';
 export { sleep, waitUntil, withTimeout } from './time';

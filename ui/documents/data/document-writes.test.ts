@@ -236,7 +236,7 @@ for (const kind of kinds) {
       `a failure while $step leaves no ${kind.noun}, no lines and the number unused`,
       async ({ table, event }) => {
         const before = await storedState();
-        await refuseInTheDatabase(table, event);
+        await refuseInTheDatabase(database, table, event);
         await expect(kind.create({ number: freshNumber() }, workedLines, true)).rejects.toBe(refusedByTheDatabase);
         expect(await storedState()).toEqual(before);
       },
@@ -334,7 +334,7 @@ for (const kind of kinds) {
         await kind.update(id, { number: freshNumber(), notes: 'before' }, workedLines);
         const before = await storedState();
 
-        await refuseInTheDatabase(table, event);
+        await refuseInTheDatabase(database, table, event);
         const fields = {
           ...kind.updated,
           number: freshNumber(),

@@ -1,30 +1,11 @@
-import { useState, type ComponentProps } from 'react';
-import { Input } from '@/components/input';
-import { readDecimal } from './line-item-changes';
+import { DecimalField, type DecimalFieldProps } from '@/components/decimal-field';
 
-export type DecimalInputProps = Omit<ComponentProps<typeof Input>, 'type' | 'value' | 'onChange'> & {
-  value: number;
-  onValueChange(value: number): void;
-};
+export type DecimalInputProps = Omit<DecimalFieldProps, 'fallback'>;
 
 /**
- * A number field that hands every keystroke on as a number (0 for an emptied field) but keeps the
- * text as typed while it still reads as that number, so a field cleared to type a new amount stays
- * empty instead of showing a 0 in front of what follows. A value set from outside (a chosen
- * product) replaces the text.
+ * A line's number field: every keystroke is handed on as a number, and an emptied field, or one
+ * that reads as no number, counts as 0 at once (the latter still refuses the submit).
  */
-export function DecimalInput({ value, onValueChange, ...props }: DecimalInputProps) {
-  const [typed, setTyped] = useState(() => String(value));
-  const shown = readDecimal(typed) === value ? typed : String(value);
-  return (
-    <Input
-      type="number"
-      value={shown}
-      onChange={(event) => {
-        setTyped(event.target.value);
-        onValueChange(readDecimal(event.target.value));
-      }}
-      {...props}
-    />
-  );
+export function DecimalInput(props: DecimalInputProps) {
+  return <DecimalField fallback={0} {...props} />;
 }

@@ -60,9 +60,8 @@ interface Editing {
 const kinds = [
   {
     ...invoiceKind,
-    // A new invoice has no customer until one is chosen.
-    refusal: 'without a customer',
-    refuse: async () => {},
+    // A new invoice has no customer until one is chosen, and is refused without one.
+    fillRequired: () => chooseCustomer('Thandi Mokoena'),
     // 00:30 on 6 March in Johannesburg, still 5 March in UTC; due after the business's 14 days.
     creation: {
       profile: { prefixColumn: 'invoice_prefix', prefix: 'INV-', next: 12, tax: 15 },
@@ -98,11 +97,7 @@ const kinds = [
   },
   {
     ...quoteKind,
-    refusal: 'under a number another quote has',
-    refuse: async (type: (name: string, value: string) => void) => {
-      await quoteKind.store({ number: 'QUO-TAKEN' });
-      type('number', 'QUO-TAKEN');
-    },
+    fillRequired: async () => {},
     // Valid for 30 days; the business's rate is 0. A later issue date leaves the expiry date as it
     // was, a quote goes without a customer, and a typed number still uses up the proposed one.
     creation: {
@@ -272,16 +267,23 @@ for (const kind of kinds) {
       expect(await counters()).toEqual(before);
     });
 
-    test(`a save refused ${kind.refusal} keeps the input, writes nothing and uses up no number`, async () => {
+    test(`a save under a number another ${kind.noun} has says so, keeps the input, writes nothing and uses up no number`, async () => {
       const outcome = spyOnOutcome();
+      const taken = `TAKEN-"${kind.noun}"`;
+      await kind.store({ number: taken });
       const { router } = renderRoute(`/${kind.table}/new`);
       await waitFor(() => expect(lineRows()).toHaveLength(1));
-      await kind.refuse(type);
+      await kind.fillRequired();
+      type('number', taken);
       const before = { counter: await counter(), rows: await selectRows(`SELECT id FROM ${kind.table} ORDER BY id`) };
       const typed = input('number').value;
       fireEvent.change(lineField(0, 'Description'), { target: { value: 'Kept' } });
       fireEvent.click(submitButton());
-      await waitFor(() => expect(outcome.error).toHaveBeenCalledWith(`Failed to save ${kind.noun}`));
+      await waitFor(() =>
+        expect(outcome.error).toHaveBeenCalledWith(`Failed to save ${kind.noun}`, {
+          description: `The number ${taken} is already used by another ${kind.noun}.`,
+        }),
+      );
       expect(outcome.console).toHaveBeenCalled();
       expect(outcome.success).not.toHaveBeenCalled();
       expect(router.state.location.pathname).toBe(`/${kind.table}/new`);

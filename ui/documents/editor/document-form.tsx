@@ -10,7 +10,7 @@ import {
   type CreateDocumentInput,
   type UpdateDocumentInput,
 } from '@/documents/data/document-writes';
-import { toIsoDate } from '@/documents/lines/dates';
+import { toIsoDate } from '@/data/dates';
 import { newLineItem, toEditableLineItems, type EditableLineItem } from '@/documents/lines/line-items';
 import { DocumentEditor, DocumentUnavailable, type DocumentFormFields } from './document-editor';
 import { DocumentFormHeader, type DocumentFormHeaderOptions, type DocumentHeaderFields } from './document-form-header';
@@ -42,6 +42,8 @@ export interface DocumentFormSetup<Header extends DocumentHeader, Proposal exten
   useProposal(): Proposal | undefined;
   /** Besides number, currency and the first blank line, what the proposal sets. */
   adoptProposal?(form: UseFormReturn<Header>, proposal: Proposal): void;
+  /** What a new document's editor says beside the second date about the proposal, '' for nothing. */
+  dueDateNote?(proposal: Proposal): string;
   useEditLoad(id: string): RecordQuery<EditLoad>;
   /** The stored row and lines of the edit load; null when it holds no document. */
   pickStored(load: EditLoad): { row: Header; lines: LineItem[] } | null;
@@ -71,6 +73,7 @@ const savedTexts = (
   success: `${setup.title} ${outcome}`,
   failure: `Failed to save ${setup.noun}`,
   path: setup.path,
+  noun: setup.noun,
 });
 
 function useHeaderForm<Header extends DocumentHeader>(setup: AnySetup<Header>) {
@@ -103,6 +106,7 @@ function NewDocumentForm<Header extends DocumentHeader>({ setup }: { setup: AnyS
   return (
     <DocumentFormView
       {...view}
+      dueDateNote={proposal ? setup.dueDateNote?.(proposal) : undefined}
       caption={`New ${setup.title}`}
       submitLabel={`Create ${setup.title}`}
       canSave={!saving}
@@ -151,9 +155,14 @@ interface DocumentFormViewProps<Header extends DocumentHeader> {
   canSave: boolean;
   saving: boolean;
   onSave(header: Header): Promise<void>;
+  dueDateNote?: string;
 }
 
-function DocumentFormView<Header extends DocumentHeader>({ setup, ...props }: DocumentFormViewProps<Header>) {
+function DocumentFormView<Header extends DocumentHeader>({
+  setup,
+  dueDateNote,
+  ...props
+}: DocumentFormViewProps<Header>) {
   return (
     <DocumentEditor
       {...props}
@@ -161,7 +170,9 @@ function DocumentFormView<Header extends DocumentHeader>({ setup, ...props }: Do
       idPrefix={setup.noun}
       notesPlaceholder={setup.notesPlaceholder}
       termsPlaceholder={setup.termsPlaceholder}
-      header={<DocumentFormHeader {...setup.headerFields} form={props.form} idPrefix={setup.noun} />}
+      header={
+        <DocumentFormHeader {...setup.headerFields} form={props.form} idPrefix={setup.noun} dueDateNote={dueDateNote} />
+      }
     />
   );
 }

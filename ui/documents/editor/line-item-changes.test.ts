@@ -1,7 +1,7 @@
 import { describe, expect, test } from 'vitest';
 import type { ProductOption } from '@/data/product-options';
 import { newLineItem, type EditableLineItem } from '@/documents/lines/line-items';
-import { appendBlankLine, changeLine, readDecimal, removeLine, withProductChoice } from './line-item-changes';
+import { appendBlankLine, changeLine, removeLine, withProductChoice } from './line-item-changes';
 
 const line = (fields: Partial<EditableLineItem> = {}): EditableLineItem => ({ ...newLineItem(), ...fields });
 
@@ -15,20 +15,6 @@ const product = (fields: Partial<ProductOption> = {}): ProductOption => ({
   is_tax_inclusive: 1,
   item_description: 'Shared hosting, 10 GB',
   ...fields,
-});
-
-describe('readDecimal', () => {
-  test.each([
-    ['12.5', 12.5],
-    ['0.01', 0.01],
-    ['-3', -3],
-    ['1e3', 1000],
-    ['', 0],
-    ['abc', 0],
-    ['1e400', 0],
-  ])('%j reads as %d', (text, value) => {
-    expect(readDecimal(text)).toBe(value);
-  });
 });
 
 describe('choosing in the product picker', () => {

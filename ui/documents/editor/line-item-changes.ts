@@ -4,12 +4,6 @@ import { newLineItem, type EditableLineItem } from '@/documents/lines/line-items
 /** The number fields a user types into on a line. */
 export type NumericLineField = 'quantity' | 'unit_price' | 'discount_percent' | 'tax_rate';
 
-/** A typed text as a number; anything that does not read as a finite decimal (an emptied field) is 0. */
-export function readDecimal(text: string): number {
-  const value = Number.parseFloat(text);
-  return Number.isFinite(value) ? value : 0;
-}
-
 /** Fills a line from a product; the quantity and the line discount stay. */
 export function withProduct(line: EditableLineItem, product: ProductOption): EditableLineItem {
   return {

@@ -4,6 +4,7 @@ import { act, cleanup, fireEvent, render, screen, within } from '@testing-librar
 import { useState } from 'react';
 import { afterEach, beforeAll, describe, expect, test, vi } from 'vitest';
 import { productOptionsQueryKey, type ProductOption } from '@/data/product-options';
+import { setNumberSeparators } from '@/data/money';
 import { businessProfileQueryKey } from '@/data/query-keys';
 import type { BusinessProfile } from '@/data/records';
 import { newLineItem, type EditableLineItem } from '@/documents/lines/line-items';
@@ -85,6 +86,8 @@ const rows = () =>
   screen.queryAllByRole('combobox').map((picker) => picker.closest('[data-slot=line-item-row]') as HTMLElement);
 const field = (row: number, label: string) => within(rows()[row]).getByLabelText(label) as HTMLInputElement;
 const cell = (row: number, slot: string) => rows()[row].querySelector(`[data-slot=${slot}]`)!.textContent;
+const messages = () =>
+  [...document.querySelectorAll('[data-slot=validation-message]')].map((message) => message.textContent);
 const figures = () =>
   [...document.querySelectorAll('[data-slot=line-items-figures] [data-slot=figure-row]')].map(
     (row) => row.lastElementChild!.textContent,
@@ -269,5 +272,63 @@ describe('LineItemsEditor', () => {
       return drawn;
     };
     expect(drawnForOneKey(50)).toBe(drawnForOneKey(1));
+  });
+});
+
+describe('the number fields', () => {
+  afterEach(() => setNumberSeparators({ thousandSeparator: ',', decimalSeparator: '.' }));
+
+  test('take the decimal comma of the settings and still ".", show values with it, and keep grouping out', () => {
+    setNumberSeparators({ thousandSeparator: ' ', decimalSeparator: ',' });
+    const { latest } = renderEditor([line({ quantity: 2.5, unit_price: 10 })]);
+    expect(field(0, 'Qty').value).toBe('2,5');
+    fireEvent.change(field(0, 'Unit Price'), { target: { value: '395,50' } });
+    expect(latest()[0].unit_price).toBe(395.5);
+    expect([field(0, 'Unit Price').value, cell(0, 'line-amount')]).toEqual(['395,50', 'R 988,75']);
+    fireEvent.change(field(0, 'Qty'), { target: { value: '1.5' } });
+    expect(latest()[0].quantity).toBe(1.5);
+    expect(field(0, 'Qty').validationMessage).toBe('');
+    fireEvent.change(screen.getByLabelText('Discount %'), { target: { value: '12,5' } });
+    expect(figures().slice(0, 3)).toEqual(['R 593,25', '−R 74,16', 'R 519,09']);
+    // Grouped as amounts are shown, the text reads as no number: refused, not read as 1.
+    fireEvent.change(field(0, 'Unit Price'), { target: { value: '1 076,40' } });
+    expect(latest()[0].unit_price).toBe(0);
+    expect([field(0, 'Unit Price').value, field(0, 'Unit Price').validationMessage]).toEqual([
+      '1 076,40',
+      'Enter a number',
+    ]);
+  });
+
+  test.each([
+    { what: 'a quantity beyond the largest amount', fields: { Qty: '1e308' }, named: 'Qty' },
+    {
+      what: 'a price beyond it',
+      fields: { 'Unit Price': '10000000000' },
+      named: 'Unit Price',
+    },
+  ])('refuse $what, the line shows no amount it cannot print', ({ fields, named }) => {
+    renderEditor([line({ unit_price: 10 })]);
+    for (const [label, value] of Object.entries(fields)) fireEvent.change(field(0, label), { target: { value } });
+    const refused = field(0, named);
+    expect(refused.validationMessage).toBe('Value must be less than or equal to 9999999999.99');
+    act(() => void refused.checkValidity());
+    expect(messages()).toEqual([`${named}: Value must be less than or equal to 9999999999.99`]);
+  });
+
+  test('refuse a line amount beyond the largest amount at Qty and Unit Price alike, in one message', () => {
+    setNumberSeparators({ thousandSeparator: '.', decimalSeparator: ',' });
+    renderEditor([line()]);
+    fireEvent.change(field(0, 'Qty'), { target: { value: '1000000' } });
+    fireEvent.change(field(0, 'Unit Price'), { target: { value: '10000,01' } });
+    const refusal = 'Qty × Unit Price must be at most R 9.999.999.999,99';
+    expect([field(0, 'Qty').validationMessage, field(0, 'Unit Price').validationMessage]).toEqual([refusal, refusal]);
+    act(() => void [field(0, 'Qty'), field(0, 'Unit Price')].map((refused) => refused.checkValidity()));
+    expect(messages()).toEqual([`Qty, Unit Price: ${refusal}`]);
+    // The largest amount itself is taken, and the messages go.
+    fireEvent.change(field(0, 'Unit Price'), { target: { value: '9999,99999' } });
+    expect(field(0, 'Unit Price').validationMessage).toBe('Enter a valid value');
+    fireEvent.change(field(0, 'Unit Price'), { target: { value: '9999,99' } });
+    expect(messages()).toEqual([]);
+    expect(cell(0, 'line-amount')).toBe('R 9.999.990.000,00');
   });
 });

@@ -5,8 +5,11 @@ import { Input } from '@/components/input';
 import { mergeClassNames } from '@/components/merge-class-names';
 import { Separator } from '@/components/separator';
 import { ValidationMessage } from '@/components/validation-message';
+import { amountLimits, percentLimits } from '@/data/amount-bound';
+import type { DecimalLimits } from '@/data/decimal-text';
 import { formatCurrency } from '@/data/money';
 import { DiscountAmount, FigureRow } from '@/documents/lines/document-figures';
+import { lineAmountRefusal } from '@/documents/lines/line-bounds';
 import { lineGrossAmount, type EditableLineItem } from '@/documents/lines/line-items';
 import { DecimalInput } from './decimal-input';
 import { appendBlankLine, changeLine, removeLine, withProductChoice, type NumericLineField } from './line-item-changes';
@@ -115,6 +118,16 @@ export const LineItemsEditor = memo(function LineItemsEditor({
   );
 });
 
+/** Each refusal once, after the fields it stands for: a line amount too large refuses Qty and Unit Price alike. */
+function namedMessages(messages: Partial<Record<NumericLineField, string>>): string[] {
+  const fields = new Map<string, string[]>();
+  for (const field of Object.keys(numberLabels) as NumericLineField[]) {
+    const message = messages[field];
+    if (message) fields.set(message, [...(fields.get(message) ?? []), numberLabels[field]]);
+  }
+  return [...fields].map(([message, labels]) => `${labels.join(', ')}: ${message}`);
+}
+
 interface LineRowProps {
   line: EditableLineItem;
   currency: string;
@@ -127,19 +140,19 @@ const LineRow = memo(function LineRow({ line, currency, onChange: changeLineOf, 
   const onChange = (change: LineChange) => changeLineOf(line._key, change);
   // The cells have no room for a refused field's message: the row shows them under its cells.
   const [messages, setMessages] = useState<Partial<Record<NumericLineField, string>>>({});
-  const numberCell = (field: NumericLineField, limits: { max?: number; step: number }) => (
+  const amountRefusal = lineAmountRefusal(line, currency);
+  const numberCell = (field: NumericLineField, limits: DecimalLimits, refusal = '') => (
     <DecimalInput
       aria-label={numberLabels[field]}
-      min={0}
-      max={limits.max}
-      step={limits.step}
+      limits={limits}
+      refusal={refusal}
       value={line[field]}
       onValueChange={(value) => onChange((current) => ({ ...current, [field]: value }))}
       onValidationMessage={(message) => setMessages((current) => ({ ...current, [field]: message }))}
       className="h-8 px-2 text-right"
     />
   );
-  const shownMessages = (Object.keys(numberLabels) as NumericLineField[]).filter((field) => messages[field]);
+  const shownMessages = namedMessages(messages);
   return (
     <div data-slot="line-item-row" className="px-2 py-1.5 even:bg-muted/30">
       <div className={lineGrid}>
@@ -158,16 +171,16 @@ const LineRow = memo(function LineRow({ line, currency, onChange: changeLineOf, 
           }}
           className="h-8"
         />
-        {numberCell('quantity', { step: 0.01 })}
-        {numberCell('unit_price', { step: 0.01 })}
+        {numberCell('quantity', amountLimits, amountRefusal)}
+        {numberCell('unit_price', amountLimits, amountRefusal)}
         <span
           data-slot="line-amount"
           className="whitespace-nowrap text-right text-sm tabular-nums text-muted-foreground"
         >
           {formatCurrency(line.quantity * line.unit_price, currency)}
         </span>
-        {numberCell('discount_percent', { max: 100, step: 0.5 })}
-        {numberCell('tax_rate', { max: 100, step: 0.5 })}
+        {numberCell('discount_percent', percentLimits)}
+        {numberCell('tax_rate', percentLimits)}
         <span data-slot="line-total" className="whitespace-nowrap text-right text-sm font-medium tabular-nums">
           {formatCurrency(lineGrossAmount(line), currency)}
         </span>
@@ -182,8 +195,8 @@ const LineRow = memo(function LineRow({ line, currency, onChange: changeLineOf, 
           <Trash2Icon />
         </Button>
       </div>
-      {shownMessages.map((field) => (
-        <ValidationMessage key={field} className="pt-1" message={`${numberLabels[field]}: ${messages[field]}`} />
+      {shownMessages.map((message) => (
+        <ValidationMessage key={message} className="pt-1" message={message} />
       ))}
     </div>
   );
@@ -208,9 +221,7 @@ function LineItemsFigures({ items, docDiscountPercent, onDocDiscountChange, curr
               Discount
               <DecimalInput
                 aria-label="Discount %"
-                min={0}
-                max={100}
-                step={0.5}
+                limits={percentLimits}
                 value={docDiscountPercent}
                 onValueChange={onDocDiscountChange}
                 onValidationMessage={setDiscountMessage}

@@ -72,7 +72,7 @@ function ProductPickerItem({ option, priceCurrency, chosen, onSelect }: ProductP
       onSelect={() => onSelect(option)}
     >
       <span className="truncate">{option.name}</span>
-      <span className="text-xs text-muted-foreground">
+      <span className="whitespace-nowrap text-xs text-muted-foreground">
         {formatCurrency(option.unit_price, priceCurrency)}
         {option.unit && ` / ${option.unit}`}
       </span>

@@ -10,7 +10,7 @@ export interface FigureRowProps {
   className?: string;
 }
 
-/** One figure of a document's box: the label on the left, the amount on the right. */
+/** One figure of a document's box: the label on the left, the amount on the right on one line. */
 export function FigureRow({ label, children, className }: FigureRowProps) {
   return (
     <div
@@ -18,7 +18,7 @@ export function FigureRow({ label, children, className }: FigureRowProps) {
       className={mergeClassNames('flex items-center justify-between gap-4 px-3 py-1.5', className)}
     >
       <span>{label}</span>
-      <span className="tabular-nums">{children}</span>
+      <span className="whitespace-nowrap tabular-nums">{children}</span>
     </div>
   );
 }

@@ -1,5 +1,5 @@
 import { Document, Page, Text, View } from './pdf-primitives';
-import type { ReactNode } from 'react';
+import { Fragment, type ReactNode } from 'react';
 import { deduction, type DocumentContent } from './document-content';
 import type { DocumentLabels } from './document-labels';
 import { documentAccentColor, documentPageSize } from './document-settings';
@@ -134,16 +134,28 @@ function PdfStatusBar({ pill, styles, children }: { pill: StatusPill; styles: Sh
   );
 }
 
+// How much of its text a heading asks to have below it on its page: three lines of the body. The
+// layout moves a text of two or three lines whole, and leaves at least two lines of a longer one.
+const headingPresence = (styles: SharedPdfStyles) =>
+  3 * Number(styles.extraBody.fontSize) * Number(styles.extraBody.lineHeight);
+
+/**
+ * The notes and the terms, each a heading over its text. A heading with too little room under it
+ * for the first lines of its text moves to the next page with them. Heading and text stand side by
+ * side on the page, not in a box of their own: the layout never moves the first thing in a box.
+ */
 function PdfNotesAndTerms({ content, styles }: BlockProps) {
   const blocks = [
     { title: 'Notes', body: content.notes },
     { title: 'Terms & Conditions', body: content.terms },
   ].filter((block) => block.body);
   return blocks.map((block) => (
-    <View key={block.title}>
-      <Text style={styles.extraTitle}>{block.title}</Text>
+    <Fragment key={block.title}>
+      <Text style={styles.extraTitle} minPresenceAhead={headingPresence(styles)}>
+        {block.title}
+      </Text>
       <Text style={styles.extraBody}>{block.body}</Text>
-    </View>
+    </Fragment>
   ));
 }
 

@@ -18,6 +18,8 @@ interface TextProps {
   render?: (page: { pageNumber: number; totalPages: number }) => string;
   /** A figure: too long for its box, it goes on to further lines between its groups of digits. */
   figure?: boolean;
+  /** Points of what follows that must stand on the same page, or this text moves to the next. */
+  minPresenceAhead?: number;
 }
 
 // Handed to the layout as a word's hyphenation: the parts break without a hyphen.

@@ -1,6 +1,7 @@
-import { describe, expect, test, vi } from 'vitest';
+import { afterEach, describe, expect, test, vi } from 'vitest';
+import { setNumberSeparators } from '@/data/money';
 import { businessProfile, invoicePdfData, storedLine } from '@/test/document-fixtures';
-import { pdfFile, pdfInfo, pdfWords, type PdfWord } from '@/test/poppler';
+import { pdfFile, pdfInfo, pdfLines, pdfWords, type PdfWord } from '@/test/poppler';
 import { invoiceContent } from './document-content';
 import { InvoicePdfDocument } from './invoice-pdf-document';
 import { renderPdfBytes } from './render-pdf';
@@ -80,5 +81,39 @@ describe('figures too wide for their cells', () => {
       `Total Due${money(figures.total)}`,
     ];
     expect(read(totals)).toBe(unspaced(rows.join('')));
+  });
+});
+
+describe('amounts of up to a thousand million, grouped with blanks', () => {
+  afterEach(() => setNumberSeparators({ thousandSeparator: ',', decimalSeparator: '.' }));
+
+  // Each blank is a place where a text may break; an amount keeps to one line beside its label.
+  test.each(['A4', 'LETTER'] as const)('print each on one line on %s', async (pageSize) => {
+    setNumberSeparators({ thousandSeparator: ' ', decimalSeparator: ',' });
+    const big = {
+      invoice: invoicePdfData({ discount_percent: 12.5 }),
+      items: [storedLine({ item_description: 'Plant', quantity: 1, unit_price: 999999999.99, tax_rate: 15 })],
+      business: businessProfile(),
+      pageSize,
+    };
+    const file = pdfFile(await renderPdfBytes(<InvoicePdfDocument {...big} />));
+    const {
+      lines: [line],
+      totals,
+      money,
+      discountLabel,
+      vatLabel,
+    } = invoiceContent(big);
+    const expected = [
+      `${line.description}${line.quantity}${line.rate}${line.tax}${line.discount}${line.amount}`,
+      `Subtotal${money(totals.subtotal)}`,
+      `${discountLabel}–${money(totals.docDiscount)}`,
+      `Taxable Amount${money(totals.taxableAmount)}`,
+      `${vatLabel}${money(totals.taxTotal)}`,
+      `Total Due${money(totals.total)}`,
+    ].map(unspaced);
+    const printed = pdfLines(file);
+    expect(expected.filter((text) => !printed.includes(text))).toEqual([]);
+    expect(money(totals.total)).toBe('R 1 006 249 999,99');
   });
 });

@@ -70,4 +70,33 @@ describe('quote PDF', () => {
       expect(pdfLines(file, page).at(-1)).toBe(`BrellinToolsQUO-0003Page${page}of${pages}`);
     }
   });
+
+  // Quotes of a few lines more or less, with no notes, a line of notes or three, bring the headings
+  // of the notes and terms to the foot of page 1 in some of them.
+  test('a heading of the notes or terms never ends a page: it moves to the next with its text', async () => {
+    const terms =
+      'Payment is due within 30 days of the quote date. Work starts once the deposit is paid. ' +
+      'Call-outs after hours are charged at double the normal rate. Prices hold until the date above.';
+    const headings = ['NOTES', 'TERMS&CONDITIONS'];
+    const endings: { lineCount: number; notes: string; end: string | undefined }[] = [];
+    let moved = 0;
+    for (let lineCount = 3; lineCount <= 10; lineCount += 1) {
+      for (const notes of ['', 'Thank you for your business.', 'Line one\nLine two\nLine three']) {
+        const items = Array.from({ length: lineCount }, (_, index) =>
+          storedLine({ item_description: `Item ${index}` }),
+        );
+        const file = await savedQuote({
+          items,
+          quote: quotePdfData({ notes }),
+          business: businessProfile({ terms_and_conditions: terms }),
+        });
+        // Each page's lines above its footer, the page row.
+        const pages = Array.from({ length: pdfInfo(file).pages }, (_, index) => pdfLines(file, index + 1).slice(0, -1));
+        endings.push(...pages.map((lines) => ({ lineCount, notes, end: lines.at(-1) })));
+        moved += pages.slice(1).filter((lines) => headings.includes(lines[0])).length;
+      }
+    }
+    expect(endings.filter(({ end }) => headings.includes(end ?? ''))).toEqual([]);
+    expect(moved).toBeGreaterThan(0);
+  });
 });

@@ -99,12 +99,15 @@ function PreviewCustomerAndDates({ content, customerLabel }: { content: Document
   );
 }
 
-/** A figure that may go on to further lines between its groups of digits, where the PDF breaks it too. */
+/**
+ * A figure that goes on to further lines only between its groups of digits, where the PDF breaks
+ * it too, and only when it is too long for its box: never at a blank, as a blank separator is.
+ */
 function PreviewFigure({ text }: { text: string }) {
   return figureParts(text).map((part, index) => (
     <Fragment key={index}>
       {index > 0 && <wbr />}
-      {part}
+      <span style={{ whiteSpace: 'nowrap' }}>{part}</span>
     </Fragment>
   ));
 }
@@ -198,10 +201,14 @@ function PreviewTotalsEnd({ label, value }: { label: string; value: string }) {
   );
 }
 
+// 230 wide, and wider where a row needs it to keep its amount on one line (the sheet's font is wider
+// than the PDF's); as wide as the sheet at most, where a figure far too long then breaks.
+const totalsBox: CSSProperties = { width: 'max-content', minWidth: 230, maxWidth: '100%' };
+
 function PreviewTotalsBox({ children }: { children: ReactNode }) {
   return (
     <div style={{ display: 'flex', justifyContent: 'flex-end', marginTop: 14, marginBottom: 28 }}>
-      <div style={{ width: 230 }}>{children}</div>
+      <div style={totalsBox}>{children}</div>
     </div>
   );
 }

@@ -191,18 +191,21 @@ describe('invoice preview page', () => {
     {
       what: 'the panel',
       failure: 'no display',
+      reason: 'no display',
       answer: () => Promise.reject('no display'),
       rendering: () => Promise.resolve(pdfBytes),
     },
     {
       what: 'the rendering',
       failure: layoutFailure,
+      reason: 'layout failed',
       answer: panelAnswers,
       rendering: () => Promise.reject(layoutFailure),
     },
     {
       what: 'the write',
       failure: 'forbidden path: /etc/invoice.pdf',
+      reason: 'forbidden path: /etc/invoice.pdf',
       answer: (command: string) =>
         command === 'plugin:dialog|save'
           ? Promise.resolve('/etc/invoice.pdf')
@@ -210,14 +213,14 @@ describe('invoice preview page', () => {
       rendering: () => Promise.resolve(pdfBytes),
     },
   ])(
-    'a failure of $what is logged and told as "Failed to generate PDF"; the page stays usable',
-    async ({ failure, answer, rendering }) => {
+    'a failure of $what is logged and told as "Failed to generate PDF" with its reason; the page stays usable',
+    async ({ failure, reason, answer, rendering }) => {
       const spies = spyOnOutcome();
       rendered.renderPdfBytes.mockImplementation(rendering);
       shell = answer;
       await openPreview(ids.worked);
       fireEvent.click(await screen.findByRole('button', { name: 'Download PDF' }));
-      await waitFor(() => expect(spies.error).toHaveBeenCalledWith('Failed to generate PDF'));
+      await waitFor(() => expect(spies.error).toHaveBeenCalledWith('Failed to generate PDF', { description: reason }));
       expect(spies.console).toHaveBeenCalledWith('PDF generation failed:', failure);
       expect(spies.success).not.toHaveBeenCalled();
       await waitFor(() => expect(downloadButton().disabled).toBe(false));

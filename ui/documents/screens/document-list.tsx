@@ -3,7 +3,7 @@ import type { ReactNode } from 'react';
 import { useNavigate } from 'react-router';
 import { Badge, type BadgeVariant } from '@/components/badge';
 import { Button } from '@/components/button';
-import { ListRow } from '@/components/list-row';
+import { ListRow, ListTextCell } from '@/components/list-row';
 import type { ListTableColumn } from '@/components/list-table';
 import { capitalised } from '@/data/capitalised';
 import type { PagedResult } from '@/data/list-query';
@@ -91,7 +91,7 @@ export function DocumentListRow({ slot, row, dueDate, badge, onOpen, children }:
   return (
     <ListRow data-slot={slot} className="hover:bg-muted/60" onOpen={onOpen}>
       <td className="whitespace-nowrap px-3 py-2 font-mono font-semibold">{row.number}</td>
-      <td className="px-3 py-2">{row.display_name}</td>
+      <ListTextCell className="px-3 py-2" text={row.display_name} />
       <td className="whitespace-nowrap px-3 py-2 text-muted-foreground">{row.issue_date}</td>
       <td className="whitespace-nowrap px-3 py-2 text-muted-foreground">{dueDate}</td>
       <td className="px-3 py-2">

@@ -1,5 +1,5 @@
-import { afterAll, afterEach, beforeAll, describe, expect, test, vi } from 'vitest';
-import { addDays, dueDateAfterTerms, toIsoDate } from './dates';
+import { afterAll, beforeAll, describe, expect, test } from 'vitest';
+import { addDays, dueDateAfterTerms, longestPaymentTerms, toIsoDate } from './dates';
 
 // Node reads TZ again whenever it is assigned, so local-time arithmetic follows the zone set here.
 const zoneBefore = process.env.TZ;
@@ -57,22 +57,41 @@ describe('addDays', () => {
 });
 
 describe('dueDateAfterTerms', () => {
-  afterEach(() => vi.restoreAllMocks());
+  test.each([
+    { terms: 0, due: '2026-03-05' },
+    { terms: 14, due: '2026-03-19' },
+    { terms: 3650, due: '2036-03-02' },
+    // Beyond the ten years the profile form once allowed, and a due date before the issue.
+    { terms: 3651, due: '2036-03-03' },
+    { terms: 2_900_000, due: '9966-02-08' },
+    { terms: -1, due: '2026-03-04' },
+    // Whole days: a fraction is cut off.
+    { terms: 1.5, due: '2026-03-06' },
+    { terms: 14.99, due: '2026-03-19' },
+    { terms: -1.5, due: '2026-03-04' },
+  ])('terms of $terms days are used: due $due', ({ terms, due }) => {
+    expect(dueDateAfterTerms(justAfterLocalMidnight, terms)).toEqual({ date: due, byTerms: true });
+  });
 
   test.each([
-    { terms: 0, due: '2026-03-05', warns: false },
-    { terms: 14, due: '2026-03-19', warns: false },
-    { terms: 3650, due: '2036-03-02', warns: false },
-    // Beyond what the profile form accepts: no date at all, a year of six digits, a due date before the issue.
-    { terms: 100_000_000, due: '2026-04-04', warns: true },
-    { terms: 3_000_000, due: '2026-04-04', warns: true },
-    { terms: 3651, due: '2026-04-04', warns: true },
-    { terms: -1, due: '2026-04-04', warns: true },
-    { terms: 1.5, due: '2026-04-04', warns: true },
-    { terms: Number.NaN, due: '2026-04-04', warns: true },
-  ])('terms of $terms days: due $due', ({ terms, due, warns }) => {
-    const warning = vi.spyOn(console, 'warn').mockImplementation(() => {});
-    expect(dueDateAfterTerms(justAfterLocalMidnight, terms)).toBe(due);
-    expect(warning).toHaveBeenCalledTimes(warns ? 1 : 0);
+    // A year of five or six digits, before year 1, no date at all.
+    { what: 'a year past 9999', terms: 3_000_000 },
+    { what: 'a year before 1', terms: -740_000 },
+    { what: 'beyond any date', terms: 100_000_000 },
+    { what: 'no number', terms: Number.NaN },
+    { what: 'no end', terms: Number.POSITIVE_INFINITY },
+  ])('terms giving $what fall back to the usual 30 days', ({ terms }) => {
+    expect(dueDateAfterTerms(justAfterLocalMidnight, terms)).toEqual({ date: '2026-04-04', byTerms: false });
   });
+});
+
+describe('longestPaymentTerms', () => {
+  test.each([justAfterLocalMidnight, new Date('2026-03-05T12:00:00.000Z'), new Date('9999-12-30T21:59:00.000Z')])(
+    'from %s, is the last day that gives a date: the next gives none',
+    (moment) => {
+      const longest = longestPaymentTerms(moment);
+      expect(dueDateAfterTerms(moment, longest)).toEqual({ date: '9999-12-31', byTerms: true });
+      expect(dueDateAfterTerms(moment, longest + 1).byTerms).toBe(false);
+    },
+  );
 });
