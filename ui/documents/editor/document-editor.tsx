@@ -80,7 +80,7 @@ export function DocumentEditor<Header extends DocumentFormFields>(props: Documen
           currency={currency}
         />
       </div>
-      <div className="flex items-end justify-between gap-6 rounded-b-md border-t bg-card px-6 py-4">
+      <div className="flex items-end justify-between gap-6 border-t bg-card px-6 py-4">
         <NotesFields
           form={form}
           idPrefix={props.idPrefix}
@@ -159,15 +159,13 @@ export function DocumentUnavailable({ record, notFoundText, noun }: DocumentUnav
   );
 }
 
-// The editor fills the content area's height, at most 72rem wide and centred. The bands round
-// their own outer corners: with a frame that clipped them, every key typed redrew all the lines in
-// view.
-const frameClassName = 'mx-auto flex h-full w-full max-w-6xl flex-col rounded-md border';
+// The editor fills the content area's height, at most 72rem wide and centred.
+const frameClassName = 'mx-auto flex h-full w-full max-w-6xl flex-col overflow-hidden rounded-md border';
 
 function DocumentEditorTopBar({ caption, children }: { caption: string; children?: ReactNode }) {
   const navigate = useNavigate();
   return (
-    <div className="flex items-center justify-between gap-4 rounded-t-md border-b bg-card px-4 py-2">
+    <div className="flex items-center justify-between gap-4 border-b bg-card px-4 py-2">
       <Button type="button" variant="ghost" size="sm" className="text-muted-foreground" onClick={() => navigate(-1)}>
         <ArrowLeftIcon />
         Back

@@ -46,6 +46,11 @@ const numberLabels: Record<NumericLineField, string> = {
 
 type LineChange = (line: EditableLineItem) => EditableLineItem;
 
+// A line's fields take their size from the grid, never from their text: so a key typed lays out its
+// own field alone, not every line of the document, which at a few hundred lines fell behind the
+// keys and let a click that followed overtake the last of them.
+const lineFieldClassName = 'h-8 [contain:size_layout]';
+
 /**
  * The lines of a document and its figures. The parent owns the lines; every change comes back as a
  * new list in which the other lines are the same objects, so only the changed line draws again.
@@ -149,7 +154,7 @@ const LineRow = memo(function LineRow({ line, currency, onChange: changeLineOf, 
       value={line[field]}
       onValueChange={(value) => onChange((current) => ({ ...current, [field]: value }))}
       onValidationMessage={(message) => setMessages((current) => ({ ...current, [field]: message }))}
-      className="h-8 px-2 text-right"
+      className={mergeClassNames(lineFieldClassName, 'px-2 text-right')}
     />
   );
   const shownMessages = namedMessages(messages);
@@ -169,7 +174,7 @@ const LineRow = memo(function LineRow({ line, currency, onChange: changeLineOf, 
             const text = event.target.value;
             onChange((current) => ({ ...current, item_description: text }));
           }}
-          className="h-8"
+          className={lineFieldClassName}
         />
         {numberCell('quantity', amountLimits, amountRefusal)}
         {numberCell('unit_price', amountLimits, amountRefusal)}
