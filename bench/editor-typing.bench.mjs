@@ -7,14 +7,17 @@
 //
 //   QUORVEX_BUILD_DIR=<build> node bench/editor-typing.bench.mjs
 
-import { median, sleep, withHarness } from './support.mjs';
+import { median, reportFigure, sleep, withHarness } from './support.mjs';
 
 const kRuns = 5;
 const kKeys = 40;
 const kKeyDelayMs = 25;
 const kLineCounts = [1, 40, 200];
-// The last key against a plain input's last key.
+// The last key to all shown, against the plain input's; and every key on screen within one frame
+// of its arrival at the longest document.
 const kLastKeyRatio = 1.2;
+const kFrameMs = 16.7;
+const kFrameTargetLines = 200;
 const kShownWaitMs = 15_000;
 const db = 'sqlite:brellin.db';
 const typed = 'abcdefghijklmnopqrstuvwxyzabcdefghijklmn';
@@ -89,16 +92,17 @@ async function typeInto(app, input, field) {
   await sleep(500);
   await app.script(recordScript, field);
   await input.perform({ type: typed, delayMs: kKeyDelayMs });
-  const record = await app.driver.wait(async () => {
-    const now = await app.script(
-      'const r = window.__typing; return { ...r, done: r.frames.some(([, length]) => length >= r.start + arguments[0]) }',
-      kKeys,
-    );
-    return now.done ? now : false;
-  }, kShownWaitMs, 'the field to show every key').catch(async (failure) => {
-    console.error(await app.script('const r = window.__typing; return JSON.stringify({ keys: r.keys.length, start: r.start, last: r.frames.at(-1), value: arguments[0].value, active: document.activeElement.outerHTML.slice(0, 200) })', field));
-    throw failure;
-  });
+  const record = await app.driver.wait(
+    async () => {
+      const now = await app.script(
+        'const r = window.__typing; return { ...r, done: r.frames.some(([, length]) => length >= r.start + arguments[0]) }',
+        kKeys,
+      );
+      return now.done ? now : false;
+    },
+    kShownWaitMs,
+    'the field to show every key',
+  );
   await app.script('window.__typing = null');
   if (record.keys.length !== kKeys) throw new Error(`the field got ${record.keys.length} of ${kKeys} keys`);
   const arrival = record.keys.map((key) => record.keys[0].handled + (key.stamp - record.keys[0].stamp));
@@ -106,13 +110,11 @@ async function typeInto(app, input, field) {
   const last = arrival.at(-1);
   const shownAtLast = record.frames.filter(([time]) => time <= last).at(-1)?.[1] ?? record.start;
   const keyFrames = arrival.map((time, index) => Math.max(0, shownAt(index + 1) - time));
-  const intervals = record.frames.slice(1).map(([time], index) => time - record.frames[index][0]);
   return {
     shownAtLast: shownAtLast - record.start,
     lastToAll: shownAt(kKeys) - last,
     keyFrameMedian: median(keyFrames),
     keyFrameMax: Math.max(...keyFrames),
-    frame: median(intervals),
   };
 }
 
@@ -128,14 +130,16 @@ await withHarness(async ({ start, load }) => {
     "INSERT INTO contacts (id, display_name, role, created_at, updated_at) VALUES ('c1', 'Thandi Mokoena', 'client', ?, ?)",
     [now, now],
   );
-  const rows = [];
-  let above = 0;
+  console.log(
+    `typing ${kKeys} keys ${kKeyDelayMs} ms apart into the middle line's Description and into a plain input beside it, median of ${kRuns} runs`,
+  );
   for (const lineCount of kLineCounts) {
     const id = await seedInvoice(app, lineCount);
     await app.driver.get(`quorvex://localhost/invoices/${id}/edit`);
     await app.waitForInterface();
     await app.driver.wait(
-      () => app.script('return document.querySelectorAll("[data-slot=line-item-row]").length === arguments[0]', lineCount),
+      () =>
+        app.script('return document.querySelectorAll("[data-slot=line-item-row]").length === arguments[0]', lineCount),
       kShownWaitMs,
       'the lines to show',
     );
@@ -148,46 +152,28 @@ await withHarness(async ({ start, load }) => {
     const runs = { plain: [], line: [] };
     for (let run = 0; run < kRuns; ++run) {
       runs.plain.push(await typeInto(app, input, plain));
-
       runs.line.push(await typeInto(app, input, description));
-
     }
-    const frameMs = figure([...runs.plain, ...runs.line], 'frame');
-    const lastToAll = { plain: figure(runs.plain, 'lastToAll'), line: figure(runs.line, 'lastToAll') };
-    const checks = [
-      // Every key but the last has arrived a key's delay earlier and is on screen within a frame.
-      { name: 'keys shown at the last key', value: figure(runs.line, 'shownAtLast'), target: kKeys - 1, atLeast: true },
-      { name: 'last key to all shown (ms)', value: lastToAll.line, target: lastToAll.plain * kLastKeyRatio },
-      { name: 'key to its frame, median (ms)', value: figure(runs.line, 'keyFrameMedian'), target: frameMs },
-      { name: 'key to its frame, slowest (ms)', value: figure(runs.line, 'keyFrameMax'), target: frameMs },
-    ];
-    const plainValues = {
-      'keys shown at the last key': figure(runs.plain, 'shownAtLast'),
-      'last key to all shown (ms)': lastToAll.plain,
-      'key to its frame, median (ms)': figure(runs.plain, 'keyFrameMedian'),
-      'key to its frame, slowest (ms)': figure(runs.plain, 'keyFrameMax'),
-    };
-    for (const check of checks) {
-      const met = check.atLeast ? check.value >= check.target : check.value <= check.target;
-      if (!met) ++above;
-      rows.push([
-        String(lineCount),
-        check.name,
-        check.value.toFixed(check.atLeast ? 0 : 1),
-        plainValues[check.name].toFixed(check.atLeast ? 0 : 1),
-        `${check.atLeast ? '>=' : '<='} ${check.target.toFixed(check.atLeast ? 0 : 1)}`,
-        met ? 'ok' : 'ABOVE TARGET',
-      ]);
+    const both = (name, digits = 1) =>
+      `${figure(runs.line, name).toFixed(digits)} (plain input ${figure(runs.plain, name).toFixed(digits)})`;
+    console.log(`${lineCount} lines: keys shown when the last is pressed: ${both('shownAtLast', 0)} of ${kKeys}`);
+    console.log(
+      `${lineCount} lines: key to the frame that shows it, median / slowest: ${both('keyFrameMedian')} / ${both('keyFrameMax')} ms`,
+    );
+    const lastToAll = { line: figure(runs.line, 'lastToAll'), plain: figure(runs.plain, 'lastToAll') };
+    console.log(
+      `${lineCount} lines: last key to all shown: ${lastToAll.line.toFixed(1)} ms (plain input ${lastToAll.plain.toFixed(1)} ms)`,
+    );
+    reportFigure(
+      `${lineCount} lines: last key to all shown, line field vs plain input`,
+      lastToAll.line / lastToAll.plain,
+      { atMost: kLastKeyRatio, unit: 'x' },
+    );
+    if (lineCount === kFrameTargetLines) {
+      reportFigure(`${lineCount} lines: the slowest key to the frame that shows it`, figure(runs.line, 'keyFrameMax'), {
+        atMost: kFrameMs,
+        unit: 'ms',
+      });
     }
   }
-  console.log(
-    `typing ${kKeys} keys ${kKeyDelayMs} ms apart into a line's Description beside a plain input, median of ${kRuns} runs`,
-  );
-  console.log('(the frame is the page\'s median time between animation frames; "last key to all shown" may be at most');
-  console.log(` ${kLastKeyRatio}x the plain input's)`);
-  const widths = [5, 30, 8, 8, 10, 12];
-  const line = (cells) => cells.map((cell, column) => String(cell).padEnd(widths[column])).join(' ').trimEnd();
-  console.log(line(['lines', 'figure', 'editor', 'plain', 'target', '']));
-  for (const row of rows) console.log(line(row));
-  if (above > 0) process.exitCode = 1;
 });

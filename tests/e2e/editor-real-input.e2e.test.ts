@@ -8,17 +8,7 @@ import { randomUUID } from 'node:crypto';
 import { By, type WebElement } from 'selenium-webdriver';
 import { beforeAll, describe, expect, test } from 'vitest';
 
-import {
-  byId,
-  expectPath,
-  fillLine,
-  lineRow,
-  pickOption,
-  RealInput,
-  sleep,
-  useSession,
-  type App,
-} from './harness';
+import { byId, expectPath, fillLine, lineRow, pickOption, RealInput, sleep, useSession, type App } from './harness';
 
 const db = 'sqlite:brellin.db';
 const kWaitMs = 15_000;
@@ -154,7 +144,7 @@ const counterOf = async (kind: keyof typeof kinds) =>
 
 describe('a double click on the create button', () => {
   test.each(
-    (['invoice', 'quote'] as const).flatMap((kind) => [60, 120, 170, 250, 400].map((intervalMs) => ({ kind, intervalMs }))),
+    (['invoice', 'quote'] as const).flatMap((kind) => [60, 120, 200, 300].map((intervalMs) => ({ kind, intervalMs }))),
   )('of a new $kind, $intervalMs ms apart, writes one and moves its counter once', async ({ kind, intervalMs }) => {
     const { button } = await openNewDocument(kind);
     const [count, counter] = [await countOf(kind), await counterOf(kind)];

@@ -100,7 +100,9 @@ export class RealInput {
       else {
         const { x, y } = await this.pointOf(step.click);
         const { count = 1, intervalMs = 0 } = step;
-        args.push('mousemove', '--sync', String(x), String(y));
+        // No --sync: it waits for the pointer to move, forever when it already is there. The X server
+        // takes the move before the click that follows it on the same connection.
+        args.push('mousemove', String(x), String(y));
         args.push('click', '--repeat', String(count), '--delay', String(intervalMs), '1');
       }
     }
