@@ -131,6 +131,27 @@ describe('with the decimal comma of the settings', () => {
     await expectTexts(app, '[data-slot=line-amount]', ['R 1 076,40']);
   });
 
+  test('where "." groups thousands, "1.234" is refused rather than read as one and a bit', async () => {
+    await execute("UPDATE app_settings SET thousand_separator = '.'");
+    try {
+      await app.driver.get('quorvex://localhost/quotes/new');
+      await app.waitForInterface();
+      await app.driver.wait(async () => ((await app.value(await byId(app, 'quote-number'))) ?? '') !== '', kWaitMs);
+      const before = await app.select('SELECT COUNT(*) AS n FROM quotes');
+      await fillLine(app, 0, { 'Unit Price': '1.234' });
+      await app.click(await app.byRole('button', 'Create Quote'));
+      await expectTexts(app, '[data-slot=line-item-row] [data-slot=validation-message]', [
+        'Unit Price: Enter a number',
+      ]);
+      expect(await app.select('SELECT COUNT(*) AS n FROM quotes')).toEqual(before);
+      await fillLine(app, 0, { 'Unit Price': '1234,5' });
+      await expectTexts(app, '[data-slot=line-item-row] [data-slot=validation-message]', []);
+      await expectTexts(app, '[data-slot=line-amount]', ['R 1.234,50']);
+    } finally {
+      await execute("UPDATE app_settings SET thousand_separator = ' '");
+    }
+  });
+
   test('the product editor takes it for its prices and shows the stored ones with it', async () => {
     await app.driver.get('quorvex://localhost/products/new');
     await app.waitForInterface();
