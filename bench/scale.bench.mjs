@@ -2,14 +2,23 @@
 // (three lines each, a payment for each paid or partly paid invoice, a twentieth as many quotes).
 // At each size, every screen in the real program, from the user's action to the frame that draws
 // it (median of five, a fresh page each time), against the statements that its data functions send
-// run on the bare SQLite API over the same file; the CSV export of all invoices against the bare
-// API reading the same rows and writing the file's bytes. Then the time a load takes to make the
+// run on the bare SQLite API over the same file; the CSV export of all invoices against its one
+// statement on the bare API writing the same bytes to a file. Then the time a load takes to make the
 // screens' indexes on a file that lacks them, as the first start after an update meets it.
 //
 //   QUORVEX_BUILD_DIR=<build> node bench/scale.bench.mjs [invoice counts...]
 
 import { spawnSync } from 'node:child_process';
-import { copyFileSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
+import {
+  copyFileSync,
+  existsSync,
+  mkdirSync,
+  mkdtempSync,
+  readFileSync,
+  rmSync,
+  statSync,
+  writeFileSync,
+} from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 
@@ -60,10 +69,13 @@ async function recordReads(load, buildDir, configHome, reads) {
   await bridge.call('plugin:sql|load', { db: 'sqlite:brellin.db' });
   let sent = [];
   setInvokeTransport((command, args) => {
-    if (command === 'plugin:sql|select') sent.push({ sql: args.query, values: args.values ?? [] });
+    if (command === 'plugin:sql|select' || command === 'plugin:sql|open_cursor') {
+      sent.push({ sql: args.query, values: args.values ?? [] });
+    }
     if (command.startsWith('plugin:sql|')) return bridge.call(command, args);
     // The export's save panel and file writes: a path, and nothing written.
-    return Promise.resolve(command === 'plugin:dialog|save' ? '/dev/null' : null);
+    const answers = { 'plugin:dialog|save': '/dev/null', 'plugin:fs|stage_file': 1 };
+    return Promise.resolve(answers[command] ?? null);
   });
   const recorded = {};
   try {
@@ -78,15 +90,57 @@ async function recordReads(load, buildDir, configHome, reads) {
   return recorded;
 }
 
-/** The median of `runs` runs of the statements on the bare API; with `bytes`, each also writes them. */
-function bare(buildDir, file, statements, runs, bytes) {
+// The export's lines on the bare side: the file's columns in order, each the statement's column
+// that it shows and whether it is an amount. The bare file must come out as the program's.
+const csvLayout = {
+  header: [
+    'Invoice Number',
+    'Customer',
+    'Issue Date',
+    'Due Date',
+    'Status',
+    'Subtotal Excl VAT',
+    'VAT Amount',
+    'Doc Discount %',
+    'Total Incl VAT',
+    'Amount Paid',
+    'Outstanding',
+    'PO Number',
+    'Reference',
+  ],
+  fields: [
+    ...['number', 'display_name', 'issue_date', 'due_date', 'status'].map((column) => ({ column, amount: false })),
+    ...['subtotal_excl_vat', 'vat_amount', 'doc_discount_percent', 'total', 'amount_paid', 'outstanding'].map(
+      (column) => ({ column, amount: true }),
+    ),
+    ...['po_number', 'reference'].map((column) => ({ column, amount: false })),
+  ],
+};
+
+/**
+ * The median of `runs` runs of the statements on the bare API. With `exported`, the program's
+ * export file, the one statement is the export: each run writes its rows as the CSV file, which
+ * must hold the same bytes.
+ */
+function bare(buildDir, file, statements, runs, exported) {
   const helper = path.join(buildDir, 'bench', 'bare-sql');
-  const output = bytes && path.join(mkdtempSync(path.join(tmpdir(), 'quorvex-bench-csv-')), 'bare.csv');
-  const args = [file, String(runs), ...(bytes ? [bytes, output] : [])];
-  const run = spawnSync(helper, args, { input: JSON.stringify(statements), encoding: 'utf8', maxBuffer: 1 << 20 });
-  if (output) rmSync(path.dirname(output), { recursive: true, force: true });
-  if (run.status !== 0) throw new Error(`${helper}: ${run.stderr || run.error}`);
-  return median(JSON.parse(run.stdout).runs_ms);
+  const folder = exported && mkdtempSync(path.join(tmpdir(), 'quorvex-bench-csv-'));
+  try {
+    const csv = folder ? [path.join(folder, 'layout.json'), path.join(folder, 'bare.csv')] : [];
+    if (folder) writeFileSync(csv[0], JSON.stringify(csvLayout));
+    const run = spawnSync(helper, [file, String(runs), ...csv], {
+      input: JSON.stringify(statements),
+      encoding: 'utf8',
+      maxBuffer: 1 << 20,
+    });
+    if (run.status !== 0) throw new Error(`${helper}: ${run.stderr || run.error}`);
+    if (folder && !readFileSync(csv[1]).equals(readFileSync(exported))) {
+      throw new Error("the bare export's bytes are not the program's");
+    }
+    return median(JSON.parse(run.stdout).runs_ms);
+  } finally {
+    if (folder) rmSync(folder, { recursive: true, force: true });
+  }
 }
 
 /** Clicks "Export CSV" until the button reads so again; the file's bytes and the time, or why it failed. */

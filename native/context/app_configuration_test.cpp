@@ -58,7 +58,7 @@ TEST(ApplicationContextTest, HoldsTheBuiltInSettings) {
   EXPECT_EQ(context.packageInfo.name, "Quorvex");
   EXPECT_EQ(context.packageInfo.version.toString(), "1.0.0");
   EXPECT_EQ(context.assets.globalHashes.size(), 1u);  // the table passes through unchanged
-  EXPECT_EQ(context.authority.allowedCommandCount(), 101u);
+  EXPECT_EQ(context.authority.allowedCommandCount(), 108u);
   EXPECT_EQ(context.authority.manifests().size(), 14u);
 
   ASSERT_EQ(context.config.windows.size(), 1u);

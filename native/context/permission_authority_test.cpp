@@ -41,6 +41,8 @@ INSTANTIATE_TEST_SUITE_P(
                     AccessCase{"plugin:sql|load", "main", "main", true, true},
                     AccessCase{"plugin:sql|execute", "main", "main", true, true},
                     AccessCase{"plugin:fs|write_file", "main", "main", true, true},
+                    AccessCase{"plugin:sql|open_cursor", "main", "main", true, true},
+                    AccessCase{"plugin:fs|stage_file", "main", "main", true, true},
                     AccessCase{"plugin:dialog|save", "main", "main", true, true},
                     AccessCase{"plugin:opener|open_url", "main", "main", true, true},
                     AccessCase{"plugin:window|internal_toggle_maximize", "main", "main", true, true},
@@ -51,6 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
                     AccessCase{"plugin:sql|select", "main2", "main2", true, false},
                     AccessCase{"plugin:sql|select", "", "", true, false},
                     AccessCase{"plugin:sql|select", "main", "main", false, false},
+                    AccessCase{"plugin:sql|fetch_rows", "other", "other", true, false},
+                    AccessCase{"plugin:fs|commit_staged", "main", "main", false, false},
                     // Commands the table does not grant, and ones no set knows.
                     AccessCase{"plugin:sql|close", "main", "main", true, false},
                     AccessCase{"plugin:dialog|open", "main", "main", true, false},
@@ -82,7 +86,7 @@ TEST(PermissionTableTest, GrantsExactlyTheListedCommands) {
         "supports_multiple_windows", "version"}},
       {"dialog", {"save"}},
       {"event", {"emit", "emit_to", "listen", "unlisten"}},
-      {"fs", {"open", "write", "write_file"}},
+      {"fs", {"append_staged", "commit_staged", "discard_staged", "open", "stage_file", "write", "write_file"}},
       {"image", {"from_bytes", "from_path", "new", "rgba", "size"}},
       {"menu",
        {"append",
@@ -110,7 +114,7 @@ TEST(PermissionTableTest, GrantsExactlyTheListedCommands) {
       {"opener", {"open_url", "reveal_item_in_dir"}},
       {"path", {"basename", "dirname", "extname", "is_absolute", "join", "normalize", "resolve", "resolve_directory"}},
       {"resources", {"close"}},
-      {"sql", {"execute", "load", "select"}},
+      {"sql", {"close_cursor", "execute", "fetch_rows", "load", "open_cursor", "select"}},
       {"tray",
        {"get_by_id", "new", "remove_by_id", "set_icon", "set_icon_as_template", "set_icon_with_as_template", "set_menu",
         "set_show_menu_on_left_click", "set_temp_dir_path", "set_title", "set_tooltip", "set_visible"}},
@@ -128,7 +132,7 @@ TEST(PermissionTableTest, GrantsExactlyTheListedCommands) {
     for (const std::string& command : commands) names.push_back("plugin:" + set + "|" + command);
   std::sort(names.begin(), names.end());
   EXPECT_EQ(granted, names);
-  EXPECT_EQ(granted.size(), 101u);
+  EXPECT_EQ(granted.size(), 108u);
   EXPECT_TRUE(table.value().deniedCommands.empty());
   EXPECT_TRUE(table.value().commandScopes.empty());
 }

@@ -51,7 +51,7 @@ struct PermissionTable {
   std::map<std::string, CommandSetScope, std::less<>> globalScopes;  // key: command-set name
 };
 
-// The rights of the window "main": 101 allowed commands, nothing denied, the "fs" and "opener"
+// The rights of the window "main": 108 allowed commands, nothing denied, the "fs" and "opener"
 // global scopes. Fails only if a built-in window pattern does not compile.
 Result<PermissionTable> mainWindowPermissionTable();
 

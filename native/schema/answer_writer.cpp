@@ -70,4 +70,12 @@ Answer AnswerWriter::finish(std::string_view closing) && {
   return Answer{std::move(text_), std::move(share_)};
 }
 
+std::string refusalText(AnswerWriter::Refusal refusal, std::size_t maxBytes, const AnswerBudget& budget) {
+  if (refusal == AnswerWriter::Refusal::kTooLong) {
+    return "the answer is larger than " + std::to_string(maxBytes >> 20) + " MiB";
+  }
+  return "the answers being built are larger than " + std::to_string(budget.limit() >> 20) +
+         " MiB together; try again when other reads have finished";
+}
+
 }  // namespace sql

@@ -46,4 +46,8 @@ class AnswerWriter {
   Refusal refusal_ = Refusal::kNone;
 };
 
+// What the page is told of a refused answer: "the answer is larger than <n> MiB" past `maxBytes`,
+// or that the answers being built at the same time have spent `budget`.
+std::string refusalText(AnswerWriter::Refusal refusal, std::size_t maxBytes, const AnswerBudget& budget);
+
 }  // namespace sql

@@ -130,45 +130,58 @@ std::vector<std::unique_ptr<Connection>> ConnectionPool::takeExpiredIdle() {
 // connection that waits for no lock: readers still using the log hold the copy back and a writer
 // the truncation, and the next request that finds the log past its bound asks again. The passive
 // copy first keeps the truncation, which holds the write lock while it copies, short.
-void ConnectionPool::checkpoint(std::unique_ptr<Connection>& checkpointer) {
+bool ConnectionPool::checkpoint(std::unique_ptr<Connection>& checkpointer) {
   if (!checkpointer) {
     auto opened = Connection::open(path_, {.createFile = false,
                                            .guardAgainstThePage = false,
                                            .busyTimeout = std::chrono::milliseconds(0),
                                            .walBound = 0,
                                            .interrupted = nullptr});
-    if (!opened.ok()) return;
+    if (!opened.ok()) return false;
     checkpointer = std::move(opened).value();
   }
-  checkpointer->run([](sqlite3* db) {
+  int truncation = SQLITE_BUSY;
+  checkpointer->run([&truncation](sqlite3* db) {
     // A connection finds the log at its first read; until then a checkpoint does nothing.
     sqlite3_exec(db, "PRAGMA schema_version", nullptr, nullptr, nullptr);
     sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-    sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    truncation = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
   });
+  return truncation == SQLITE_OK;
 }
 
 void ConnectionPool::maintain() {
   std::unique_ptr<Connection> checkpointer;  // opened when first needed, closed with the pool
+  // A truncation turned away by a reader or writer of the moment is tried again shortly, a few
+  // times, so that the last large write of a session does not leave its log behind.
+  constexpr int kTruncationRetries = 10;
+  constexpr std::chrono::milliseconds kRetryPause{20};
+  int retriesLeft = 0;
+  bool retrying = false;
   std::unique_lock lock(mutex_);
   for (;;) {
-    const bool woken =
-        changed_.wait_for(lock, options_.maintenanceInterval, [&] { return closed_ || checkpointWanted_; });
+    const bool asked = changed_.wait_for(lock, retrying ? kRetryPause : options_.maintenanceInterval,
+                                         [&] { return closed_ || checkpointWanted_; });
     if (closed_) break;
+    const bool checkpointNow = asked || retrying;
     std::vector<std::unique_ptr<Connection>> expired;
-    if (woken) {
+    if (asked) {
       checkpointWanted_ = false;
-    } else {
+      retriesLeft = kTruncationRetries;
+    } else if (!checkpointNow) {
       expired = takeExpiredIdle();
     }
     lock.unlock();
-    if (woken) checkpoint(checkpointer);
+    const bool truncated = checkpointNow && checkpoint(checkpointer);
     if (!expired.empty()) {
       changed_.notify_all();
       expired.clear();
     }
     lock.lock();
-    if (woken) ++checkpoints_;
+    if (checkpointNow) {
+      ++checkpoints_;
+      retrying = !truncated && retriesLeft-- > 0;
+    }
   }
 }
 

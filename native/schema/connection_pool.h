@@ -81,7 +81,8 @@ class ConnectionPool : public std::enable_shared_from_this<ConnectionPool> {
   void giveBack(std::unique_ptr<Connection> connection, TimePoint openedAt);
   void forgetSlot();
   std::vector<std::unique_ptr<Connection>> takeExpiredIdle();
-  void checkpoint(std::unique_ptr<Connection>& checkpointer);
+  // True when the log was truncated.
+  bool checkpoint(std::unique_ptr<Connection>& checkpointer);
   void maintain();
 
   const std::filesystem::path path_;

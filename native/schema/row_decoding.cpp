@@ -126,8 +126,12 @@ bool writeValue(sqlite3_stmt* statement, int column, AnswerWriter& out) {
     }
     case SQLITE_FLOAT: {
       const double value = sqlite3_column_double(statement, column);
-      // nlohmann's form of a double, as the page has always read it (15.0, 1e+300).
-      return out.append(std::isfinite(value) ? Json(value).dump() : "null");
+      if (!std::isfinite(value)) return out.append("null");
+      // nlohmann's form of a double, as the page has always read it (15.0, 1e+300), made by the
+      // conversion its dump() uses, without a JSON value and a string for each number.
+      char digits[64];
+      const char* end = nlohmann::detail::to_chars(digits, digits + sizeof digits, value);
+      return out.append(std::string_view(digits, static_cast<std::size_t>(end - digits)));
     }
     case SQLITE_TEXT:
       return writeText(statement, column, out);
@@ -159,6 +163,25 @@ bool RowLayout::write(sqlite3_stmt* statement, AnswerWriter& out) const {
     if (!out.append(members_[i].key) || !writeValue(statement, members_[i].column, out)) return false;
   }
   return out.append("}");
+}
+
+bool writeRowValues(sqlite3_stmt* statement, AnswerWriter& out) {
+  if (!out.append("[")) return false;
+  const int count = sqlite3_column_count(statement);
+  for (int column = 0; column < count; ++column) {
+    if ((column > 0 && !out.append(",")) || !writeValue(statement, column, out)) return false;
+  }
+  return out.append("]");
+}
+
+bool writeColumnNames(sqlite3_stmt* statement, AnswerWriter& out) {
+  Json names = Json::array();
+  const int count = sqlite3_column_count(statement);
+  for (int column = 0; column < count; ++column) {
+    const char* name = sqlite3_column_name(statement, column);
+    names.push_back(name == nullptr ? "" : name);
+  }
+  return out.append(names.dump(-1, ' ', false, Json::error_handler_t::replace));
 }
 
 }  // namespace sql

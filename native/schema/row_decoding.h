@@ -31,4 +31,10 @@ class RowLayout {
   std::vector<Member> members_;
 };
 
+// The compact form of rows, for many of them: each row an array of its values in column order,
+// each value as RowLayout writes it, and the column names once beside them.
+bool writeRowValues(sqlite3_stmt* statement, AnswerWriter& out);
+// The result column names of `statement` as an array of texts, invalid UTF-8 as U+FFFD.
+bool writeColumnNames(sqlite3_stmt* statement, AnswerWriter& out);
+
 }  // namespace sql

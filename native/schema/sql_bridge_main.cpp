@@ -1,6 +1,8 @@
 // Test-only: answers the SQL commands as the page sends them, one JSON object a line.
 //   in:  {"id": <any>, "command": "plugin:sql|load" | "plugin:sql|select" | "plugin:sql|execute",
 //         "args": {"db": ..., "query": ..., "values": [...]}}
+//        and the cursors: "plugin:sql|open_cursor" with the arguments of a select and "rows" (of a
+//        page), "plugin:sql|fetch_rows" and "plugin:sql|close_cursor" with {"cursor": <number>}
 //   out: {"id": <same>, "ok": true, "value": <answer>} or {"id": <same>, "ok": false, "error": "<text>"}
 // Commands run concurrently, so answers may come out of order. At the end of input every pool is
 // closed and the program exits with status 0. The database lives in the configuration directory
@@ -87,12 +89,19 @@ Text run(sql::SqlCommandSet& commands, OutsideConnection& outside, const Json& r
   const std::string db = args.value("db", "");
   if (command == "plugin:sql|load") return asText(commands.load(db));
   if (command == "outside|execute") return outside.execute(commands, db, args.value("query", ""));
+  if (command == "plugin:sql|fetch_rows") {
+    auto rows = commands.fetchRows(args.at("cursor").get<std::uint64_t>());
+    return rows ? Text::Ok(std::move(rows).value().json) : Text::Error(rows.error());
+  }
+  if (command == "plugin:sql|close_cursor") return asText(commands.closeCursor(args.at("cursor").get<std::uint64_t>()));
   const bool select = command == "plugin:sql|select";
-  if (!select && command != "plugin:sql|execute") return Text::Error("unknown command: " + command);
+  const bool cursor = command == "plugin:sql|open_cursor";
+  if (!select && !cursor && command != "plugin:sql|execute") return Text::Error("unknown command: " + command);
   const Json& query = args.contains("query") ? args["query"] : Json();
   if (!query.is_string()) return Text::Error("query must be a string");
   const Json values = args.value("values", Json::array());
   const auto& text = query.get_ref<const std::string&>();
+  if (cursor) return asText(commands.openCursor(db, text, values, args.at("rows").get<std::size_t>()));
   if (!select) return asText(commands.execute(db, text, values));
   auto rows = commands.select(db, text, values);
   return rows ? Text::Ok(std::move(rows).value().json) : Text::Error(rows.error());

@@ -18,11 +18,13 @@
 
 #include "schema/connection.h"
 #include "schema/connection_pool.h"
+#include "schema/cursor_table.h"
 #include "schema/database_error.h"
 #include "schema/database_url.h"
 #include "schema/fair_shared_mutex.h"
 #include "schema/migrator.h"
 #include "schema/page_guard.h"
+#include "schema/read_cursor.h"
 #include "schema/statement_runner.h"
 
 namespace sql {
@@ -115,11 +117,15 @@ Result<T> interruptedAnswer() {
 }  // namespace
 
 struct SqlCommandSet::State {
-  explicit State(SqlCommandSetOptions o) : options(std::move(o)) {}
+  explicit State(SqlCommandSetOptions o)
+      : options(std::move(o)),
+        cursors(options.maxCursors, options.cursorIdleTimeout, options.cursorCheckInterval, options.pool.clock) {}
 
   Result<std::monostate> migrate(std::string_view url, ConnectionPool& pool);
   void createIndexes(std::string_view url, ConnectionPool& pool);
   void install(std::string_view url, Pool pool);
+  // REQUIRES: tableLock held, shared or not.
+  Result<Lease> leaseLocked(std::string_view url);
   template <typename T = Json, typename Run>
   Result<T> onConnection(std::string_view url, Run run);
 
@@ -140,6 +146,9 @@ struct SqlCommandSet::State {
   // Indexes still to be made, guarded by migrationLock too; the URLs already warned about.
   std::map<std::string, std::vector<SupportingIndex>, std::less<>> pendingIndexes;
   std::set<std::string, std::less<>> indexWarningsGiven;
+
+  // After the pools: the cursors hold leases of theirs, and go first.
+  CursorTable cursors;
 };
 
 Result<std::monostate> SqlCommandSet::State::migrate(std::string_view url, ConnectionPool& pool) {
@@ -214,17 +223,22 @@ void SqlCommandSet::State::install(std::string_view url, Pool pool) {
   if (replaced) replaced->close();
 }
 
+Result<Lease> SqlCommandSet::State::leaseLocked(std::string_view url) {
+  auto pool = pools.find(url);
+  if (pool == pools.end()) return Result<Lease>::Error("database " + std::string(url) + " not loaded");
+  // The progress handler stops long statements only; short ones are turned away here, also one
+  // that waited for a connection while the flag was raised.
+  if (interrupted->load()) return interruptedAnswer<Lease>();
+  auto lease = pool->second->acquire();
+  if (lease.ok() && interrupted->load()) return interruptedAnswer<Lease>();
+  return lease;
+}
+
 template <typename T, typename Run>
 Result<T> SqlCommandSet::State::onConnection(std::string_view url, Run run) {
   std::shared_lock guard(tableLock);
-  auto pool = pools.find(url);
-  if (pool == pools.end()) return Result<T>::Error("database " + std::string(url) + " not loaded");
-  // The progress handler stops long statements only; short ones are turned away here, also one
-  // that waited for a connection while the flag was raised.
-  if (interrupted->load()) return interruptedAnswer<T>();
-  auto lease = pool->second->acquire();
+  auto lease = leaseLocked(url);
   if (!lease.ok()) return Result<T>::Error(lease.error());
-  if (interrupted->load()) return interruptedAnswer<T>();
   std::optional<Result<T>> answer;
   lease.value().connection().run([&](sqlite3* db) { answer.emplace(run(db)); });
   return std::move(*answer);
@@ -291,7 +305,36 @@ Result<Json> SqlCommandSet::execute(std::string_view url, std::string_view query
   return state_->onConnection(url, [&](sqlite3* db) { return executeStatements(db, query, values); });
 }
 
+Result<Json> SqlCommandSet::openCursor(std::string_view url, std::string_view query, const Json& values,
+                                       std::size_t pageRows) {
+  if (pageRows == 0) return Result<Json>::Error("a cursor's pages need one row or more");
+  auto cursor = state_->cursors.open([&]() -> Result<std::shared_ptr<ReadCursor>> {
+    // Held while the statement is prepared, as for a select: a load installing a pool waits.
+    std::shared_lock guard(state_->tableLock);
+    auto lease = state_->leaseLocked(url);
+    if (!lease.ok()) return Result<std::shared_ptr<ReadCursor>>::Error(lease.error());
+    const ReadCursor::Bounds bounds{pageRows, state_->options.maxAnswerBytes, state_->options.answerBudget};
+    return ReadCursor::open(std::move(lease).value(), query, values, bounds);
+  });
+  if (!cursor.ok()) return Result<Json>::Error(cursor.error());
+  return Result<Json>::Ok(cursor.value());
+}
+
+Result<Answer> SqlCommandSet::fetchRows(std::uint64_t cursor) {
+  if (state_->interrupted->load()) return interruptedAnswer<Answer>();
+  return state_->cursors.fetch(cursor);
+}
+
+Result<Json> SqlCommandSet::closeCursor(std::uint64_t cursor) {
+  state_->cursors.close(cursor);
+  return Result<Json>::Ok(nullptr);
+}
+
+void SqlCommandSet::closeCursors() { state_->cursors.closeAll(); }
+
 Result<Json> SqlCommandSet::close(std::optional<std::string> url) {
+  // A pool closes once its connections are back, and cursors hold theirs.
+  closeCursors();
   std::vector<Pool> closing;
   {
     std::unique_lock guard(state_->tableLock);

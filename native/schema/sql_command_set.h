@@ -100,6 +100,10 @@ struct SqlCommandSetOptions {
   AnswerBudget answerBudget{kAnswerBudgetBytes};  // shared by every answer of the command set
   // Told what went wrong where the command goes on all the same; tests listen.
   std::function<void(const std::string&)> warn = warnOnStandardError;
+  // Each open cursor holds a connection: a few at once, none left waiting for a fetch for long.
+  std::size_t maxCursors = 2;
+  std::chrono::milliseconds cursorIdleTimeout{60000};
+  std::chrono::milliseconds cursorCheckInterval{1000};  // how often idle cursors are looked for
 };
 
 // Counts of one URL's installed pool, for diagnostics and tests.
@@ -142,8 +146,30 @@ class SqlCommandSet {
   // "plugin:sql|execute": as select, answering [rows affected, last inserted row id].
   Result<Json> execute(std::string_view url, std::string_view query, const Json& values);
 
-  // "plugin:sql|close": closes the pool of `url`, or every pool when absent. Answers true. Exists
-  // for completeness; the page is not allowed to call it.
+  // "plugin:sql|open_cursor": prepares `query`, one statement that reads rows, on a pooled
+  // connection held for the cursor alone, binds `values` as select does and answers the cursor's
+  // number; its pages are of `pageRows` rows (one or more). The rows that fetchRows() then answers
+  // are the database as it was at the first fetch, whatever is written meanwhile. Refuses a
+  // statement that writes or yields no rows (BEGIN among them), a text of more than one
+  // statement, and more than maxCursors open cursors.
+  Result<Json> openCursor(std::string_view url, std::string_view query, const Json& values, std::size_t pageRows);
+
+  // "plugin:sql|fetch_rows": the cursor's next page, {"rows":[[...],...],"columns":[...]}, each row
+  // the array of its values decoded as select decodes them, within the same bounds; the page
+  // after it is read meanwhile. Fewer rows than a page means the rows have ended, and the cursor
+  // is closed; so is a cursor whose fetch fails, and one that no fetch has reached for
+  // cursorIdleTimeout.
+  Result<Answer> fetchRows(std::uint64_t cursor);
+
+  // "plugin:sql|close_cursor": closes the cursor, once a fetch running on it has ended, and gives
+  // its connection back. Answers null, also for a cursor that is no longer open.
+  Result<Json> closeCursor(std::uint64_t cursor);
+
+  // Closes every cursor: the page that opened them has gone. Does not wait for a running fetch.
+  void closeCursors();
+
+  // "plugin:sql|close": closes every cursor, then the pool of `url`, or every pool when absent.
+  // Answers true. Exists for completeness; the page is not allowed to call it.
   Result<Json> close(std::optional<std::string> url);
 
   // Stops the statements running on every pool, and fails every later one, with SQLite's

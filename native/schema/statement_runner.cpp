@@ -128,11 +128,7 @@ Result<std::uint64_t> runStatements(sqlite3* db, std::string_view query, const J
 namespace {
 
 std::string refusalText(AnswerWriter::Refusal refusal, const AnswerBounds& bounds) {
-  if (refusal == AnswerWriter::Refusal::kTooLong) {
-    return "the answer is larger than " + std::to_string(bounds.maxBytes >> 20) + " MiB";
-  }
-  return "the answers being built are larger than " + std::to_string(bounds.budget.limit() >> 20) +
-         " MiB together; try again when other reads have finished";
+  return sql::refusalText(refusal, bounds.maxBytes, bounds.budget);
 }
 
 }  // namespace

@@ -85,10 +85,12 @@ TEST_F(WriteAheadLog, SavesAndReadsAroundItSucceed) {
   }
   for (auto& thread : threads) thread.join();
   for (const auto& answer : answers) EXPECT_TRUE(answer.ok()) << answer.error();
-  // Whatever held the log back meanwhile, it is within its bound once nothing does.
+  // Whatever held the log back meanwhile, it is within its bound once nothing does: the small write
+  // asks for a checkpoint, and a truncation turned away by the requests of the moment is retried.
   const std::size_t before = checkpoints();
   answerOf(smallWrite(100));
-  if (logSize() > static_cast<std::uintmax_t>(kBound)) waitForCheckpoints(before + 1);
+  while (logSize() > static_cast<std::uintmax_t>(kBound) && checkpoints() < before + 11)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   EXPECT_LE(logSize(), static_cast<std::uintmax_t>(kBound));
   EXPECT_EQ(RawDatabase(file()).scalar("SELECT count(*) FROM t"), std::to_string(8 * 400 + 9));
 }

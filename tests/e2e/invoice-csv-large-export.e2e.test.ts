@@ -1,17 +1,21 @@
 // "Export CSV" of a large book on the real program: the file, written a page of rows at a time,
 // holds the bytes of one read of every row, and the program's memory stays within a bound while
-// exports run and is given back after them.
+// exports run and is given back after them. The chosen file gets the export only once it is
+// whole: a program ended while it writes (SIGTERM, SIGINT, its window closed, SIGKILL) leaves the
+// file as it was. Saves made while it writes are not in it: the file holds the books as they stood
+// when the export began.
 
-import { existsSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { existsSync, readdirSync, readFileSync, rmSync, statSync, utimesSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 
 import { setInvokeTransport } from '@/data/bridge';
+import { executeSql } from '@/data/database';
 import { invoiceCsvText } from '@/invoices/invoice-csv';
 import { exportInvoiceRows, exportPageSize } from '@/invoices/invoice-data';
 
-import { App, openDisplay, prepareDatabase, waitUntil, type Display } from './harness';
+import { App, hasEnded, openDisplay, prepareDatabase, waitUntil, type Display } from './harness';
 
 const kInvoices = 100_000;
 const stamp = "'2026-01-01T00:00:00.000Z'";
@@ -45,7 +49,8 @@ beforeAll(async () => {
   display = await openDisplay();
   app = await App.start(display, { prepare: (home) => prepareDatabase(home.configHome, book) });
   await app.waitForInterface();
-  // The single read the file is compared with goes through the program's own bridge.
+  // The single read the file is compared with, and the saves made meanwhile, go through the
+  // program's own bridge.
   setInvokeTransport(async (command, args) => {
     const outcome = await app.invoke(command, args as object);
     if (!outcome.ok) throw outcome.error;
@@ -64,17 +69,23 @@ const kExportMs = 120_000;
 const toasts = () =>
   app.script<string[]>('return [...document.querySelectorAll("[data-sonner-toast]")].map((t) => t.textContent)');
 
-/**
- * Chooses the tab and exports it through the save panel into `target`; `meanwhile` runs once the
- * export has begun. Answers the toasts shown once the button is back.
- */
-async function exportTab(tab: string, target: string, meanwhile?: () => Promise<void>): Promise<string[]> {
+/** Starts the export of the tab into `target` through the save panel; answers its button. */
+async function startExport(tab: string, target: string) {
   await app.driver.get('quorvex://localhost/invoices');
   await app.waitForInterface();
   await app.click(await app.byRole('tab', tab));
   app.setSaveAnswer(target);
   const button = await app.byRole('button', 'Export CSV');
   await app.click(button);
+  return button;
+}
+
+/**
+ * Chooses the tab and exports it through the save panel into `target`; `meanwhile` runs once the
+ * export has begun. Answers the toasts shown once the button is back.
+ */
+async function exportTab(tab: string, target: string, meanwhile?: () => Promise<void>): Promise<string[]> {
+  const button = await startExport(tab, target);
   await meanwhile?.();
   await waitUntil(
     async () => (await button.getText()).includes('Export CSV') || undefined,
@@ -82,6 +93,27 @@ async function exportTab(tab: string, target: string, meanwhile?: () => Promise<
     'the export to end',
   );
   return toasts();
+}
+
+// The file being written beside `target` under a temporary name, until it takes the target's place.
+const temporariesBeside = (target: string) => {
+  const folder = join(target, '..');
+  const name = target.slice(folder.length + 1);
+  return readdirSync(folder)
+    .filter((entry) => entry.startsWith(`.${name}.`) && entry.endsWith('.tmp'))
+    .map((entry) => join(folder, entry));
+};
+
+/**
+ * Waits until the export has written `bytes`, beside `target` or (were it written in place) into
+ * it; answers the file that holds them.
+ */
+async function writtenPartWay(target: string, bytes: number): Promise<string> {
+  return waitUntil(
+    () => [...temporariesBeside(target), target].find((file) => existsSync(file) && statSync(file).size >= bytes),
+    kExportMs,
+    `${bytes} bytes of the export to be written`,
+  );
 }
 
 const status = (pid: number) => readFileSync(`/proc/${pid}/status`, 'utf8');
@@ -119,16 +151,78 @@ describe('Export CSV of a large book', () => {
     expect(readFileSync(target).equals(Buffer.from(invoiceCsvText(rows), 'utf8'))).toBe(true);
   });
 
-  test('a file removed while the export writes it is told with the reason, and no file holding the rest is made', async () => {
+  test('a file taken away while the export writes it is told with the reason, and nothing reaches its path', async () => {
     const target = join(app.home.home, 'Downloads', 'removed.csv');
-    const removeOnceWritten = async () => {
-      await waitUntil(() => existsSync(target) || undefined, kExportMs, 'the first rows to be written');
-      rmSync(target);
-    };
-    const [told] = await exportTab('All', target, removeOnceWritten);
+    const removeOnceBegun = async () => rmSync(await writtenPartWay(target, 1));
+    const [told] = await exportTab('All', target, removeOnceBegun);
     expect(told).toMatch(
-      /^Failed to export CSVfailed to write bytes to file at path: .*removed\.csv with error: No such file or directory — /,
+      /^Failed to export CSVfailed to write bytes to file at path: .*removed\.csv with error: No such file or directory$/,
     );
     expect(existsSync(target)).toBe(false);
+    expect(temporariesBeside(target)).toEqual([]);
+  });
+
+  test('saves made while it writes are not in the file: it holds the books as they stood when it began', async () => {
+    const books = await exportInvoiceRows('all');
+    const [newest, oldest] = [books[0], books[books.length - 1]];
+    const target = join(app.home.home, 'Downloads', 'raced.csv');
+    const button = await startExport('All', target);
+    await writtenPartWay(target, 1);
+    // Across the pages both ways: a page read after the other would skip one and write the other twice.
+    await executeSql('UPDATE invoices SET issue_date = ? WHERE number = ?', [oldest.issue_date, newest.number]);
+    await executeSql('UPDATE invoices SET issue_date = ? WHERE number = ?', [newest.issue_date, oldest.number]);
+    await executeSql("UPDATE invoices SET status = 'void' WHERE number = ?", [books[exportPageSize * 3].number]);
+    await waitUntil(async () => (await button.getText()).includes('Export CSV') || undefined, kExportMs, 'the end');
+    expect(await toasts()).toEqual([]);
+    expect(readFileSync(target).equals(Buffer.from(invoiceCsvText(books), 'utf8'))).toBe(true);
+    expect((await exportInvoiceRows('all')).length).toBe(books.length - 1);
+  });
+});
+
+describe('Export CSV cut off', () => {
+  const earlier = 'the export of last month\r\n';
+  const restart = async () => {
+    app = await App.start(display, { home: app.home });
+    await app.waitForInterface();
+  };
+
+  test.each([
+    ['it is sent SIGTERM', 'SIGTERM'],
+    ['it is sent SIGINT', 'SIGINT'],
+    ['its window is closed', 'close'],
+    ['it is killed (SIGKILL)', 'SIGKILL'],
+  ] as const)(
+    'when %s while the export writes, the file holds what it held before',
+    async (_, ending) => {
+      const target = join(app.home.home, 'Downloads', 'all.csv');
+      writeFileSync(target, earlier);
+      await startExport('All', target);
+      // Well into the rows, and not near their end.
+      const temporary = await writtenPartWay(target, 2 << 20);
+      const pid = app.programPid();
+      // Not awaited: the driver answers a close only once the program has gone.
+      if (ending === 'close') void app.driver.close().catch(() => undefined);
+      else process.kill(pid, ending);
+      await waitUntil(() => hasEnded(pid) || undefined, 15_000, 'the program to end');
+      await app.release();
+      expect(readFileSync(target, 'utf8')).toBe(earlier);
+      if (ending !== 'SIGKILL') {
+        expect(temporariesBeside(target)).toEqual([]);
+      } else {
+        // A crash leaves the part written beside the file, which a later write there removes once old.
+        expect(temporariesBeside(target)).toEqual([temporary]);
+        const anHourAgo = Date.now() / 1000 - 3600;
+        utimesSync(temporary, anHourAgo, anHourAgo);
+      }
+      await restart();
+    },
+    60_000,
+  );
+
+  test('the next export after the cuts writes the whole file and leaves nothing beside it', async () => {
+    const target = join(app.home.home, 'Downloads', 'all.csv');
+    expect(await exportTab('All', target)).toEqual([]);
+    expect(readFileSync(target).equals(Buffer.from(invoiceCsvText(await exportInvoiceRows('all')), 'utf8'))).toBe(true);
+    expect(temporariesBeside(target)).toEqual([]);
   });
 });

@@ -36,12 +36,3 @@ export function searchCondition(columns: readonly string[], search: string | und
     params: columns.map(() => `%${search}%`),
   };
 }
-
-/** `conditions` with one more that must hold as well; unchanged when it is absent. */
-export function withCondition(conditions: ListConditions, extra: ListCondition): ListConditions {
-  if (!extra) return conditions;
-  return {
-    sql: conditions.sql ? `${conditions.sql} AND ${extra.sql}` : ` WHERE ${extra.sql}`,
-    params: [...conditions.params, ...(extra.params ?? [])],
-  };
-}

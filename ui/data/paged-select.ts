@@ -48,7 +48,7 @@ function candidatesOf({ table, alias, joins, conditionsUseJoins, conditions }: P
  * the conditions need them); only those rows are read in full: sorting every row with its sums
  * costs several times more on a large book.
  */
-export function selectPickedFirst<Row>(query: PageFirstListQuery, limit: number, offset = 0): Promise<Row[]> {
+function selectPickedFirst<Row>(query: PageFirstListQuery, limit: number, offset = 0): Promise<Row[]> {
   const { alias, joins, orderBy } = query;
   return selectRows<Row>(
     `SELECT ${query.columns} FROM (SELECT ${alias}.* ${candidatesOf(query)} ORDER BY ${orderBy} LIMIT ? OFFSET ?) ${alias} ` +

@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, test, vi } from 'vitest';
 import { setInvokeTransport, type InvokeArgs, type InvokeOptions } from './bridge';
-import { saveFailureText, saveFileWithPanel } from './save-file';
+import { saveFailureText, saveFileInPieces, saveFileWithPanel } from './save-file';
 
 interface Call {
   command: string;
@@ -62,6 +62,122 @@ describe('saveFileWithPanel', () => {
     const failure = saveFileWithPanel({ defaultPath: 'x.csv', filter, contents: () => new Uint8Array([1]) });
     await expect(failure).rejects.toMatch(/invalid save panel options|forbidden path/);
     expect(calls.map((call) => call.command)).toEqual(commands);
+  });
+});
+
+describe('saveFileInPieces', () => {
+  const encoder = new TextEncoder();
+  const path = '/home/t/all.csv';
+
+  // The pieces as a generator that notes when each is asked for, beside the commands.
+  function pieces(texts: string[], events: string[], failAt?: number) {
+    return (async function* () {
+      try {
+        for (const [index, text] of texts.entries()) {
+          events.push(`piece ${index}`);
+          if (index === failAt) throw 'error returned from database: (code: 10) disk I/O error';
+          yield encoder.encode(text);
+        }
+      } finally {
+        events.push('pieces closed');
+      }
+    })();
+  }
+
+  function fakeFileSystem(events: string[], refuse?: string) {
+    setInvokeTransport((command, args, options) => {
+      events.push(
+        options?.headers ? `${command} ${JSON.stringify(options.headers)}` : `${command} ${JSON.stringify(args)}`,
+      );
+      if (command === refuse)
+        return Promise.reject(`failed to write bytes to file at path: ${path} with error: No space left on device`);
+      if (command === 'plugin:dialog|save') return Promise.resolve(path);
+      return Promise.resolve(command === 'plugin:fs|stage_file' ? 3 : null);
+    });
+  }
+
+  test('the first piece before the panel, then each beside the chosen path, which gets the whole file last', async () => {
+    const events: string[] = [];
+    fakeFileSystem(events);
+    const saving = saveFileInPieces({ defaultPath: 'all.csv', filter, pieces: pieces(['head', '1', '2'], events) });
+    await expect(saving).resolves.toBe(path);
+    expect(events).toEqual([
+      'piece 0',
+      `plugin:dialog|save ${JSON.stringify({ options: { defaultPath: 'all.csv', filters: [filter] } })}`,
+      'plugin:fs|stage_file {"path":"%2Fhome%2Ft%2Fall.csv"}',
+      'piece 1',
+      'plugin:fs|append_staged {"stage":"3"}',
+      'piece 2',
+      'plugin:fs|append_staged {"stage":"3"}',
+      'pieces closed',
+      'plugin:fs|commit_staged {"stage":3}',
+    ]);
+  });
+
+  test('each piece is made while the one before is written, and the writes go one at a time', async () => {
+    const events: string[] = [];
+    const pending: (() => void)[] = [];
+    setInvokeTransport((command) => {
+      events.push(command);
+      if (command === 'plugin:dialog|save') return Promise.resolve(path);
+      if (command !== 'plugin:fs|append_staged') return Promise.resolve(command === 'plugin:fs|stage_file' ? 3 : null);
+      return new Promise((resolve) => pending.push(() => resolve(null)));
+    });
+    const saving = saveFileInPieces({ defaultPath: 'all.csv', filter, pieces: pieces(['h', '1', '2'], events) });
+    await vi.waitFor(() => expect(events.at(-1)).toBe('piece 2'));
+    expect(events.filter((event) => event === 'plugin:fs|append_staged')).toHaveLength(1);
+    pending.shift()?.();
+    await vi.waitFor(() => expect(events.at(-1)).toBe('pieces closed'));
+    expect(events.filter((event) => event === 'plugin:fs|append_staged')).toHaveLength(2);
+    expect(events).not.toContain('plugin:fs|commit_staged');
+    pending.shift()?.();
+    await expect(saving).resolves.toBe(path);
+    expect(events.at(-1)).toBe('plugin:fs|commit_staged');
+  });
+
+  test('a cancelled panel stages nothing and closes the pieces', async () => {
+    const events: string[] = [];
+    setInvokeTransport((command) => {
+      events.push(command);
+      return Promise.resolve(null);
+    });
+    await expect(
+      saveFileInPieces({ defaultPath: 'a.csv', filter, pieces: pieces(['head', '1'], events) }),
+    ).resolves.toBeNull();
+    expect(events).toEqual(['piece 0', 'plugin:dialog|save', 'pieces closed']);
+  });
+
+  test.each([
+    { what: 'a later piece', failAt: 1, refuse: undefined, told: /disk I\/O error/, written: ['stage_file'] },
+    {
+      what: 'a later write',
+      refuse: 'plugin:fs|append_staged',
+      told: /No space left/,
+      written: ['stage_file', 'append_staged'],
+    },
+    {
+      what: 'a write while the next piece is made',
+      refuse: 'plugin:fs|append_staged',
+      texts: ['head', '1', '2', '3'],
+      told: /No space left/,
+      written: ['stage_file', 'append_staged'],
+    },
+    {
+      what: 'putting the file in place',
+      refuse: 'plugin:fs|commit_staged',
+      told: /No space left/,
+      written: ['stage_file', 'append_staged', 'commit_staged'],
+    },
+  ])('a failure of $what drops the staged file, so the chosen path keeps what it held', async (failure) => {
+    const events: string[] = [];
+    fakeFileSystem(events, failure.refuse);
+    const pieced = pieces(failure.texts ?? ['head', '1'], events, failure.failAt);
+    await expect(saveFileInPieces({ defaultPath: 'a.csv', filter, pieces: pieced })).rejects.toMatch(failure.told);
+    const fileCommands = events
+      .filter((event) => event.startsWith('plugin:fs|'))
+      .map((event) => event.split(/[| ]/)[1]);
+    expect(fileCommands).toEqual([...failure.written, 'discard_staged']);
+    expect(events).toContain('pieces closed');
   });
 });
 

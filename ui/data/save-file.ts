@@ -28,12 +28,6 @@ export async function writeFileBytes(path: string, bytes: Uint8Array): Promise<v
   await invoke('plugin:fs|write_file', bytes, { headers: { path: encodeURIComponent(path) } });
 }
 
-// Writes into the file in place; a file that has gone meanwhile is an error, never made anew.
-async function writeInPlace(path: string, bytes: Uint8Array, options: { append: boolean }): Promise<void> {
-  const header = JSON.stringify({ ...options, create: false });
-  await invoke('plugin:fs|write_file', bytes, { headers: { path: encodeURIComponent(path), options: header } });
-}
-
 /** Why a save failed, for the second line of its toast: the native error text, or an Error's message. */
 export function saveFailureText(failure: unknown): string {
   const text = failure instanceof Error ? failure.message : String(failure);
@@ -51,18 +45,6 @@ export async function saveFileWithPanel({ defaultPath, filter, contents }: SaveF
   return path;
 }
 
-/** A save that stopped after part of the file was written; `cause` is the failure as it came. */
-export class PartialSaveError extends Error {
-  constructor(
-    cause: unknown,
-    /** True when the part written was taken away again, leaving an empty file. */
-    readonly emptied: boolean,
-  ) {
-    super(cause instanceof Error ? cause.message : String(cause), { cause });
-    this.name = 'PartialSaveError';
-  }
-}
-
 export interface SavePiecesRequest {
   defaultPath: string;
   filter: FileFilter;
@@ -70,30 +52,44 @@ export interface SavePiecesRequest {
   pieces: AsyncIterator<Uint8Array, void>;
 }
 
+// The native side writes the pieces beside the chosen path and puts the whole file in its place
+// only when asked to: the path holds what it held before until then, whatever happens on the way.
+const stagedFile = {
+  begin: async (path: string, bytes: Uint8Array) =>
+    (await invoke('plugin:fs|stage_file', bytes, { headers: { path: encodeURIComponent(path) } })) as number,
+  append: (stage: number, bytes: Uint8Array) =>
+    invoke('plugin:fs|append_staged', bytes, { headers: { stage: String(stage) } }),
+  commit: (stage: number) => invoke('plugin:fs|commit_staged', { stage }),
+  discard: (stage: number) => invoke('plugin:fs|discard_staged', { stage }),
+};
+
 /**
- * Writes a file too large to hold at once: the first piece, then the panel, then the pieces as they
- * come, the first replacing the whole file and each later one appended. Answers as
- * `saveFileWithPanel`. A failure before anything is written rejects as it came and leaves an
- * existing file as it was. A failure after that empties the file, so that no one takes the part
- * written for the whole, and rejects with a `PartialSaveError`.
+ * Writes a file too large to hold at once: the first piece, then the panel, then the pieces as
+ * they come; the chosen path gets the whole file once the last piece is written, or keeps what it
+ * held when anything fails on the way. Answers as `saveFileWithPanel`; every failure rejects as it
+ * came.
  */
 export async function saveFileInPieces({ defaultPath, filter, pieces }: SavePiecesRequest): Promise<string | null> {
   try {
     const first = await pieces.next();
     const path = await askSavePath(defaultPath, filter);
     if (path === null) return null;
-    await writeFileBytes(path, first.done ? new Uint8Array() : first.value);
+    const stage = await stagedFile.begin(path, first.done ? new Uint8Array() : first.value);
+    // Each piece is made while the one before is written; one write at a time keeps their order.
+    let writing: Promise<unknown> = Promise.resolve();
     try {
       for (let piece = await pieces.next(); !piece.done; piece = await pieces.next()) {
-        await writeInPlace(path, piece.value, { append: true });
+        await writing;
+        writing = stagedFile.append(stage, piece.value);
+        // Held until awaited: a write that fails while the next piece is made is no unhandled one.
+        writing.catch(() => {});
       }
+      await writing;
+      await stagedFile.commit(stage);
     } catch (failure) {
-      // Emptied in place, which needs no free space on a full disk.
-      const emptied = await writeInPlace(path, new Uint8Array(), { append: false }).then(
-        () => true,
-        () => false,
-      );
-      throw new PartialSaveError(failure, emptied);
+      await writing.catch(() => {});
+      await stagedFile.discard(stage).catch(() => {});
+      throw failure;
     }
     return path;
   } finally {

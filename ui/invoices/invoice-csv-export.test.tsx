@@ -2,7 +2,8 @@
 import { act, renderHook } from '@testing-library/react';
 import { toast } from 'sonner';
 import { afterEach, beforeAll, describe, expect, test, vi } from 'vitest';
-import { setInvokeTransport, type InvokeArgs, type InvokeOptions } from '@/data/bridge';
+import { setInvokeTransport, type InvokeArgs } from '@/data/bridge';
+import { executeSql } from '@/data/database';
 import { injectedFailure } from '@/test/injected-failure';
 import { insertCustomer, invoiceHeader, lineValues, workedLines } from '@/test/invoice-fixtures';
 import { useRealDatabase } from '@/test/sql-bridge';
@@ -13,31 +14,44 @@ import { createInvoice } from './invoice-writes';
 
 const database = useRealDatabase();
 const chosenPath = '/home/t/invoices.csv';
+const before = new TextEncoder().encode('the export before');
+const noSpace = `failed to write bytes to file at path: ${chosenPath} with error: No space left on device`;
 
-// The file the export writes, as the native write makes it: no options replace the whole file,
-// the append option adds to its end, and without it a write in place empties the file first.
-const file = { bytes: new Uint8Array(), writes: [] as ('replace' | 'append' | 'in place')[] };
+// The chosen file and the one staged beside it, as the native side keeps them: the chosen file
+// changes only when the staged one is committed.
+const disk = { file: before as Uint8Array, staged: null as Uint8Array | null, calls: [] as string[] };
 let exportReads = 0;
 let failRead: (read: number) => boolean = () => false;
-let failWrite: (write: number) => boolean = () => false;
+let failWrite: (call: number) => boolean = () => false;
+let afterFirstRead: () => Promise<void> = async () => {};
 
-function write(bytes: Uint8Array, options?: InvokeOptions): Promise<null> {
-  const given = options?.headers?.options;
-  const kind = given === undefined ? 'replace' : JSON.parse(given).append === true ? 'append' : 'in place';
-  file.writes.push(kind);
-  if (failWrite(file.writes.length))
-    return Promise.reject(`failed to write bytes to file at path: ${chosenPath} with error: No space left on device`);
-  file.bytes = kind === 'append' ? new Uint8Array([...file.bytes, ...bytes]) : bytes.slice();
-  return Promise.resolve(null);
+function fileSystem(command: string, args?: InvokeArgs): Promise<unknown> {
+  const call = command.slice('plugin:fs|'.length);
+  disk.calls.push(call);
+  if (failWrite(disk.calls.length) && call !== 'discard_staged') return Promise.reject(noSpace);
+  // The encoder may be of another realm than this file's Uint8Array.
+  const bytes = ArrayBuffer.isView(args) ? (args as Uint8Array) : new Uint8Array();
+  if (call === 'stage_file') disk.staged = bytes.slice();
+  if (call === 'append_staged') disk.staged = new Uint8Array([...(disk.staged ?? []), ...bytes]);
+  if (call === 'commit_staged') [disk.file, disk.staged] = [disk.staged ?? new Uint8Array(), null];
+  if (call === 'discard_staged') disk.staged = null;
+  return Promise.resolve(call === 'stage_file' ? 7 : null);
+}
+
+// A read of the export's rows: a page of its cursor.
+async function exportRead(command: string, args?: InvokeArgs): Promise<unknown> {
+  const read = ++exportReads;
+  if (failRead(read)) return Promise.reject(injectedFailure);
+  const rows = await database.bridge.invoke(command, args);
+  if (read === 1) await afterFirstRead();
+  return rows;
 }
 
 beforeAll(async () => {
-  setInvokeTransport((command: string, args?: InvokeArgs, options?: InvokeOptions) => {
+  setInvokeTransport((command: string, args?: InvokeArgs) => {
     if (command === 'plugin:dialog|save') return Promise.resolve(chosenPath);
-    if (command === 'plugin:fs|write_file') return write(args as Uint8Array, options);
-    const query = args && 'query' in args ? String(args.query) : '';
-    if (query.startsWith('SELECT i.number, ') && query.includes(' LIMIT ') && failRead(++exportReads))
-      return Promise.reject(injectedFailure);
+    if (command.startsWith('plugin:fs|')) return fileSystem(command, args);
+    if (command === 'plugin:sql|fetch_rows') return exportRead(command, args);
     return database.bridge.invoke(command, args);
   });
   const customers = [
@@ -73,13 +87,17 @@ beforeAll(async () => {
 });
 
 afterEach(() => {
-  file.bytes = new Uint8Array();
-  file.writes = [];
+  disk.file = before;
+  disk.staged = null;
+  disk.calls = [];
   exportReads = 0;
   failRead = () => false;
   failWrite = () => false;
+  afterFirstRead = async () => {};
   vi.restoreAllMocks();
 });
+
+const text = (bytes: Uint8Array) => new TextDecoder().decode(bytes);
 
 describe('the export read a page at a time', () => {
   test.each<{ what: string; tab: InvoiceStatusFilter; search?: string; pageSize: number; rows: number }>([
@@ -93,49 +111,55 @@ describe('the export read a page at a time', () => {
     { what: 'a search in a name with quotes', tab: 'all', search: '"Big"', pageSize: 1, rows: 2 },
     { what: 'a search for unicode', tab: 'all', search: 'Ünïcødé 🚀', pageSize: 2, rows: 3 },
     { what: 'nothing matching: the header alone', tab: 'all', search: 'nobody', pageSize: 3, rows: 0 },
-  ])('$what: the bytes of one read of every row', async ({ tab, search, pageSize, rows }) => {
+  ])('$what: the bytes of one read of every row, in place once whole', async ({ tab, search, pageSize, rows }) => {
     const all = await exportInvoiceRows(tab, search);
     expect(all).toHaveLength(rows);
     await expect(exportInvoicesCsv(tab, search, new Date(), pageSize)).resolves.toBe(chosenPath);
-    expect(new TextDecoder().decode(file.bytes)).toBe(invoiceCsvText(all));
+    expect(text(disk.file)).toBe(invoiceCsvText(all));
     const pieces = Math.max(1, Math.ceil(rows / pageSize));
-    expect(file.writes).toEqual(['replace', ...Array<'append'>(pieces - 1).fill('append')]);
+    expect(disk.calls).toEqual(['stage_file', ...Array<string>(pieces - 1).fill('append_staged'), 'commit_staged']);
   });
 });
 
 describe('an export that stops part way', () => {
-  const noSpace = `failed to write bytes to file at path: ${chosenPath} with error: No space left on device`;
   test.each([
-    {
-      what: 'a later read',
-      fail: () => (failRead = (read) => read === 2),
-      told: `${injectedFailure} — the file was left empty`,
-      writes: ['replace', 'in place'],
-      emptied: true,
-    },
-    {
-      what: 'a later write',
-      fail: () => (failWrite = (write) => write === 2),
-      told: `${noSpace} — the file was left empty`,
-      writes: ['replace', 'append', 'in place'],
-      emptied: true,
-    },
-    {
-      what: 'a later write, and the emptying after it',
-      fail: () => (failWrite = (write) => write > 1),
-      told: `${noSpace} — the file could not be emptied and may hold only part of the invoices`,
-      writes: ['replace', 'append', 'in place'],
-      emptied: false,
-    },
-  ])('after $what says why and what it left', async ({ fail, told, writes, emptied }) => {
+    { what: 'a later read', fail: () => (failRead = (read) => read === 2), told: injectedFailure, calls: 1 },
+    { what: 'a later write', fail: () => (failWrite = (call) => call === 2), told: noSpace, calls: 2 },
+    { what: 'putting the file in place', fail: () => (failWrite = (call) => call === 4), told: noSpace, calls: 4 },
+  ])('after $what says why, and leaves the file as it was', async ({ fail, told, calls }) => {
     fail();
     const error = vi.spyOn(toast, 'error');
     vi.spyOn(console, 'error').mockImplementation(() => {});
     const { result } = renderHook(() => useInvoiceCsvExport(3));
     await act(() => result.current.start('all', undefined));
     expect(error).toHaveBeenCalledWith('Failed to export CSV', { description: told });
-    expect(file.writes).toEqual(writes);
-    const firstPage = invoiceCsvText((await exportInvoiceRows('all')).slice(0, 3));
-    expect(new TextDecoder().decode(file.bytes)).toBe(emptied ? '' : firstPage);
+    expect(disk.calls.slice(calls)).toEqual(['discard_staged']);
+    expect(text(disk.file)).toBe(text(before));
+    expect(disk.staged).toBeNull();
+  });
+});
+
+// Saves between two pages: a dated invoice moved across the pages, one voided, one added.
+describe('an export while invoices are saved', () => {
+  test('writes the books as they stood when it began, each invoice once', async () => {
+    const books = await exportInvoiceRows('all');
+    const [newest, oldest] = [books[0].number, books[books.length - 1].number];
+    const edits: [string, (string | number)[]][] = [
+      ["UPDATE invoices SET issue_date = '2020-01-01' WHERE number = ?", [newest]],
+      ["UPDATE invoices SET issue_date = '2027-01-01' WHERE number = ?", [oldest]],
+      ["UPDATE invoices SET status = 'void' WHERE number = ?", [books[4].number]],
+    ];
+    afterFirstRead = async () => {
+      for (const [sql, values] of edits) await executeSql(sql, values);
+      await createInvoice(
+        invoiceHeader({ number: 'INV-0100', contact_id: 'c-tools', issue_date: '2026-03-05' }),
+        [],
+        false,
+      );
+    };
+    await expect(exportInvoicesCsv('all', undefined, new Date(), 3)).resolves.toBe(chosenPath);
+    expect(exportReads).toBeGreaterThan(2);
+    expect(text(disk.file)).toBe(invoiceCsvText(books));
+    expect(await exportInvoiceRows('all')).not.toEqual(books);
   });
 });

@@ -1,5 +1,5 @@
 import { toast } from 'sonner';
-import { PartialSaveError, saveFailureText, saveFileInPieces } from '@/data/save-file';
+import { saveFailureText, saveFileInPieces } from '@/data/save-file';
 import { createBusyGuard, useOneAtATime } from '@/shell/use-one-at-a-time';
 import { invoiceCsvFileName, invoiceCsvPieces } from './invoice-csv';
 import { exportInvoicePages, exportPageSize, type InvoiceStatusFilter } from './invoice-data';
@@ -10,9 +10,10 @@ async function* utf8(pieces: AsyncIterable<string>): AsyncGenerator<Uint8Array, 
 }
 
 /**
- * Writes every invoice that the tab and search select to a file the user picks, a page of rows at a
- * time, so that neither side ever holds the whole book. Answers the path written, or null when the
- * panel was cancelled; rejects when a read, the panel or a write fails (see `saveFileInPieces`).
+ * Writes every invoice that the tab and search select, as the books stood when the export began,
+ * to a file the user picks, a page of rows at a time, so that neither side ever holds the whole
+ * book. Answers the path written, or null when the panel was cancelled; rejects when a read, the
+ * panel or a write fails, and the file is then as it was (see `saveFileInPieces`).
  */
 export function exportInvoicesCsv(
   tab: InvoiceStatusFilter,
@@ -27,22 +28,13 @@ export function exportInvoicesCsv(
   });
 }
 
-// One export at a time in the whole page: one left running by a screen that has closed would
-// otherwise append its rows to the file of the next.
+// One export at a time in the whole page: one left running by a screen that has closed still holds
+// a cursor and a file on its way.
 const exportGuard = createBusyGuard();
-
-// Why the export failed, and what a failure part way left of the file.
-function failureReason(failure: unknown): string {
-  if (!(failure instanceof PartialSaveError)) return saveFailureText(failure);
-  const left = failure.emptied
-    ? 'the file was left empty'
-    : 'the file could not be emptied and may hold only part of the invoices';
-  return `${saveFailureText(failure)} — ${left}`;
-}
 
 /**
  * The list's "Export CSV": a cancelled panel stays silent, a failure is logged and told with its
- * reason, and with what was left of the file when part of it had been written.
+ * reason; the chosen file then holds what it held before.
  */
 export function useInvoiceCsvExport(pageSize = exportPageSize) {
   const { running: exporting, run: start } = useOneAtATime(
@@ -51,7 +43,7 @@ export function useInvoiceCsvExport(pageSize = exportPageSize) {
         await exportInvoicesCsv(tab, search, new Date(), pageSize);
       } catch (failure) {
         console.error('CSV export failed:', failure);
-        toast.error('Failed to export CSV', { description: failureReason(failure) });
+        toast.error('Failed to export CSV', { description: saveFailureText(failure) });
       }
     },
     exportGuard,

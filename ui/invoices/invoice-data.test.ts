@@ -1,10 +1,11 @@
-import { beforeAll, describe, expect, test } from 'vitest';
-import { executeSql } from '@/data/database';
+import { beforeAll, describe, expect, onTestFinished, test } from 'vitest';
+import { executeSql, selectRows } from '@/data/database';
 import type { InvoiceStatus } from '@/data/records';
 import { calculateDocumentTotals, toDisplayLineItems } from '@/documents/lines/line-items';
-import { insertCustomer, invoiceHeader, workedLines } from '@/test/invoice-fixtures';
+import { insertCustomer, invoiceHeader, lineValues, workedLines } from '@/test/invoice-fixtures';
 import { useRealDatabase } from '@/test/sql-bridge';
 import { exportInvoiceRows, getInvoiceDetail, listInvoices, type InvoiceStatusFilter } from './invoice-data';
+import { sqlAmountPaid, sqlInvoiceFigures, sqlOutstanding } from './invoice-amounts';
 import { createInvoice } from './invoice-writes';
 
 useRealDatabase();
@@ -129,6 +130,47 @@ describe('exportInvoiceRows', () => {
       '37.80',
       '424.80',
     ]);
+  });
+
+  // Sums whose doubles depend on the order they are added in, and amounts that sit on half a cent.
+  test("one pass over every invoice's lines gives exactly the figures each invoice's own sums give", async () => {
+    const lines = [
+      lineValues({ quantity: 3, unit_price: 1e16, tax_rate: 0 }),
+      lineValues({ quantity: 1, unit_price: 0.1, is_tax_inclusive: 1 }),
+      lineValues({ quantity: 2, unit_price: -1.5e16, tax_rate: 0 }),
+      lineValues({ quantity: 1, unit_price: 0.2, discount_percent: 12.5 }),
+      lineValues({ quantity: 7, unit_price: 53.325, tax_rate: 14 }),
+    ];
+    onTestFinished(() => executeSql("DELETE FROM invoices WHERE number LIKE 'INV-09%'"));
+    for (const [index, discount_percent] of [0, 12.5, 33.333].entries()) {
+      const header = invoiceHeader({
+        number: `INV-09${index}`,
+        status: 'sent',
+        issue_date: '2026-04-01',
+        discount_percent,
+      });
+      const id = await createInvoice(header, index === 2 ? [...lines].reverse() : lines, false);
+      await executeSql(
+        "INSERT INTO payments (id, invoice_id, amount, date, created_at) VALUES (?, ?, 0.105, '2026-04-02', 'now')",
+        [`p-${id}`, id],
+      );
+    }
+    const ownSums = await selectRows(
+      `SELECT i.number, ${sqlInvoiceFigures.taxableAmount} as subtotal_excl_vat, ${sqlInvoiceFigures.taxTotal} as vat_amount, ` +
+        `${sqlInvoiceFigures.total} as total, ${sqlAmountPaid} as amount_paid, ${sqlOutstanding} as outstanding ` +
+        "FROM invoices i WHERE i.status != 'void' ORDER BY i.issue_date DESC, i.id DESC",
+    );
+    const exported = (await exportInvoiceRows('all')).map(
+      ({ number, subtotal_excl_vat, vat_amount, total, amount_paid, outstanding }) => ({
+        number,
+        subtotal_excl_vat,
+        vat_amount,
+        total,
+        amount_paid,
+        outstanding,
+      }),
+    );
+    expect(exported).toEqual(ownSums);
   });
 
   test('selects like the list, without paging', async () => {

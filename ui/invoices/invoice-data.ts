@@ -1,14 +1,19 @@
 import { selectRows } from '@/data/database';
-import { afterKeyCondition, keysetPages, type PageKey } from '@/data/keyset-pages';
-import { withCondition } from '@/data/list-conditions';
 import type { ListQueryParams, PagedResult } from '@/data/list-query';
-import { selectPageFirst, selectPickedFirst } from '@/data/paged-select';
+import { selectPageFirst } from '@/data/paged-select';
+import { selectPages } from '@/data/read-cursor';
 import type { Invoice, InvoiceStatus } from '@/data/records';
 import { documentListConditions } from '@/documents/data/document-list-query';
 import type { NumberProposal } from '@/documents/data/document-number';
 import { documentQueries } from '@/documents/data/document-queries';
 import { documentReads, readNumberProposal, type DocumentEditLoad } from '@/documents/data/document-reads';
-import { sqlAmountPaid, sqlInvoiceFigures, sqlOutstanding } from './invoice-amounts';
+import {
+  sqlAmountPaid,
+  sqlGroupedInvoiceAmounts,
+  sqlGroupedInvoiceFigures,
+  sqlInvoiceFigures,
+  sqlOutstanding,
+} from './invoice-amounts';
 import type { InvoiceDetailData } from './invoice-pdf-data';
 
 export type InvoiceStatusFilter = InvoiceStatus | 'all';
@@ -81,48 +86,43 @@ export type InvoiceExportRow = Omit<InvoiceListRow, 'id'> & {
 const exportColumns =
   "i.number, COALESCE(c.display_name, '—') as display_name, i.issue_date, i.due_date, i.status, " +
   "i.currency, COALESCE(i.po_number, '') as po_number, COALESCE(i.reference, '') as reference, " +
-  `i.discount_percent as doc_discount_percent, ${sqlInvoiceFigures.taxableAmount} as subtotal_excl_vat, ` +
-  `${sqlInvoiceFigures.taxTotal} as vat_amount, ${sqlInvoiceFigures.total} as total, ${sqlAmountPaid} as amount_paid, ` +
-  `${sqlOutstanding} as outstanding`;
+  `i.discount_percent as doc_discount_percent, ${sqlGroupedInvoiceFigures.taxableAmount} as subtotal_excl_vat, ` +
+  `${sqlGroupedInvoiceFigures.taxTotal} as vat_amount, ${sqlGroupedInvoiceFigures.total} as total, ` +
+  `${sqlGroupedInvoiceAmounts.amountPaid} as amount_paid, ${sqlGroupedInvoiceAmounts.outstanding} as outstanding`;
 
-// Newest issue date first; the id orders invoices of the same date, so that the order is the same
-// at every read and a page can start exactly after the row before it.
-const exportOrderColumns = ['i.issue_date', 'i.id'];
-const exportOrder = exportOrderColumns.map((column) => `${column} DESC`).join(', ');
+// One pass over the lines, grouped by invoice: a sum for each invoice's lines looked up apart
+// costs several times more on a large book. Newest issue date first; the id orders invoices of
+// the same date, so that the order is the same at every read.
+function exportStatement(status: InvoiceStatusFilter, search: string | undefined) {
+  const conditions = listConditions(status, search);
+  return {
+    sql:
+      `SELECT ${exportColumns} ${invoiceFromClause} LEFT JOIN line_items li ON li.invoice_id = i.id${conditions.sql} ` +
+      'GROUP BY i.id ORDER BY i.issue_date DESC, i.id DESC',
+    params: conditions.params,
+  };
+}
 
 /** Every invoice the list would show for the filter and search, newest issue date first, no paging. */
 export function exportInvoiceRows(status: InvoiceStatusFilter, search?: string): Promise<InvoiceExportRow[]> {
-  const conditions = listConditions(status, search);
-  return selectRows<InvoiceExportRow>(
-    `SELECT ${exportColumns} ${invoiceFromClause}${conditions.sql} ORDER BY ${exportOrder}`,
-    conditions.params,
-  );
+  const { sql, params } = exportStatement(status, search);
+  return selectRows<InvoiceExportRow>(sql, params);
 }
 
 /** Rows a read of the CSV export: a few hundred kilobytes of answer, however large the book. */
 export const exportPageSize = 2000;
 
-/** The rows of `exportInvoiceRows` in the same order, read `pageSize` at a time. */
+/**
+ * The rows of `exportInvoiceRows` in the same order, `pageSize` at a time, all of them as the
+ * books stood at one moment, whatever is saved while they are read.
+ */
 export function exportInvoicePages(
   status: InvoiceStatusFilter,
   search: string | undefined,
   pageSize = exportPageSize,
 ): AsyncGenerator<InvoiceExportRow[], void> {
-  type KeyedRow = InvoiceExportRow & { id: string };
-  const readPage = (after: PageKey | undefined, limit: number) =>
-    selectPickedFirst<KeyedRow>(
-      {
-        table: 'invoices',
-        alias: 'i',
-        joins: contactJoin,
-        conditionsUseJoins: Boolean(search),
-        columns: `${exportColumns}, i.id`,
-        orderBy: exportOrder,
-        conditions: withCondition(listConditions(status, search), afterKeyCondition(exportOrderColumns, after)),
-      },
-      limit,
-    );
-  return keysetPages(readPage, (row) => [row.issue_date, row.id], pageSize);
+  const { sql, params } = exportStatement(status, search);
+  return selectPages<InvoiceExportRow>(sql, params, pageSize);
 }
 
 export const invoicesQueryKey = 'invoices';

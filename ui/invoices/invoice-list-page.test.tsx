@@ -152,16 +152,22 @@ describe('Export CSV', () => {
   }
 
   test('writes what the tab and search select, after the discount, to the chosen path', async () => {
-    await exportWith((command) => Promise.resolve(command === 'plugin:dialog|save' ? '/home/t/My invoices.csv' : null));
-    const [panel, write] = shellCalls;
+    const answers: Record<string, unknown> = {
+      'plugin:dialog|save': '/home/t/My invoices.csv',
+      'plugin:fs|stage_file': 1,
+    };
+    await exportWith((command) => Promise.resolve(answers[command] ?? null));
+    const [panel, write, commit] = shellCalls;
     expect(panel.args).toEqual({
       options: {
         defaultPath: expect.stringMatching(/^invoices-all-\d{4}-\d{2}-\d{2}\.csv$/),
         filters: [{ name: 'CSV', extensions: ['csv'] }],
       },
     });
-    expect(write.command).toBe('plugin:fs|write_file');
+    expect(write.command).toBe('plugin:fs|stage_file');
     expect(write.options).toEqual({ headers: { path: '%2Fhome%2Ft%2FMy%20invoices.csv' } });
+    expect(commit).toEqual({ command: 'plugin:fs|commit_staged', args: { stage: 1 }, options: undefined });
+    expect(shellCalls).toHaveLength(3);
     expect(new TextDecoder().decode(write.args as Uint8Array)).toBe(
       `${csvHeader}\r\nINV-0100,"Parts, Tools & Co",2026-03-05,2026-04-04,sent,387.00,37.80,10.00,424.80,0.00,424.80,PO-7,"He said ""rush"""`,
     );
@@ -196,7 +202,7 @@ describe('Export CSV', () => {
           ? Promise.resolve('/root/x.csv')
           : Promise.reject('forbidden path: /root/x.csv'),
       reason: 'forbidden path: /root/x.csv',
-      asked: ['plugin:dialog|save', 'plugin:fs|write_file'],
+      asked: ['plugin:dialog|save', 'plugin:fs|stage_file'],
     },
   ])('a failure of $what is logged and told with its reason', async ({ refused, answer, reason, asked }) => {
     refusedQuery = refused;

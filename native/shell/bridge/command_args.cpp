@@ -20,4 +20,12 @@ context::Result<std::optional<std::string>> optionalText(const CommandCall& call
   return std::optional<std::string>(value->get<std::string>());
 }
 
+context::Result<std::uint64_t> requiredWholeNumber(const CommandCall& call, const char* name) {
+  auto value = call.args.find(name);
+  const bool whole =
+      value != call.args.end() && (value->is_number_unsigned() || (value->is_number_integer() && *value >= 0));
+  if (!whole) return invalidArgument(call, std::string("`") + name + "` must be a whole number");
+  return value->get<std::uint64_t>();
+}
+
 }  // namespace shell

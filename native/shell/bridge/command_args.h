@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -15,5 +16,7 @@ context::Error invalidArgument(const CommandCall& call, const std::string& why);
 context::Result<std::string> requiredText(const CommandCall& call, const char* name);
 // Missing or null gives nullopt; anything else that is not text fails.
 context::Result<std::optional<std::string>> optionalText(const CommandCall& call, const char* name);
+// A whole number from 0 up, such as a number the native side handed out.
+context::Result<std::uint64_t> requiredWholeNumber(const CommandCall& call, const char* name);
 
 }  // namespace shell

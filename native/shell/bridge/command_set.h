@@ -70,9 +70,11 @@ CommandHandler onMainThread(std::function<CommandResult(const CommandCall&)> han
 // A main-thread handler that answers later, e.g. when a panel closes.
 CommandHandler onMainThreadLater(std::function<void(CommandCall, Responder)> handler);
 
-// kReady: the window is open. kExitRequested: the loop has ended and the commands still running
-// are about to be waited for; a set stops its long work here. kExit: no command runs any more.
-enum class RunEvent { kReady, kExitRequested, kExit };
+// kReady: the window is open. kPageLoad: a page load has begun; what the page before held (open
+// cursors, files half written) is of no use any more. kExitRequested: the loop has ended and the
+// commands still running are about to be waited for; a set stops its long work here. kExit: no
+// command runs any more.
+enum class RunEvent { kReady, kPageLoad, kExitRequested, kExit };
 
 struct SetupContext {
   const context::ApplicationContext& application;

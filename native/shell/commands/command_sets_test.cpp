@@ -138,6 +138,44 @@ TEST_F(FileSystemAndDialog, SavePanelAnswersAdmitThatPathForWriting) {
             refused("forbidden path: " + (outside_.path / "other.pdf").string()));
 }
 
+TEST_F(FileSystemAndDialog, AStagedFileReachesItsPathOnlyWholeAndOnlyWhereWritingMay) {
+  const fs::path target = home_.path / "all.csv";
+  ASSERT_EQ(write(target, "the export before"), ok(nullptr));
+  const auto bytes = [](std::string_view text) { return std::vector<std::uint8_t>(text.begin(), text.end()); };
+  const auto stage = [&](const fs::path& path, std::string_view first) {
+    return run(fs_, "stage_file", json::object(), bytes(first), {{"path", encoded(path)}});
+  };
+  const auto append = [&](const std::string& number, std::string_view text) {
+    return run(fs_, "append_staged", json::object(), bytes(text), {{"stage", number}});
+  };
+  EXPECT_EQ(stage(target, "header"), ok(1));
+  EXPECT_EQ(append("1", "\r\nrow"), ok(nullptr));
+  EXPECT_EQ(contents(target), "the export before");
+  EXPECT_EQ(run(fs_, "commit_staged", json{{"stage", 1}}), ok(nullptr));
+  EXPECT_EQ(contents(target), "header\r\nrow");
+  EXPECT_EQ(append("1", "more"), refused("no file numbered 1 is being written"));
+
+  const fs::path outside = outside_.path / "all.csv";
+  EXPECT_EQ(stage(outside, "header"), refused("forbidden path: " + outside.string()));
+  EXPECT_EQ(run(fs_, "stage_file", json::object(), std::nullopt, {{"path", encoded(target)}}),
+            refused("stage_file expects the file's first bytes as the request body"));
+  for (const char* number : {"", "x", "-1", "2 "})
+    EXPECT_EQ(append(number, "x"), refused("append_staged expects the header `stage`, the number of the file"));
+  EXPECT_EQ(run(fs_, "commit_staged", json{{"stage", "2"}}),
+            refused("invalid arguments for command plugin:fs|commit_staged: `stage` must be a whole number"));
+
+  // Dropped by the page, or with the page: the target as it was, no temporary file left.
+  EXPECT_EQ(stage(target, "dropped"), ok(2));
+  EXPECT_EQ(run(fs_, "discard_staged", json{{"stage", 2}}), ok(nullptr));
+  EXPECT_EQ(run(fs_, "discard_staged", json{{"stage", 2}}), ok(nullptr));
+  for (int number = 3; number <= 6; ++number) EXPECT_EQ(stage(target, "more"), ok(number));
+  EXPECT_EQ(stage(target, "one too many"), refused("too many files are being written at once (at most 4)"));
+  fs_.onEvent(RunEvent::kPageLoad);
+  EXPECT_EQ(append("3", "x"), refused("no file numbered 3 is being written"));
+  EXPECT_EQ(contents(target), "header\r\nrow");
+  EXPECT_EQ(std::distance(fs::directory_iterator(home_.path), {}), 1);
+}
+
 TEST(OpenerCommands, OpensOnlyAdmittedAddressesAndRevealsExistingItems) {
   std::vector<std::string> launched, revealed;
   CommandSet opener = openerCommandSet(
@@ -193,6 +231,39 @@ TEST(SqlCommands, AdaptsThePageArgumentsAndStopsOnExit) {
   EXPECT_EQ(run(set, "select", one), refused("error returned from database: (code: 9) interrupted"));
   set.onEvent(RunEvent::kExit);
   EXPECT_EQ(run(set, "select", one), refused("database sqlite:brellin.db not loaded"));
+}
+
+TEST(SqlCommands, CursorsTakeThePageArgumentsAndGoWithThePage) {
+  TempDir config;
+  sql::SqlCommandSetOptions options;
+  options.configDirectory = [&] { return sql::Result<fs::path>::Ok(config.path); };
+  CommandSet set = sqlCommandSet(std::make_shared<sql::SqlCommandSet>(std::move(options)));
+  ASSERT_EQ(run(set, "load", json{{"db", "sqlite:brellin.db"}}), ok("sqlite:brellin.db"));
+  json query = {{"db", "sqlite:brellin.db"},
+                {"query", "SELECT value AS n FROM json_each(?)"},
+                {"values", {"[1,2,3]"}},
+                {"rows", 2}};
+
+  EXPECT_EQ(run(set, "open_cursor", query), ok(1));
+  EXPECT_EQ(run(set, "fetch_rows", json{{"cursor", 1}}), R"({"ok":true,"value":{"rows":[[1],[2]],"columns":["n"]}})");
+  const std::string prefix = "invalid arguments for command plugin:sql|open_cursor: ";
+  for (const auto& [rows, error] :
+       {std::pair{json(0), "`rows` must be 1 or more"}, std::pair{json(), "`rows` must be a whole number"},
+        std::pair{json(2.5), "`rows` must be a whole number"}}) {
+    json wrong = query;
+    if (rows.is_null()) wrong.erase("rows");
+    else wrong["rows"] = rows;
+    EXPECT_EQ(run(set, "open_cursor", wrong), refused(prefix + error)) << rows;
+  }
+  EXPECT_EQ(run(set, "open_cursor", json{{"db", "sqlite:brellin.db"}}), refused(prefix + "`query` must be text"));
+  EXPECT_EQ(run(set, "fetch_rows", json{{"cursor", -1}}),
+            refused("invalid arguments for command plugin:sql|fetch_rows: `cursor` must be a whole number"));
+
+  EXPECT_EQ(run(set, "open_cursor", query), ok(2));
+  EXPECT_EQ(run(set, "close_cursor", json{{"cursor", 2}}), ok(nullptr));
+  EXPECT_EQ(run(set, "fetch_rows", json{{"cursor", 2}}), refused("no cursor numbered 2 is open"));
+  set.onEvent(RunEvent::kPageLoad);
+  EXPECT_EQ(run(set, "fetch_rows", json{{"cursor", 1}}), refused("no cursor numbered 1 is open"));
 }
 
 // The answer's text goes on as the result's envelope, and its share of the budget with it, which

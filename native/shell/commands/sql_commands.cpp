@@ -38,19 +38,51 @@ context::Result<sql::Json> valuesOf(const CommandCall& call) {
   return *values;
 }
 
+struct StatementArgs {
+  std::string db;
+  std::string query;
+  sql::Json values;
+};
+
+context::Result<StatementArgs> statementArgs(const CommandCall& call) {
+  auto db = requiredText(call, "db");
+  if (!db) return context::Error{db.error()};
+  auto query = requiredText(call, "query");
+  if (!query) return context::Error{query.error()};
+  auto values = valuesOf(call);
+  if (!values) return context::Error{values.error()};
+  return StatementArgs{std::move(db).value(), std::move(query).value(), std::move(values).value()};
+}
+
 template <typename T>
 using Statement = sql::Result<T> (sql::SqlCommandSet::*)(std::string_view, std::string_view, const sql::Json&);
 
 template <typename T>
 CommandHandler statementHandler(std::shared_ptr<sql::SqlCommandSet> database, Statement<T> run) {
   return onBlockingWorker([database, run](const CommandCall& call) {
-    auto db = requiredText(call, "db");
-    if (!db) return CommandResult::error(db.error());
-    auto query = requiredText(call, "query");
-    if (!query) return CommandResult::error(query.error());
-    auto values = valuesOf(call);
-    if (!values) return CommandResult::error(values.error());
-    return answer(((*database).*run)(db.value(), query.value(), values.value()));
+    auto args = statementArgs(call);
+    if (!args) return CommandResult::error(args.error());
+    return answer(((*database).*run)(args.value().db, args.value().query, args.value().values));
+  });
+}
+
+// The cursor commands; each cursor is the page's, and goes when the page does.
+void addCursorCommands(CommandSet& set, const std::shared_ptr<sql::SqlCommandSet>& database) {
+  set.handlers["open_cursor"] = onBlockingWorker([database](const CommandCall& call) {
+    auto args = statementArgs(call);
+    if (!args) return CommandResult::error(args.error());
+    auto rows = requiredWholeNumber(call, "rows");
+    if (!rows) return CommandResult::error(rows.error());
+    if (rows.value() == 0) return CommandResult::error(invalidArgument(call, "`rows` must be 1 or more").message);
+    return answer(database->openCursor(args.value().db, args.value().query, args.value().values, rows.value()));
+  });
+  set.handlers["fetch_rows"] = onBlockingWorker([database](const CommandCall& call) {
+    auto cursor = requiredWholeNumber(call, "cursor");
+    return cursor ? answer(database->fetchRows(cursor.value())) : CommandResult::error(cursor.error());
+  });
+  set.handlers["close_cursor"] = onBlockingWorker([database](const CommandCall& call) {
+    auto cursor = requiredWholeNumber(call, "cursor");
+    return cursor ? answer(database->closeCursor(cursor.value())) : CommandResult::error(cursor.error());
   });
 }
 
@@ -68,7 +100,9 @@ CommandSet sqlCommandSet(std::shared_ptr<sql::SqlCommandSet> database) {
     auto db = optionalText(call, "db");
     return db ? answer(database->close(db.value())) : CommandResult::error(db.error());
   });
+  addCursorCommands(set, database);
   set.onEvent = [database](RunEvent event) {
+    if (event == RunEvent::kPageLoad) database->closeCursors();
     // An endless query would otherwise keep the exit waiting for its worker.
     if (event == RunEvent::kExitRequested) database->interruptAll();
     if (event == RunEvent::kExit) database->closeAll();

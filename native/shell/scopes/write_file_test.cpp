@@ -123,8 +123,7 @@ TEST_F(WriteFileTest, HonoursAppendCreateNewCreateAndMode) {
   EXPECT_FALSE(write(dir_ + "/missing.csv", "x", parseWriteOptions("{\"create\":false}")).ok());
 }
 
-// What an export that stopped part way does with the part it wrote: empties that very file, and
-// makes none where it has gone.
+// Emptying without create truncates that very file, and makes none where it has gone.
 TEST_F(WriteFileTest, EmptiesInPlaceButNeverCreatesWithoutCreate) {
   std::string path = dir_ + "/export.csv";
   ASSERT_TRUE(write(path, "header\r\nrow").ok());

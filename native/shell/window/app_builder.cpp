@@ -100,15 +100,18 @@ void buildWebContent(Runtime& runtime) {
   if (runtime.hooks.contentManagerCreated) runtime.hooks.contentManagerCreated(runtime.contentManager);
 }
 
-// A load that starts has no document yet: it gets scripts with a key of its own. The scripts
-// reach the web process before the page's first bytes, which the scheme sends only later.
-void renewPageScriptsAsLoadsStart(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
-  if (event == WEBKIT_LOAD_STARTED) installPageScripts(*static_cast<Runtime*>(data));
-}
-
 void sendEvent(Runtime& runtime, RunEvent event) {
   for (const CommandSet& set : runtime.sets)
     if (set.onEvent) set.onEvent(event);
+}
+
+// A load that starts has no document yet: it gets scripts with a key of its own. The scripts
+// reach the web process before the page's first bytes, which the scheme sends only later.
+void renewPageScriptsAsLoadsStart(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
+  if (event != WEBKIT_LOAD_STARTED) return;
+  auto& runtime = *static_cast<Runtime*>(data);
+  installPageScripts(runtime);
+  sendEvent(runtime, RunEvent::kPageLoad);
 }
 
 // Closing the window ends the application exactly as Quit does.

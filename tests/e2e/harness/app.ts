@@ -146,6 +146,14 @@ export class App {
     const program = this.programPid();
     process.kill(program, 'SIGKILL');
     await waitUntil(() => hasEnded(program) || undefined, 10_000, `pid ${program} to die`);
+    await this.release();
+  }
+
+  /**
+   * Ends the driver of a program that has ended by itself (a signal, its window closed). The home
+   * stays, for a start on it with `{ home }`.
+   */
+  async release(): Promise<void> {
     await stop(this.driverProcess);
   }
 

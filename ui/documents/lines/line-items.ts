@@ -128,24 +128,53 @@ export interface SqlDocumentFigures {
   total: string;
 }
 
+// The two sums of a document's lines aliased `li` that its figures start from, for the document
+// row aliased `alias`: the net amounts, and the VAT after the document discount.
+function sqlLineSums(alias: string) {
+  return {
+    net: `SUM(${sqlLineNet})`,
+    vat: `SUM((${sqlLineNet}) * (1 - ${alias}.discount_percent/100.0) * (li.tax_rate/100.0))`,
+  };
+}
+
+// The figures over the two sums (SQL expressions that are 0 for a document without lines).
+function sqlFiguresOverSums(netSum: string, vatSum: string, alias: string): SqlDocumentFigures {
+  const discountPercent = `${alias}.discount_percent`;
+  const subtotal = sqlRoundToCents(netSum);
+  const docDiscount = sqlRoundToCents(`${subtotal} * (${discountPercent}/100.0)`);
+  const taxableAmount = sqlRoundToCents(`${subtotal} - ${docDiscount}`);
+  const taxTotal = sqlRoundToCents(vatSum);
+  const total = sqlRoundToCents(`${taxableAmount} + ${taxTotal}`);
+  return { taxableAmount, taxTotal, total };
+}
+
 /**
  * `calculateDocumentTotals` in SQL, step for step, for the document row aliased `alias` (its
  * `discount_percent` and `id`), 0 for a document without lines. Each figure reads the document's
  * lines once: the sums are taken in an inner select and rounded over its columns.
  */
 export function sqlDocumentFigures(parentColumn: LineParentColumn, alias: string): SqlDocumentFigures {
-  const discountPercent = `${alias}.discount_percent`;
-  const sums =
-    `SELECT COALESCE(SUM(${sqlLineNet}), 0) AS net_sum, ` +
-    `COALESCE(SUM((${sqlLineNet}) * (1 - ${discountPercent}/100.0) * (li.tax_rate/100.0)), 0) AS vat_sum ` +
+  const sums = sqlLineSums(alias);
+  const lines =
+    `SELECT COALESCE(${sums.net}, 0) AS net_sum, COALESCE(${sums.vat}, 0) AS vat_sum ` +
     `FROM line_items li WHERE li.${parentColumn} = ${alias}.id`;
-  const subtotal = sqlRoundToCents('net_sum');
-  const docDiscount = sqlRoundToCents(`${subtotal} * (${discountPercent}/100.0)`);
-  const taxableAmount = sqlRoundToCents(`${subtotal} - ${docDiscount}`);
-  const taxTotal = sqlRoundToCents('vat_sum');
-  const total = sqlRoundToCents(`${taxableAmount} + ${taxTotal}`);
-  const overLines = (figure: string) => `(SELECT ${figure} FROM (${sums}))`;
-  return { taxableAmount: overLines(taxableAmount), taxTotal: overLines(taxTotal), total: overLines(total) };
+  const figures = sqlFiguresOverSums('net_sum', 'vat_sum', alias);
+  const overLines = (figure: string) => `(SELECT ${figure} FROM (${lines}))`;
+  return {
+    taxableAmount: overLines(figures.taxableAmount),
+    taxTotal: overLines(figures.taxTotal),
+    total: overLines(figures.total),
+  };
+}
+
+/**
+ * The same figures in a statement that joins the document's lines as `li` (a LEFT JOIN, so that a
+ * document without lines stays) and groups by the document: every figure from one pass over the
+ * lines, summed in the order of the same index, so to the same doubles.
+ */
+export function sqlGroupedDocumentFigures(alias: string): SqlDocumentFigures {
+  const sums = sqlLineSums(alias);
+  return sqlFiguresOverSums(`COALESCE(${sums.net}, 0)`, `COALESCE(${sums.vat}, 0)`, alias);
 }
 
 /**
