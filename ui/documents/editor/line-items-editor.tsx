@@ -1,5 +1,5 @@
 import { GripVerticalIcon, PlusIcon, Trash2Icon } from 'lucide-react';
-import { useState } from 'react';
+import { useState, type CSSProperties } from 'react';
 import { Button } from '@/components/button';
 import { Input } from '@/components/input';
 import { mergeClassNames } from '@/components/merge-class-names';
@@ -24,9 +24,24 @@ export interface LineItemsEditorProps {
   currency?: string;
 }
 
-// Description keeps a usable width; a window too narrow for the columns scrolls them sideways.
+// Description keeps a usable width; a window too narrow for the columns scrolls them sideways. The
+// Amount and Total columns widen for the longest figure of the lines (see `figureColumn`).
 const lineGrid =
-  'grid grid-cols-[20px_150px_minmax(12rem,1fr)_70px_96px_96px_56px_56px_96px_32px] items-center gap-1.5';
+  'grid grid-cols-[20px_150px_minmax(12rem,1fr)_70px_96px_var(--line-amount)_56px_56px_var(--line-total)_32px] items-center gap-1.5';
+
+const lineAmountText = (line: EditableLineItem, currency: string) =>
+  formatCurrency(line.quantity * line.unit_price, currency);
+const lineTotalText = (line: EditableLineItem, currency: string) => formatCurrency(lineGrossAmount(line), currency);
+
+// A figure's width in characters of the grid's font ("ch", the width of its "0"), whose characters
+// are wider than those of the smaller figures: a blank or a mark counts half a digit.
+const figureWidth = (text: string) => [...text].reduce((width, char) => width + (/[\s.,']/.test(char) ? 0.5 : 1), 0);
+
+/** A figure column's width: 96px, or that of its widest figure, so that no figure runs under the field beside it. */
+function figureColumn(texts: readonly string[]): string {
+  return `max(96px, ${Math.max(0, ...texts.map(figureWidth))}ch)`;
+}
+
 const headerLabels = ['', 'Product', 'Description', 'Qty', 'Unit Price', 'Amount', 'Disc%', 'Tax%', 'Total', ''];
 const numberLabels: Record<NumericLineField, string> = {
   quantity: 'Qty',
@@ -49,7 +64,15 @@ export function LineItemsEditor({
     <div data-slot="line-items-editor" className="flex flex-col">
       {/* The heads and the rows scroll sideways together, so every head stays over its column. */}
       <div className="overflow-x-auto">
-        <div className="min-w-fit">
+        <div
+          className="min-w-fit"
+          style={
+            {
+              '--line-amount': figureColumn(items.map((line) => lineAmountText(line, currency))),
+              '--line-total': figureColumn(items.map((line) => lineTotalText(line, currency))),
+            } as CSSProperties
+          }
+        >
           <div className={mergeClassNames(lineGrid, 'rounded-t-md border bg-muted px-2 py-1.5')}>
             {headerLabels.map((label, column) => (
               <span
@@ -158,12 +181,12 @@ function LineRow({ line, currency, onChange, onRemove }: LineRowProps) {
           data-slot="line-amount"
           className="whitespace-nowrap text-right text-sm tabular-nums text-muted-foreground"
         >
-          {formatCurrency(line.quantity * line.unit_price, currency)}
+          {lineAmountText(line, currency)}
         </span>
         {numberCell('discount_percent', percentLimits)}
         {numberCell('tax_rate', percentLimits)}
         <span data-slot="line-total" className="whitespace-nowrap text-right text-sm font-medium tabular-nums">
-          {formatCurrency(lineGrossAmount(line), currency)}
+          {lineTotalText(line, currency)}
         </span>
         <Button
           type="button"
