@@ -261,7 +261,9 @@ describe('payment terms', () => {
     await app.driver.get('quorvex://localhost/invoices/new');
     await app.waitForInterface();
     const note = await app.bySlot('due-date-note');
-    expect(await app.text(note)).toBe('Payment terms of 3000000 days give no due date; it is 30 days on.');
+    expect(await app.text(note)).toBe(
+      'Payment terms of 3000000 days give no valid due date, so it is set 30 days after the issue date.',
+    );
     await expectDueDate(dueAfter(30));
     expect(await app.script(underFieldScript, 'invoice-due-date', '[data-slot=due-date-note]')).toBe(true);
   });
@@ -280,7 +282,7 @@ describe('payment terms', () => {
     await app.click(await dialog.findElement(By.xpath(".//button[normalize-space()='Convert to Invoice']")));
     await expectToast(
       'Invoice created from quote',
-      'Payment terms of 3000000 days give no due date; it is 30 days on.',
+      'Payment terms of 3000000 days give no valid due date, so it is set 30 days after the issue date.',
     );
     const id = (await expectPath(app, /^\/invoices\/[0-9a-f-]{36}$/)).split('/')[2];
     const [{ due_date }] = (await app.select('SELECT due_date FROM invoices WHERE id = ?', [id])) as {
