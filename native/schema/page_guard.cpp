@@ -43,6 +43,7 @@ bool isSchemaOrTransactionChange(int action) {
     case SQLITE_ATTACH:
     case SQLITE_TRANSACTION:
     case SQLITE_SAVEPOINT:
+    case SQLITE_ANALYZE:  // writes the planner's statistics, making their table when missing
       return true;
     default:
       return false;
@@ -60,6 +61,8 @@ int authorize(void*, int action, const char* first, const char* second, const ch
       return SQLITE_DENY;
     case SQLITE_PRAGMA:
       // Reading a pragma stays allowed; an argument sets it, unless it names what to read.
+      // optimize takes none, and runs ANALYZE as SQLite's own statement.
+      if (isOneOf(first, {"optimize"})) return SQLITE_DENY;
       return second == nullptr ||
                      isOneOf(first, {"table_info", "table_xinfo", "index_info", "index_xinfo", "index_list",
                                      "foreign_key_list", "foreign_key_check", "integrity_check", "quick_check"})

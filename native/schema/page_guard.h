@@ -11,7 +11,8 @@ namespace sql {
 // What the page's SQL may never do on a connection: reach other files (ATTACH and DETACH, and so
 // VACUUM INTO; only the private temporary database of a plain VACUUM may be attached), change the
 // connection's settings (a PRAGMA with an argument, apart from the ones whose argument names what
-// to read, such as table_info), or call fts3_tokenizer and load_extension. A refused statement
+// to read, such as table_info; and optimize, which writes statistics), or call fts3_tokenizer and
+// load_extension. A refused statement
 // fails with SQLite's "not authorized". Also switches SQLite's defensive mode on (no writes to
 // the schema tables or the pages themselves), extension loading off and the tokenizer function's
 // pointer form off. Answers SQLite's result code. No string or blob may be longer than
@@ -24,7 +25,8 @@ inline constexpr std::size_t kMaxPageValueBytes = std::size_t{256} << 20;
 // sqlite3_prepare_v3 (no flags) for one statement of the page's own text. On a guarded connection
 // the statement may, beyond what the guard refuses always, neither change the schema (CREATE, DROP
 // or ALTER of a table, index, trigger, view or virtual table, temporary ones included: a temporary
-// trigger or view would act on the connection's later statements, whoever sends them) nor attach
+// trigger or view would act on the connection's later statements, whoever sends them; ANALYZE,
+// which makes and fills the planner's statistics table, whose figures steer every query) nor attach
 // a database, nor begin or end a transaction or savepoint: the command set makes its own
 // transactions, and the migration and the screens' indexes make the schema. Such a statement fails
 // with SQLite's "not authorized". What SQLite prepares by itself while a statement runs (a plain

@@ -414,6 +414,16 @@ TEST_F(Query, TextHoldingANulIsAnsweredAtOnce) {
   EXPECT_EQ(stats.idle, stats.open);
 }
 
+// SQLite copies what is left of a text at each statement unless told that a NUL ends it there: a
+// text of many statements before a long tail would then keep its connection for many minutes.
+TEST_F(Query, TextOfManyStatementsIsAnsweredAtOnce) {
+  std::string text;
+  for (int i = 0; i < 10000; ++i) text += "SELECT 1 AS a WHERE 0;";
+  text += "-- " + std::string(std::size_t{64} << 20, 'x');
+  EXPECT_EQ(answerOf(select(text)), Json::array());
+  EXPECT_EQ(answerOf(select("SELECT 1 AS a")).dump(), R"([{"a":1}])");
+}
+
 TEST_F(Query, UnloadedUrlIsNamed) {
   EXPECT_EQ(errorOf(commands_.select("sqlite:other.db", "SELECT 1", Json::array())),
             "database sqlite:other.db not loaded");
@@ -597,6 +607,25 @@ TEST_F(Query, SchemaChangesAndTransactionControlAreRefused) {
   RawDatabase other(directory_.path() / "scratch.db");
   other.exec("INSERT INTO t VALUES (2)");
   EXPECT_EQ(other.scalar("SELECT group_concat(x) FROM t"), "2");
+}
+
+// The planner's statistics steer every query of every screen, and ANALYZE makes their table when
+// it is missing: the page neither gathers them nor has SQLite gather them for it.
+TEST_F(Query, PlannerStatisticsAreNotThePages) {
+  const std::string denied = "error returned from database: (code: 23) not authorized";
+  const std::string statisticsTables = "SELECT name FROM sqlite_schema WHERE name LIKE 'sqlite_stat%'";
+  outside("CREATE TABLE t (x); CREATE INDEX t_x ON t (x); INSERT INTO t VALUES (1), (2)");
+  answerOf(select("SELECT x FROM t WHERE x = 1"));
+  EXPECT_EQ(errorOf(execute("PRAGMA optimize")), denied);
+  EXPECT_EQ(answerOf(select(statisticsTables)), Json::array());
+  // Statistics made by another program keep their figures.
+  outside("ANALYZE; INSERT INTO t VALUES (3)");
+  const std::string figures = answerOf(select("SELECT * FROM sqlite_stat1")).dump();
+  for (const char* statement :
+       {"ANALYZE", "ANALYZE t", "ANALYZE main.t_x", "PRAGMA optimize", "PRAGMA main.optimize"}) {
+    EXPECT_EQ(errorOf(execute(statement)), denied) << statement;
+  }
+  EXPECT_EQ(answerOf(select("SELECT * FROM sqlite_stat1")).dump(), figures);
 }
 
 // SQLite's own memory has one bound for the whole process. The tests set a small one, and lift it

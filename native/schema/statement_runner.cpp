@@ -37,12 +37,16 @@ std::string countMismatch(std::size_t expected, std::size_t got) {
 Result<std::vector<Statement>> prepareAll(sqlite3* db, std::string_view query) {
   using R = Result<std::vector<Statement>>;
   std::vector<Statement> statements;
-  const char* next = query.data();
-  const char* const end = next + query.size();
+  // Given a length that does not end on a NUL, SQLite copies the rest of the text at every
+  // statement: a text of many statements would take time of the square of its length. Counting
+  // the terminator tells it the text ends there, so it reads the text in place.
+  const std::string text(query);
+  const char* next = text.c_str();
+  const char* const end = next + text.size();
   while (next < end) {
     sqlite3_stmt* raw = nullptr;
     const char* tail = nullptr;
-    if (preparePageStatement(db, next, static_cast<int>(end - next), &raw, &tail) != SQLITE_OK) {
+    if (preparePageStatement(db, next, static_cast<int>(end - next) + 1, &raw, &tail) != SQLITE_OK) {
       return R::Error(databaseError(db));
     }
     // SQLite reads a text only up to a NUL: what follows it would never run, and a NUL at the start
@@ -91,7 +95,7 @@ Result<std::uint64_t> runStatements(sqlite3* db, std::string_view query, const J
   if (!params.is_array()) {
     return R::Error(std::string("values must be an array, not ") + params.type_name());
   }
-  if (query.size() > static_cast<std::size_t>(INT_MAX)) return R::Error("query text is too long");
+  if (query.size() >= static_cast<std::size_t>(INT_MAX)) return R::Error("query text is too long");
   auto prepared = prepareAll(db, query);
   if (!prepared.ok()) return R::Error(prepared.error());
   const std::vector<Statement>& statements = prepared.value();

@@ -87,6 +87,14 @@ describe('at 1024 x 700 with the separators " " and ","', () => {
       shown: 'R 11 770,60',
     },
     {
+      // A line of a million: each figure inside its own cell, clear of the fields beside it.
+      screen: 'the invoice editor with a line of seven figures',
+      path: '/invoices/inv-large/edit',
+      amounts: '[data-slot=line-amount], [data-slot=line-total]',
+      frame: '[data-slot=line-amount], [data-slot=line-total]',
+      shown: 'R 1 000 000,00',
+    },
+    {
       screen: 'the LETTER preview',
       path: '/invoices/inv-amounts/preview',
       amounts: '[data-slot=preview-total] > span:last-child, [data-slot=preview-line] td:not(:first-child)',

@@ -1,6 +1,6 @@
 // What a new user meets in the editors on the real program: amounts typed with the decimal comma the
 // settings show, saves that fail saying why (no customer, a number already used), and payment terms
-// used as stored, with a word beside the due date where they give none.
+// used as stored, with a word beside the due date, or with the conversion, where they give none.
 
 import { By, type WebElement } from 'selenium-webdriver';
 import { beforeAll, describe, expect, test } from 'vitest';
@@ -131,6 +131,27 @@ describe('with the decimal comma of the settings', () => {
     await expectTexts(app, '[data-slot=line-amount]', ['R 1 076,40']);
   });
 
+  test('where "." groups thousands, "1.234" is refused rather than read as one and a bit', async () => {
+    await execute("UPDATE app_settings SET thousand_separator = '.'");
+    try {
+      await app.driver.get('quorvex://localhost/quotes/new');
+      await app.waitForInterface();
+      await app.driver.wait(async () => ((await app.value(await byId(app, 'quote-number'))) ?? '') !== '', kWaitMs);
+      const before = await app.select('SELECT COUNT(*) AS n FROM quotes');
+      await fillLine(app, 0, { 'Unit Price': '1.234' });
+      await app.click(await app.byRole('button', 'Create Quote'));
+      await expectTexts(app, '[data-slot=line-item-row] [data-slot=validation-message]', [
+        'Unit Price: Enter a number',
+      ]);
+      expect(await app.select('SELECT COUNT(*) AS n FROM quotes')).toEqual(before);
+      await fillLine(app, 0, { 'Unit Price': '1234,5' });
+      await expectTexts(app, '[data-slot=line-item-row] [data-slot=validation-message]', []);
+      await expectTexts(app, '[data-slot=line-amount]', ['R 1.234,50']);
+    } finally {
+      await execute("UPDATE app_settings SET thousand_separator = ' '");
+    }
+  });
+
   test('the product editor takes it for its prices and shows the stored ones with it', async () => {
     await app.driver.get('quorvex://localhost/products/new');
     await app.waitForInterface();
@@ -240,8 +261,33 @@ describe('payment terms', () => {
     await app.driver.get('quorvex://localhost/invoices/new');
     await app.waitForInterface();
     const note = await app.bySlot('due-date-note');
-    expect(await app.text(note)).toBe('Payment terms of 3000000 days give no due date; it is 30 days on.');
+    expect(await app.text(note)).toBe(
+      'Payment terms of 3000000 days give no valid due date, so it is set 30 days after the issue date.',
+    );
     await expectDueDate(dueAfter(30));
     expect(await app.script(underFieldScript, 'invoice-due-date', '[data-slot=due-date-note]')).toBe(true);
+  });
+
+  test('that give no date leave a converted quote due 30 days on, and the conversion says so', async () => {
+    const now = new Date().toISOString();
+    await execute(
+      "INSERT INTO quotes (id, number, status, issue_date, expiry_date, contact_id, created_at, updated_at) VALUES ('q-terms', 'QUO-TERMS', 'accepted', '2026-03-05', '2026-04-04', 'c-sipho', ?, ?)",
+      [now, now],
+    );
+    await execute('UPDATE business_profile SET payment_terms_days = 3000000');
+    await app.driver.get('quorvex://localhost/quotes/q-terms');
+    await app.waitForInterface();
+    await app.click(await app.byRole('button', 'Convert to Invoice'));
+    const dialog = await app.byRole('alertdialog');
+    await app.click(await dialog.findElement(By.xpath(".//button[normalize-space()='Convert to Invoice']")));
+    await expectToast(
+      'Invoice created from quote',
+      'Payment terms of 3000000 days give no valid due date, so it is set 30 days after the issue date.',
+    );
+    const id = (await expectPath(app, /^\/invoices\/[0-9a-f-]{36}$/)).split('/')[2];
+    const [{ due_date }] = (await app.select('SELECT due_date FROM invoices WHERE id = ?', [id])) as {
+      due_date: string;
+    }[];
+    expect(dueAfter(30)).toContain(due_date);
   });
 });

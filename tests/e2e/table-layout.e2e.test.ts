@@ -16,6 +16,10 @@ const longName = 'Kloof Street Deli (Pty) Ltd, Gardens Branch, Upper Kloof Stree
 const longEmail = 'accounts.payable.gardens.branch@kloofstreetdeli-upperkloofstreet.co.za';
 const longCategory = 'Plumbing Supplies, Fittings, Geysers and Solar Water Heating Installations';
 const longReference = 'Supplier invoice 2026/11/0042 for geyser elements, thermostats and pressure valves';
+// Numbers, codes and phone numbers are typed freely too.
+const longNumber = (prefix: string) => `${prefix}-2026-03-KLOOF-STREET-DELI-GARDENS-BRANCH-0001`;
+const longSku = 'GEYSER-ELEMENT-3KW-WITH-THERMOSTAT-AND-FLANGE-KIT';
+const longPhone = '+27 21 555 0101 ext 4455, after hours 082 555 6789 (Thandi)';
 
 async function setWindow(width: number, height: number): Promise<void> {
   await app.driver.manage().window().setRect({ width, height });
@@ -90,23 +94,35 @@ beforeAll(async () => {
   );
   await execute("UPDATE products SET category_id = 'cat-long' WHERE id = 'prod-wide'");
   await execute("UPDATE expenses SET category_id = 'cat-long', reference = ? WHERE id = 'exp-wide'", [longReference]);
+  await execute(
+    "INSERT INTO contacts (id, display_name, phone, role, created_at, updated_at) VALUES ('c-phone', 'Thandi', ?, 'client', ?, ?)",
+    [longPhone, stamp, stamp],
+  );
+  for (const [table, prefix, party, secondDate] of [
+    ['invoices', 'INV', 'contact_id', 'due_date'],
+    ['quotes', 'QUO', 'contact_id', 'expiry_date'],
+    ['purchase_orders', 'PO', 'vendor_id', 'expected_delivery_date'],
+  ]) {
+    await execute(
+      `INSERT INTO ${table} (id, number, status, issue_date, ${secondDate}, ${party}, created_at, updated_at) ` +
+        "VALUES (?, ?, 'sent', '2026-11-29', '2026-12-29', 'c-long', ?, ?)",
+      [`${table}-long-number`, longNumber(prefix), stamp, stamp],
+    );
+  }
+  await execute(
+    "INSERT INTO products (id, name, sku, unit_price, created_at, updated_at) VALUES ('prod-code', 'Element', ?, 1, ?, ?)",
+    [longSku, stamp, stamp],
+  );
   await setWindow(1024, 700);
 });
 
 afterAll(() => app?.driver.manage().window().setRect({ width: 1280, height: 800 }));
 
-// Runs in the page: for each text, the number of lines it takes in the table cell that holds it alone.
-const linesOfCellsScript = `
-  const [selector, texts] = arguments;
-  const cells = [...document.querySelectorAll(selector + ' td')];
-  return texts.map((text) => {
-    const cell = cells.find((candidate) => candidate.textContent.trim() === text);
-    if (!cell) return 'missing';
-    const range = document.createRange();
-    range.selectNodeContents(cell);
-    return new Set([...range.getClientRects()].filter((rect) => rect.width > 0).map((rect) => Math.round(rect.top))).size;
-  });
-`;
+// For each text, the number of lines it takes in the table cell that holds it alone.
+async function linesOfCells(table: string, texts: string[]): Promise<(number | 'missing')[]> {
+  const cells = await textLines(app, `${table} td`);
+  return texts.map((text) => cells.find((cell) => cell.text === text)?.lines ?? 'missing');
+}
 
 describe('at 1024 x 700, cells keep their text on one line', () => {
   test.each([
@@ -149,11 +165,11 @@ describe('at 1024 x 700, cells keep their text on one line', () => {
   ])('$screen', async ({ path, table, texts }) => {
     await open(path);
     await app.driver.wait(
-      async () => !(await app.script<unknown[]>(linesOfCellsScript, table, texts)).includes('missing'),
+      async () => !(await linesOfCells(table, texts)).includes('missing'),
       10_000,
       `the cells of ${table}`,
     );
-    expect(await app.script<unknown[]>(linesOfCellsScript, table, texts)).toEqual(texts.map(() => 1));
+    expect(await linesOfCells(table, texts)).toEqual(texts.map(() => 1));
   });
 });
 
@@ -255,13 +271,28 @@ describe.each([
   beforeAll(() => setWindow(width, height));
 
   test.each([
-    { screen: 'the customer list', path: '/customers', list: 'contact-list-page', texts: [longName, longEmail] },
-    { screen: 'the invoice list', path: '/invoices', list: 'invoice-list', texts: [longName] },
-    { screen: 'the quote list', path: '/quotes', list: 'quote-list', texts: [longName] },
-    { screen: 'the dashboard', path: '/', list: 'recent-invoices', texts: [longName] },
-    { screen: 'the product list', path: '/products', list: 'product-list-page', texts: [longName, longCategory] },
+    {
+      screen: 'the customer list',
+      path: '/customers',
+      list: 'contact-list-page',
+      texts: [longName, longEmail, longPhone],
+    },
+    { screen: 'the invoice list', path: '/invoices', list: 'invoice-list', texts: [longName, longNumber('INV')] },
+    { screen: 'the quote list', path: '/quotes', list: 'quote-list', texts: [longName, longNumber('QUO')] },
+    { screen: 'the dashboard', path: '/', list: 'recent-invoices', texts: [longName, longNumber('INV')] },
+    {
+      screen: 'the product list',
+      path: '/products',
+      list: 'product-list-page',
+      texts: [longName, longCategory, longSku],
+    },
     { screen: 'the category list', path: '/categories', list: 'category-list-page', texts: [longCategory] },
-    { screen: 'the purchase-order list', path: '/purchase-orders', list: 'purchase-order-list', texts: [longName] },
+    {
+      screen: 'the purchase-order list',
+      path: '/purchase-orders',
+      list: 'purchase-order-list',
+      texts: [longName, longNumber('PO')],
+    },
     {
       screen: 'the expense list',
       path: '/expenses',

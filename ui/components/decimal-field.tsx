@@ -32,8 +32,8 @@ export function DecimalField({
   refusal = '',
   ...props
 }: DecimalFieldProps) {
-  const { decimalSeparator } = currentNumberSeparators();
-  const read = (text: string) => readDecimalText(text, decimalSeparator) ?? fallback;
+  const { decimalSeparator, thousandSeparator } = currentNumberSeparators();
+  const read = (text: string) => readDecimalText(text, decimalSeparator, thousandSeparator) ?? fallback;
   const [typed, setTyped] = useState(() => writeDecimalText(value, decimalSeparator));
   const shown = sameNumber(read(typed), value) ? typed : writeDecimalText(value, decimalSeparator);
   return (
@@ -41,7 +41,7 @@ export function DecimalField({
       type="text"
       inputMode="decimal"
       value={shown}
-      customValidity={decimalRefusal(shown, limits, decimalSeparator) || refusal}
+      customValidity={decimalRefusal(shown, limits, decimalSeparator, thousandSeparator) || refusal}
       onChange={(event) => {
         setTyped(event.target.value);
         onValueChange(read(event.target.value));

@@ -23,6 +23,11 @@ export interface ListTextCellProps extends Omit<ComponentProps<'td'>, 'title' | 
   placeholder?: string;
   /** Drawn before the text and never cut, such as an icon or a colour dot. */
   lead?: ReactNode;
+  /**
+   * For a short text such as a number or a phone number: the cell is as wide as its text up to
+   * 12rem, instead of taking a share of what the other columns leave.
+   */
+  bounded?: boolean;
 }
 
 /**
@@ -30,10 +35,14 @@ export interface ListTextCellProps extends Omit<ComponentProps<'td'>, 'title' | 
  * the column is too narrow, with the whole text as the cell's title. With no width of its own the
  * cell takes a share of what the other columns leave, however long its text.
  */
-export function ListTextCell({ text, placeholder, lead, className, ...props }: ListTextCellProps) {
+export function ListTextCell({ text, placeholder, lead, bounded, className, ...props }: ListTextCellProps) {
   return (
-    <td title={text || undefined} className={mergeClassNames('max-w-0', className)} {...props}>
-      <span className="flex items-center">
+    <td
+      title={text || undefined}
+      className={mergeClassNames(bounded ? 'whitespace-nowrap' : 'max-w-0', className)}
+      {...props}
+    >
+      <span className={mergeClassNames('flex items-center', bounded && 'max-w-48')}>
         {text && lead}
         <span className="truncate">{text || placeholder}</span>
       </span>

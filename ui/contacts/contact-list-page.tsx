@@ -86,7 +86,7 @@ function ContactRow({ contact, open }: { contact: Contact; open(): void }) {
       />
       <ListTextCell className="px-4 py-2" text={contact.company_name} />
       <ListTextCell className="px-4 py-2" text={contact.email} />
-      <td className="whitespace-nowrap px-4 py-2">{phoneOrMobile(contact)}</td>
+      <ListTextCell bounded className="px-4 py-2" text={phoneOrMobile(contact)} />
       <td className="px-4 py-2">
         <Badge variant="outline">{capitalised(contact.role)}</Badge>
       </td>

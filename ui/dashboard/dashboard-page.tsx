@@ -94,7 +94,7 @@ function RecentInvoices({ onOpen }: { onOpen(id: string): void }) {
 function RecentInvoiceLine({ row, onOpen }: { row: RecentInvoiceRow; onOpen(): void }) {
   return (
     <ListRow data-slot="recent-invoice-row" className="last:border-b-0 hover:bg-muted/60" onOpen={onOpen}>
-      <td className="whitespace-nowrap px-4 py-2 font-mono font-semibold">{row.number}</td>
+      <ListTextCell bounded className="px-4 py-2 font-mono font-semibold" text={row.number} />
       <ListTextCell className="px-4 py-2 font-medium" text={row.display_name} />
       <td className="whitespace-nowrap px-4 py-2 text-muted-foreground">{row.due_date}</td>
       <td className="px-4 py-2">

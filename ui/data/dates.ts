@@ -55,5 +55,5 @@ export function dueDateAfterTerms(moment: Date, terms: number): TermsDueDate {
 
 /** What the fallback of `dueDateAfterTerms` is told with. */
 export function unusableTermsText(terms: number): string {
-  return `Payment terms of ${String(terms)} days give no due date; it is ${usualTermsDays} days on.`;
+  return `Payment terms of ${String(terms)} days give no valid due date, so it is set ${usualTermsDays} days after the issue date.`;
 }

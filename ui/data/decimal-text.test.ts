@@ -38,6 +38,20 @@ describe('readDecimalText', () => {
   ])('$what reads as no number', ({ text, separator }) => {
     expect(readDecimalText(text, separator)).toBeNull();
   });
+
+  // Where "." groups thousands, "1.234" is a thousand and more: read as 1.234 it would be a
+  // thousandth of what was meant.
+  test.each([
+    { text: '1.234', decimal: ',', thousands: '.', value: null },
+    { text: '1.5', decimal: ',', thousands: '.', value: null },
+    { text: '1234,5', decimal: ',', thousands: '.', value: 1234.5 },
+    { text: '1.5', decimal: ',', thousands: ' ', value: 1.5 },
+    { text: '1.5', decimal: ',', thousands: '', value: 1.5 },
+    { text: '1.5', decimal: '.', thousands: '.', value: 1.5 },
+    { text: '1,5', decimal: ',', thousands: ',', value: 1.5 },
+  ])('$text with "$decimal" and "$thousands" grouping reads as $value', ({ text, decimal, thousands, value }) => {
+    expect(readDecimalText(text, decimal, thousands)).toBe(value);
+  });
 });
 
 describe('writeDecimalText', () => {
@@ -84,5 +98,10 @@ describe('decimalRefusal', () => {
     { text: '1.5', limits: { min: 0.5, step: 1 }, separator: '.', refusal: '' },
   ])('"$text" with "$separator": "$refusal"', ({ text, limits, separator, refusal }) => {
     expect(decimalRefusal(text, limits, separator)).toBe(refusal);
+  });
+
+  test('a "." is refused where it groups thousands', () => {
+    expect(decimalRefusal('1.234', cents, ',', '.')).toBe(decimalRefusals.notANumber);
+    expect(decimalRefusal('1234,5', cents, ',', '.')).toBe('');
   });
 });

@@ -1,11 +1,13 @@
 // The text of a number field that takes the decimal separator of the app settings as well as ".".
 // Grouping is never read: "1 234,50" or "1,234.50" is no number, so a typed thousands separator is
-// refused rather than silently dropped or taken for the decimal mark.
+// refused rather than silently dropped or taken for the decimal mark. Where "." groups thousands,
+// "1.234" means a thousand and more, so "." is refused there too.
 
 const digitsPattern = /^(-?)(\d*)(?:\.(\d*))?(?:[eE]([+-]?\d+))?$/;
 
 /** `text` with the settings' decimal separator read as ".", or null when it holds another mark than one such. */
-function withDecimalPoint(text: string, decimalSeparator: string): string | null {
+function withDecimalPoint(text: string, decimalSeparator: string, thousandSeparator: string): string | null {
+  if (thousandSeparator === '.' && decimalSeparator !== '.' && text.includes('.')) return null;
   const marks = [...text].filter((character) => character === '.' || character === decimalSeparator);
   if (marks.length > 1) return null;
   return decimalSeparator === '.' ? text : text.replace(decimalSeparator, '.');
@@ -20,8 +22,8 @@ interface DecimalParts {
   exponent: number;
 }
 
-function decimalParts(text: string, decimalSeparator: string): DecimalParts | null {
-  const pointed = withDecimalPoint(text.trim(), decimalSeparator);
+function decimalParts(text: string, decimalSeparator: string, thousandSeparator = ''): DecimalParts | null {
+  const pointed = withDecimalPoint(text.trim(), decimalSeparator, thousandSeparator);
   const match = pointed === null ? null : digitsPattern.exec(pointed);
   if (!match) return null;
   const [, sign, whole, fraction = '', exponent = '0'] = match;
@@ -32,11 +34,12 @@ function decimalParts(text: string, decimalSeparator: string): DecimalParts | nu
 
 /**
  * The number a field's text stands for, or null for an empty text or one that reads as no finite
- * number. Digits with at most one decimal mark, `decimalSeparator` or ".", an optional minus and an
- * exponent as a number field takes them ("1e3"); blanks around it are ignored.
+ * number. Digits with at most one decimal mark, `decimalSeparator` or "." (unless "." is the
+ * `thousandSeparator`), an optional minus and an exponent as a number field takes them ("1e3");
+ * blanks around it are ignored.
  */
-export function readDecimalText(text: string, decimalSeparator: string): number | null {
-  const parts = decimalParts(text, decimalSeparator);
+export function readDecimalText(text: string, decimalSeparator: string, thousandSeparator = ''): number | null {
+  const parts = decimalParts(text, decimalSeparator, thousandSeparator);
   if (!parts) return null;
   const value = Number(`${parts.negative ? '-' : ''}${parts.whole || '0'}.${parts.fraction || '0'}e${parts.exponent}`);
   return Number.isFinite(value) ? value : null;
@@ -85,10 +88,15 @@ export const decimalRefusals = {
  * Why the field refuses its text, or '' when it takes it. An empty text is taken: what it stands for
  * is the caller's choice.
  */
-export function decimalRefusal(text: string, limits: DecimalLimits, decimalSeparator: string): string {
+export function decimalRefusal(
+  text: string,
+  limits: DecimalLimits,
+  decimalSeparator: string,
+  thousandSeparator = '',
+): string {
   if (text.trim() === '') return '';
-  const value = readDecimalText(text, decimalSeparator);
-  const parts = decimalParts(text, decimalSeparator);
+  const value = readDecimalText(text, decimalSeparator, thousandSeparator);
+  const parts = decimalParts(text, decimalSeparator, thousandSeparator);
   if (value === null || !parts) return decimalRefusals.notANumber;
   const { min, max, step } = limits;
   if (min !== undefined && value < min) return decimalRefusals.below(writeDecimalText(min, decimalSeparator));

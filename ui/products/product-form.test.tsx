@@ -238,7 +238,7 @@ describe('editing', () => {
       await waitFor(() => expect(input('name').value).toBe('Geyser valve'));
       expect([input('unit_price').value, input('tax_rate').value]).toEqual(['1076,4', '7,5']);
       type('cost', '395,50');
-      type('stock_on_hand', '2.25');
+      type('stock_on_hand', '2,25');
       expect(strip()).toBe('Excl. VAT: R 1.076,40VAT (7.5%): R 80,73Incl. VAT: R 1.157,13Margin: 63.3%');
       expect(await saveAndLand(router)).toMatchObject({ unit_price: 1076.4, cost: 395.5, tax_rate: 7.5 });
     } finally {

@@ -83,7 +83,7 @@ function ProductRow({ product, currency, open }: { product: ProductListRow; curr
   return (
     <ListRow data-slot="product-row" onOpen={open}>
       <ListTextCell className="px-4 py-2 font-medium" text={product.name} />
-      <td className="whitespace-nowrap px-4 py-2 font-mono text-xs text-muted-foreground">{product.sku}</td>
+      <ListTextCell bounded className="px-4 py-2 font-mono text-xs text-muted-foreground" text={product.sku} />
       <td className="px-4 py-2">
         <Badge variant="outline">
           <ProductTypeIcon type={product.type} />

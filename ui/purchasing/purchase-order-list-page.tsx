@@ -42,7 +42,7 @@ export function PurchaseOrderListPage() {
           className={purchasingRowClassName}
           onOpen={() => navigate(`/purchase-orders/${row.id}`)}
         >
-          <td className="whitespace-nowrap px-3 py-2 font-mono font-semibold">{row.number}</td>
+          <ListTextCell bounded className="px-3 py-2 font-mono font-semibold" text={row.number} />
           <ListTextCell className="px-3 py-2 font-medium" text={row.vendor_name} />
           <td className="whitespace-nowrap px-3 py-2 text-muted-foreground">{row.issue_date}</td>
           <td className="whitespace-nowrap px-3 py-2 text-muted-foreground">{row.expected_delivery_date ?? '—'}</td>

@@ -1,5 +1,6 @@
 import { afterAll, afterEach, beforeAll, describe, expect, test, vi } from 'vitest';
 import { executeSql, selectFirstRow, selectRows } from '@/data/database';
+import { unusableTermsText } from '@/data/dates';
 import type { Invoice, LineItem, Quote } from '@/data/records';
 import { calculateDocumentTotals, toDisplayLineItems } from '@/documents/lines/line-items';
 import { getInvoiceDetail } from '@/invoices/invoice-data';
@@ -95,7 +96,7 @@ describe('convertQuoteToInvoice', () => {
     );
     freezeDate('2026-03-15T12:00:00.000Z');
 
-    const invoiceId = await convertQuoteToInvoice(quoteId);
+    const { invoiceId } = await convertQuoteToInvoice(quoteId);
 
     const now = '2026-03-15T12:00:00.000Z';
     expect(await selectFirstRow<Invoice>('SELECT * FROM invoices WHERE id = ?', [invoiceId])).toEqual({
@@ -190,29 +191,30 @@ describe('convertQuoteToInvoice', () => {
       issue: '2026-03-15',
       due: '2026-03-29',
     },
-    // Terms no date can be counted from give the usual 30 days.
+    // Terms no date can be counted from give the usual 30 days, and the conversion says so.
     {
       zone: 'Africa/Johannesburg',
       moment: '2026-03-15T12:00:00.000Z',
       terms: 100_000_000,
       issue: '2026-03-15',
       due: '2026-04-14',
+      note: true,
     },
   ])(
     'in $zone at $moment with $terms days the invoice is issued $issue and due $due',
-    async ({ zone, moment, terms, issue, due }) => {
-      vi.spyOn(console, 'warn').mockImplementation(() => {});
+    async ({ zone, moment, terms, issue, due, note }) => {
       process.env.TZ = zone;
       await executeSql('UPDATE business_profile SET payment_terms_days = ?', [terms]);
       const quoteId = await seedQuote();
       freezeDate(moment);
-      const invoiceId = await convertQuoteToInvoice(quoteId).finally(() =>
+      const { invoiceId, dueDateNote } = await convertQuoteToInvoice(quoteId).finally(() =>
         executeSql('UPDATE business_profile SET payment_terms_days = 30'),
       );
       expect(await selectFirstRow('SELECT issue_date, due_date FROM invoices WHERE id = ?', [invoiceId])).toEqual({
         issue_date: issue,
         due_date: due,
       });
+      expect(dueDateNote).toBe(note ? unusableTermsText(terms) : undefined);
     },
   );
 
@@ -289,7 +291,7 @@ describe('convertQuoteToInvoice', () => {
       await allowInTheDatabase(database);
       const counter = (before.profile as { invoice_next_number: number }).invoice_next_number;
       const next = await convertQuoteToInvoice(quoteId);
-      expect(await selectFirstRow('SELECT number FROM invoices WHERE id = ?', [next])).toEqual({
+      expect(await selectFirstRow('SELECT number FROM invoices WHERE id = ?', [next.invoiceId])).toEqual({
         number: `INV-${String(counter).padStart(4, '0')}`,
       });
     },

@@ -22,11 +22,17 @@ const invoiceFromQuote: DocumentKind<keyof Invoice> = {
   createDefaults: {},
 };
 
+export interface ConvertedQuote {
+  invoiceId: string;
+  /** Said with the conversion when the payment terms gave no due date; undefined when they did. */
+  dueDateNote?: string;
+}
+
 /**
  * Writes a draft invoice from the quote, numbered from the invoice counter, with the quote's lines,
  * advances that counter and marks the quote "invoiced", all or nothing. One moment stamps everything.
  */
-export async function convertQuoteToInvoice(quoteId: string): Promise<string> {
+export async function convertQuoteToInvoice(quoteId: string): Promise<ConvertedQuote> {
   const { quote, lineItems } = await getQuoteDetail(quoteId);
   if (!quote) throw new Error(missingQuote);
   const profile = await getBusinessProfile();
@@ -36,7 +42,6 @@ export async function convertQuoteToInvoice(quoteId: string): Promise<string> {
   const now = moment.toISOString();
   const invoiceId = crypto.randomUUID();
   const due = dueDateAfterTerms(moment, profile.payment_terms_days);
-  if (!due.byTerms) console.warn(unusableTermsText(profile.payment_terms_days));
   const header = {
     number: documentNumber(profile.invoice_prefix, profile.invoice_next_number),
     status: 'draft',
@@ -66,7 +71,7 @@ export async function convertQuoteToInvoice(quoteId: string): Promise<string> {
       params: [invoiceId, now, now, quote.id],
     },
   ]);
-  return invoiceId;
+  return { invoiceId, dueDateNote: due.byTerms ? undefined : unusableTermsText(profile.payment_terms_days) };
 }
 
 /**
@@ -74,7 +79,7 @@ export async function convertQuoteToInvoice(quoteId: string): Promise<string> {
  * not save the old status back over it.
  */
 export function useConvertQuoteToInvoice() {
-  return useInvalidatingMutation(convertQuoteToInvoice, (invoiceId, quoteId) => [
+  return useInvalidatingMutation(convertQuoteToInvoice, ({ invoiceId }, quoteId) => [
     [quotesQueryKey],
     quoteDetailKey(quoteId),
     quoteEditKey(quoteId),

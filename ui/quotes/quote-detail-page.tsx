@@ -35,8 +35,9 @@ function QuoteActions({ quote }: { quote: QuoteWithContact }) {
 
   const confirmConversion = () =>
     convert.mutate(quote.id, {
-      onSuccess: (invoiceId) => {
-        toast.success('Invoice created from quote');
+      onSuccess: ({ invoiceId, dueDateNote }) => {
+        if (dueDateNote === undefined) toast.success('Invoice created from quote');
+        else toast.success('Invoice created from quote', { description: dueDateNote });
         navigate(`/invoices/${invoiceId}`);
       },
       onError: (failure) => {

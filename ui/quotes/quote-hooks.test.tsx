@@ -27,7 +27,7 @@ test('a conversion invalidates its keys after success', async () => {
     ['quote-detail', ids.converted],
     ['quote-edit', ids.converted],
     ['invoices'],
-    ['invoice-detail', 'value' in outcome ? outcome.value : undefined],
+    ['invoice-detail', 'value' in outcome ? outcome.value.invoiceId : undefined],
     ['next-invoice-number'],
     ['dashboard-stats'],
     ['recent-invoices'],

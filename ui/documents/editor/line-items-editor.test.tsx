@@ -11,15 +11,15 @@ import { newLineItem, type EditableLineItem } from '@/documents/lines/line-items
 import { stubMissingDomApis } from '@/test/dom-stubs';
 import { LineItemsEditor } from './line-items-editor';
 
-// Every line draws its amount and total with it: its calls count the lines drawn.
-const money = vi.hoisted(() => ({ formatted: 0 }));
-vi.mock('@/data/money', async (importOriginal) => {
-  const actual = await importOriginal<typeof import('@/data/money')>();
+// Every line checks its amount as it draws: the calls count the lines drawn.
+const drawnLines = vi.hoisted(() => ({ count: 0 }));
+vi.mock('@/documents/lines/line-bounds', async (importOriginal) => {
+  const actual = await importOriginal<typeof import('@/documents/lines/line-bounds')>();
   return {
     ...actual,
-    formatCurrency: (...args: Parameters<typeof actual.formatCurrency>) => {
-      money.formatted += 1;
-      return actual.formatCurrency(...args);
+    lineAmountRefusal: (...args: Parameters<typeof actual.lineAmountRefusal>) => {
+      drawnLines.count += 1;
+      return actual.lineAmountRefusal(...args);
     },
   };
 });
@@ -54,8 +54,15 @@ const products: ProductOption[] = [
   },
 ];
 
-/** Holds the lines and discount as the document editors do; `latest` is the list last drawn. */
-function renderEditor(initial: EditableLineItem[], { discount = 0, currency = 'ZAR' } = {}) {
+/**
+ * Holds the lines and discount as the document editors do; `latest` is the list last drawn. A
+ * `batch` runs on a click of the "batch" button beside the editor: what it does inside that one
+ * event is drawn once, after it, as when keys arrive faster than the editor draws.
+ */
+function renderEditor(
+  initial: EditableLineItem[],
+  { discount = 0, currency = 'ZAR', batch }: { discount?: number; currency?: string; batch?: () => void } = {},
+) {
   const queryClient = new QueryClient({ defaultOptions: { queries: { staleTime: Infinity, retry: false } } });
   queryClient.setQueryData(productOptionsQueryKey, products);
   queryClient.setQueryData(businessProfileQueryKey, { default_currency: 'ZAR' } as BusinessProfile);
@@ -65,13 +72,20 @@ function renderEditor(initial: EditableLineItem[], { discount = 0, currency = 'Z
     const [percent, setPercent] = useState(discount);
     drawn = items;
     return (
-      <LineItemsEditor
-        items={items}
-        onChange={setItems}
-        docDiscountPercent={percent}
-        onDocDiscountChange={setPercent}
-        currency={currency}
-      />
+      <>
+        <LineItemsEditor
+          items={items}
+          onChange={setItems}
+          docDiscountPercent={percent}
+          onDocDiscountChange={setPercent}
+          currency={currency}
+        />
+        {batch && (
+          <button type="button" onClick={batch}>
+            batch
+          </button>
+        )}
+      </>
     );
   }
   render(
@@ -248,13 +262,14 @@ describe('LineItemsEditor', () => {
   });
 
   test('changes that follow each other before the editor draws again build on each other', () => {
-    const { latest } = renderEditor([line({ item_description: 'first' }), line({ item_description: 'second' })]);
-    // One batch: the second change comes before the first one's list has been drawn.
-    act(() => {
-      fireEvent.change(field(0, 'Description'), { target: { value: 'first, edited' } });
-      fireEvent.change(field(1, 'Qty'), { target: { value: '4' } });
-      fireEvent.click(screen.getByText('Add Line Item'));
+    const { latest } = renderEditor([line({ item_description: 'first' }), line({ item_description: 'second' })], {
+      batch: () => {
+        fireEvent.change(field(0, 'Description'), { target: { value: 'first, edited' } });
+        fireEvent.change(field(1, 'Qty'), { target: { value: '4' } });
+        fireEvent.click(screen.getByText('Add Line Item'));
+      },
     });
+    fireEvent.click(screen.getByText('batch'));
     expect(latest().map((item) => [item.item_description, item.quantity])).toEqual([
       ['first, edited', 1],
       ['second', 4],
@@ -262,16 +277,12 @@ describe('LineItemsEditor', () => {
     ]);
   });
 
-  test('a key in one line draws that line and the figures alone, however many lines there are', () => {
-    const drawnForOneKey = (lineCount: number) => {
-      renderEditor(Array.from({ length: lineCount }, (_, index) => line({ item_description: `Line ${index}` })));
-      const before = money.formatted;
-      fireEvent.change(field(0, 'Description'), { target: { value: 'Line 0, edited' } });
-      const drawn = money.formatted - before;
-      cleanup();
-      return drawn;
-    };
-    expect(drawnForOneKey(50)).toBe(drawnForOneKey(1));
+  test('a key in one line draws that line alone, however many lines there are', () => {
+    renderEditor(Array.from({ length: 50 }, (_, index) => line({ item_description: `Line ${index}` })));
+    const before = drawnLines.count;
+    fireEvent.change(field(7, 'Description'), { target: { value: 'Line 7, edited' } });
+    expect(drawnLines.count - before).toBe(1);
+    expect(field(7, 'Description').value).toBe('Line 7, edited');
   });
 });
 

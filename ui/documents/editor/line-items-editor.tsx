@@ -1,5 +1,5 @@
 import { GripVerticalIcon, PlusIcon, Trash2Icon } from 'lucide-react';
-import { memo, useCallback, useState } from 'react';
+import { memo, useCallback, useState, type CSSProperties } from 'react';
 import { Button } from '@/components/button';
 import { Input } from '@/components/input';
 import { mergeClassNames } from '@/components/merge-class-names';
@@ -7,7 +7,7 @@ import { Separator } from '@/components/separator';
 import { ValidationMessage } from '@/components/validation-message';
 import { amountLimits, percentLimits } from '@/data/amount-bound';
 import type { DecimalLimits } from '@/data/decimal-text';
-import { formatCurrency } from '@/data/money';
+import { currentNumberSeparators, formatCurrency } from '@/data/money';
 import { DiscountAmount, FigureRow } from '@/documents/lines/document-figures';
 import { lineAmountRefusal } from '@/documents/lines/line-bounds';
 import { lineGrossAmount, type EditableLineItem } from '@/documents/lines/line-items';
@@ -33,9 +33,45 @@ export interface LineItemsEditorProps {
   currency?: string;
 }
 
-// Description keeps a usable width; a window too narrow for the columns scrolls them sideways.
+// Description keeps a usable width; a window too narrow for the columns scrolls them sideways. The
+// Amount and Total columns widen for the longest figure of the lines (see `figureColumn`).
 const lineGrid =
-  'grid grid-cols-[20px_150px_minmax(12rem,1fr)_70px_96px_96px_56px_56px_96px_32px] items-center gap-1.5';
+  'grid grid-cols-[20px_150px_minmax(12rem,1fr)_70px_96px_var(--line-amount)_56px_56px_var(--line-total)_32px] items-center gap-1.5';
+
+interface LineFigureTexts {
+  /** The currency and separators they were written with. */
+  writtenWith: string;
+  amount: string;
+  total: string;
+}
+
+// A line's figures as drawn, kept while the line is the same object: the columns' widths read every
+// line's, and a key typed into one line should write that line's alone.
+const figureTextsOf = new WeakMap<EditableLineItem, LineFigureTexts>();
+
+function lineFigureTexts(line: EditableLineItem, currency: string): LineFigureTexts {
+  const { decimalSeparator, thousandSeparator } = currentNumberSeparators();
+  const writtenWith = `${currency} ${decimalSeparator} ${thousandSeparator}`;
+  const known = figureTextsOf.get(line);
+  if (known?.writtenWith === writtenWith) return known;
+  const texts = {
+    writtenWith,
+    amount: formatCurrency(line.quantity * line.unit_price, currency),
+    total: formatCurrency(lineGrossAmount(line), currency),
+  };
+  figureTextsOf.set(line, texts);
+  return texts;
+}
+
+// A figure's width in characters of the grid's font ("ch", the width of its "0"), whose characters
+// are wider than those of the smaller figures: a blank or a mark counts half a digit.
+const figureWidth = (text: string) => [...text].reduce((width, char) => width + (/[\s.,']/.test(char) ? 0.5 : 1), 0);
+
+/** A figure column's width: 96px, or that of its widest figure, so that no figure runs under the field beside it. */
+function figureColumn(texts: readonly string[]): string {
+  return `max(96px, ${Math.max(0, ...texts.map(figureWidth))}ch)`;
+}
+
 const headerLabels = ['', 'Product', 'Description', 'Qty', 'Unit Price', 'Amount', 'Disc%', 'Tax%', 'Total', ''];
 const numberLabels: Record<NumericLineField, string> = {
   quantity: 'Qty',
@@ -71,7 +107,15 @@ export const LineItemsEditor = memo(function LineItemsEditor({
     <div data-slot="line-items-editor" className="flex flex-col">
       {/* The heads and the rows scroll sideways together, so every head stays over its column. */}
       <div className="overflow-x-auto">
-        <div className="min-w-fit">
+        <div
+          className="min-w-fit"
+          style={
+            {
+              '--line-amount': figureColumn(items.map((line) => lineFigureTexts(line, currency).amount)),
+              '--line-total': figureColumn(items.map((line) => lineFigureTexts(line, currency).total)),
+            } as CSSProperties
+          }
+        >
           <div className={mergeClassNames(lineGrid, 'rounded-t-md border bg-muted px-2 py-1.5')}>
             {headerLabels.map((label, column) => (
               <span
@@ -146,6 +190,7 @@ const LineRow = memo(function LineRow({ line, currency, onChange: changeLineOf, 
   // The cells have no room for a refused field's message: the row shows them under its cells.
   const [messages, setMessages] = useState<Partial<Record<NumericLineField, string>>>({});
   const amountRefusal = lineAmountRefusal(line, currency);
+  const figures = lineFigureTexts(line, currency);
   const numberCell = (field: NumericLineField, limits: DecimalLimits, refusal = '') => (
     <DecimalInput
       aria-label={numberLabels[field]}
@@ -182,12 +227,12 @@ const LineRow = memo(function LineRow({ line, currency, onChange: changeLineOf, 
           data-slot="line-amount"
           className="whitespace-nowrap text-right text-sm tabular-nums text-muted-foreground"
         >
-          {formatCurrency(line.quantity * line.unit_price, currency)}
+          {figures.amount}
         </span>
         {numberCell('discount_percent', percentLimits)}
         {numberCell('tax_rate', percentLimits)}
         <span data-slot="line-total" className="whitespace-nowrap text-right text-sm font-medium tabular-nums">
-          {formatCurrency(lineGrossAmount(line), currency)}
+          {figures.total}
         </span>
         <Button
           type="button"

@@ -90,7 +90,7 @@ export interface DocumentListRowProps {
 export function DocumentListRow({ slot, row, dueDate, badge, onOpen, children }: DocumentListRowProps) {
   return (
     <ListRow data-slot={slot} className="hover:bg-muted/60" onOpen={onOpen}>
-      <td className="whitespace-nowrap px-3 py-2 font-mono font-semibold">{row.number}</td>
+      <ListTextCell bounded className="px-3 py-2 font-mono font-semibold" text={row.number} />
       <ListTextCell className="px-3 py-2" text={row.display_name} />
       <td className="whitespace-nowrap px-3 py-2 text-muted-foreground">{row.issue_date}</td>
       <td className="whitespace-nowrap px-3 py-2 text-muted-foreground">{dueDate}</td>
