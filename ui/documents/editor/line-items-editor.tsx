@@ -8,6 +8,7 @@ import { ValidationMessage } from '@/components/validation-message';
 import { amountLimits, percentLimits } from '@/data/amount-bound';
 import type { DecimalLimits } from '@/data/decimal-text';
 import { currentNumberSeparators, formatCurrency } from '@/data/money';
+import type { ProductOption } from '@/data/product-options';
 import { DiscountAmount, FigureRow } from '@/documents/lines/document-figures';
 import { lineAmountRefusal } from '@/documents/lines/line-bounds';
 import { lineGrossAmount, type EditableLineItem } from '@/documents/lines/line-items';
@@ -186,20 +187,29 @@ interface LineRowProps {
 
 // Drawn again only when its own line (or the currency) changes: typing costs the same at any length.
 const LineRow = memo(function LineRow({ line, currency, onChange: changeLineOf, onRemove }: LineRowProps) {
-  const onChange = (change: LineChange) => changeLineOf(line._key, change);
+  const lineKey = line._key;
   // The cells have no room for a refused field's message: the row shows them under its cells.
   const [messages, setMessages] = useState<Partial<Record<NumericLineField, string>>>({});
+  const showMessage = useCallback(
+    (field: NumericLineField, message: string) => setMessages((current) => ({ ...current, [field]: message })),
+    [],
+  );
+  // Stable, so that a key in one field leaves the row's other fields and its picker undrawn.
+  const chooseProduct = useCallback(
+    (product: ProductOption | null) => changeLineOf(lineKey, (current) => withProductChoice(current, product)),
+    [changeLineOf, lineKey],
+  );
   const amountRefusal = lineAmountRefusal(line, currency);
   const figures = lineFigureTexts(line, currency);
   const numberCell = (field: NumericLineField, limits: DecimalLimits, refusal = '') => (
-    <DecimalInput
-      aria-label={numberLabels[field]}
+    <NumberCell
+      field={field}
+      lineKey={lineKey}
+      value={line[field]}
       limits={limits}
       refusal={refusal}
-      value={line[field]}
-      onValueChange={(value) => onChange((current) => ({ ...current, [field]: value }))}
-      onValidationMessage={(message) => setMessages((current) => ({ ...current, [field]: message }))}
-      className={mergeClassNames(lineFieldClassName, 'px-2 text-right')}
+      onLineChange={changeLineOf}
+      onMessage={showMessage}
     />
   );
   const shownMessages = namedMessages(messages);
@@ -207,17 +217,14 @@ const LineRow = memo(function LineRow({ line, currency, onChange: changeLineOf, 
     <div data-slot="line-item-row" className="px-2 py-1.5 even:bg-muted/30">
       <div className={lineGrid}>
         <GripVerticalIcon aria-hidden className="size-4 text-muted-foreground/40" />
-        <ProductPicker
-          value={line.product_id}
-          onChange={(product) => onChange((current) => withProductChoice(current, product))}
-        />
+        <LineProductPicker value={line.product_id} onChange={chooseProduct} />
         <Input
           aria-label="Description"
           placeholder="Description…"
           value={line.item_description}
           onChange={(event) => {
             const text = event.target.value;
-            onChange((current) => ({ ...current, item_description: text }));
+            changeLineOf(lineKey, (current) => ({ ...current, item_description: text }));
           }}
           className={lineFieldClassName}
         />
@@ -249,6 +256,41 @@ const LineRow = memo(function LineRow({ line, currency, onChange: changeLineOf, 
         <ValidationMessage key={message} className="pt-1" message={message} />
       ))}
     </div>
+  );
+});
+
+const LineProductPicker = memo(ProductPicker);
+
+interface NumberCellProps {
+  field: NumericLineField;
+  lineKey: string;
+  value: number;
+  limits: DecimalLimits;
+  refusal: string;
+  onLineChange(key: string, change: LineChange): void;
+  onMessage(field: NumericLineField, message: string): void;
+}
+
+// Drawn again only when its own value or refusal changes.
+const NumberCell = memo(function NumberCell({
+  field,
+  lineKey,
+  value,
+  limits,
+  refusal,
+  onLineChange,
+  onMessage,
+}: NumberCellProps) {
+  return (
+    <DecimalInput
+      aria-label={numberLabels[field]}
+      limits={limits}
+      refusal={refusal}
+      value={value}
+      onValueChange={(typed) => onLineChange(lineKey, (current) => ({ ...current, [field]: typed }))}
+      onValidationMessage={(message) => onMessage(field, message)}
+      className={mergeClassNames(lineFieldClassName, 'px-2 text-right')}
+    />
   );
 });
 
