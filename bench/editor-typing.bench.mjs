@@ -23,8 +23,8 @@ const db = 'sqlite:brellin.db';
 const typed = 'abcdefghijklmnopqrstuvwxyzabcdefghijklmn';
 
 // Runs in the page: from now on, the arrival of each key the field gets and the length of its text at
-// every animation frame. A key's arrival is its event's time stamp (the X server's time of the press)
-// on the page's clock: the first key comes to an idle page, so it is handled as it arrives.
+// every animation frame. A key's arrival is the first key's handling plus its event's time stamp
+// since the first's: the first key comes to an idle page, so it is handled as it arrives.
 const recordScript = `
   const field = arguments[0];
   const record = { keys: [], frames: [], start: field.value.length };
