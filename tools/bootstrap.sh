@@ -16,7 +16,7 @@ PACKAGES="
   libsqlite3-dev libbrotli-dev nlohmann-json3-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libgtk-3-dev libwebkit2gtk-4.1-dev
-  webkit2gtk-driver xvfb xauth dbus-x11 poppler-utils
+  webkit2gtk-driver xvfb xauth dbus-x11 xdotool poppler-utils
   clang-format
 "
 

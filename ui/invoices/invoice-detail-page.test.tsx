@@ -136,6 +136,22 @@ describe('Mark Paid and Void', () => {
     return dialog;
   }
 
+  test('the rest of a double click begun before the screen was drawn presses nothing; one begun on it does', async () => {
+    const id = await seedInvoice('sent');
+    // The first click of the series lands on the screen before (the editor's save).
+    fireEvent.mouseDown(document.body, { detail: 1 });
+    await openDetail(id);
+    const voidButton = screen.getByRole('button', { name: 'Void' });
+    fireEvent.mouseDown(voidButton, { detail: 2 });
+    fireEvent.click(voidButton, { detail: 2 });
+    expect(screen.queryByRole('alertdialog')).toBeNull();
+
+    fireEvent.mouseDown(voidButton, { detail: 1 });
+    fireEvent.mouseDown(voidButton, { detail: 2 });
+    fireEvent.click(voidButton, { detail: 2 });
+    expect(await screen.findByRole('alertdialog')).toBeTruthy();
+  });
+
   test('"Mark Paid" asks, then marks it paid today and refreshes the screen', async () => {
     const id = await seedInvoice('sent');
     const success = vi.spyOn(toast, 'success');

@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 import { act, renderHook } from '@testing-library/react';
 import { describe, expect, test, vi } from 'vitest';
-import { createBusyGuard, useOneAtATime } from './use-one-at-a-time';
+import { createBusyGuard, kFinished, useOneAtATime } from './use-one-at-a-time';
 
 function held() {
   let release!: () => void;
@@ -37,6 +37,15 @@ describe('useOneAtATime', () => {
     act(() => void result.current.run('third'));
     expect(task.mock.calls).toEqual([['first'], ['third']]);
     tasks[1].release();
+  });
+
+  test('a task that answers it has finished keeps every later start out', async () => {
+    const task = vi.fn(() => Promise.resolve(kFinished));
+    const { result } = renderHook(() => useOneAtATime(task));
+    await act(() => result.current.run());
+    expect(result.current.running).toBe(true);
+    await act(() => result.current.run());
+    expect(task).toHaveBeenCalledTimes(1);
   });
 
   test("the task's failure reaches the caller", async () => {

@@ -33,22 +33,30 @@ export function createBusyGuard(): BusyGuard {
   };
 }
 
+/** A task that answers this has done what its screen is for: nothing starts again while the screen stays. */
+export const kFinished = 'finished' as const;
+
 /**
  * Runs `task` one at a time: a second start while one runs is ignored, since Enter in a field or a
  * second press can come before the disabled button has been drawn. `running` is true while one
- * runs; `task` reports its own outcome. Without a `guard` the component has one of its own; a guard
- * made outside keeps a task that outlives its screen from running twice when the screen opens again.
+ * runs, and stays true after a task that answered `kFinished`. `task` reports its own outcome.
+ * Without a `guard` the component has one of its own; a guard made outside keeps a task that
+ * outlives its screen from running twice when the screen opens again.
  */
-export function useOneAtATime<Args extends unknown[]>(task: (...args: Args) => Promise<void>, guard?: BusyGuard) {
+export function useOneAtATime<Args extends unknown[]>(
+  task: (...args: Args) => Promise<void | typeof kFinished>,
+  guard?: BusyGuard,
+) {
   const [own] = useState(createBusyGuard);
   const used = guard ?? own;
   const running = useSyncExternalStore(used.subscribe, () => used.busy);
   const run = async (...args: Args) => {
     if (!used.enter()) return;
+    let outcome: void | typeof kFinished = undefined;
     try {
-      await task(...args);
+      outcome = await task(...args);
     } finally {
-      used.leave();
+      if (outcome !== kFinished) used.leave();
     }
   };
   return { running, run };

@@ -1,6 +1,6 @@
 import { useNavigate } from 'react-router';
 import { toast } from 'sonner';
-import { useOneAtATime } from './use-one-at-a-time';
+import { kFinished, useOneAtATime } from './use-one-at-a-time';
 
 export interface RecordSaveTexts {
   /** "Contact created", "Invoice updated". */
@@ -15,7 +15,9 @@ export type SaveFailureReason<Input> = (failure: unknown, input: Input) => strin
 /**
  * Saves an editor's input one save at a time. `persist` writes and answers where the saved record
  * opens; success shows its toast and goes there, failure shows its toast (with `reason`'s line when
- * it has one), logs the cause and keeps every input as entered.
+ * it has one), logs the cause and keeps every input as entered. After a success the editor saves no
+ * more: until the screen it opened has replaced it, a second press (a double click) would write the
+ * record again.
  */
 export function useRecordSave<Input>(
   texts: RecordSaveTexts,
@@ -28,6 +30,7 @@ export function useRecordSave<Input>(
       const path = await persist(input);
       toast.success(texts.success);
       navigate(path);
+      return kFinished;
     } catch (failure) {
       console.error(`${texts.failure}:`, failure);
       const description = reason?.(failure, input);

@@ -79,6 +79,8 @@ export class App {
   private constructor(
     readonly driver: WebDriver,
     readonly home: Home,
+    /** The display the program runs on (DISPLAY and its session bus), for real input on its window. */
+    readonly displayEnv: Record<string, string>,
     private readonly driverProcess: Started,
     private readonly files: { answer: string; systemLog: string; pageKeys: string },
   ) {}
@@ -120,7 +122,7 @@ export class App {
         'a WebDriver session on the test target',
       );
       await driver.manage().setTimeouts({ script: kScriptMs, pageLoad: kSessionMs, implicit: 0 });
-      return new App(driver, home, driverProcess, files);
+      return new App(driver, home, display.env, driverProcess, files);
     } catch (failure) {
       await stop(driverProcess);
       removeOwnHome();

@@ -16,6 +16,7 @@ export {
   workedDocumentLines,
   type DocumentLine,
 } from './preview';
+export { RealInput, type RealStep, type ScreenPoint } from './real-input';
 export { expectTexts, pageTexts, textLines, type TextLines } from './texts';
 export { useSession, type Session } from './session';
 export { sleep, waitUntil, withTimeout } from './time';

@@ -1,5 +1,5 @@
 import { ArrowLeftIcon, LoaderCircleIcon, SaveIcon } from 'lucide-react';
-import type { ReactNode } from 'react';
+import { memo, useCallback, type ReactNode } from 'react';
 import { useWatch, type Path, type PathValue, type UseFormReturn } from 'react-hook-form';
 import { useNavigate } from 'react-router';
 import { Button } from '@/components/button';
@@ -7,8 +7,9 @@ import { FormField } from '@/components/form-field';
 import { Textarea } from '@/components/textarea';
 import type { EditorRecord } from '@/data/editor-record';
 import { DocumentFigures } from '@/documents/lines/document-figures';
-import { calculateDocumentTotals, type EditableLineItem } from '@/documents/lines/line-items';
-import { LineItemsEditor } from './line-items-editor';
+import type { EditableLineItem } from '@/documents/lines/line-items';
+import { LineItemsEditor, type LinesChange } from './line-items-editor';
+import { useFollowingTotals } from './use-following-totals';
 
 /** The header fields every document editor holds besides its own. */
 export interface DocumentFormFields {
@@ -28,10 +29,11 @@ export interface DocumentEditorProps<Header extends DocumentFormFields> {
   submitLabel: string;
   notesPlaceholder: string;
   termsPlaceholder: string;
-  /** The document's own fields (number, customer, status, dates, references). */
+  /** The document's own fields (number, customer, status, dates, references); drawn again only when its own props change. */
   header: ReactNode;
   lines: EditableLineItem[];
-  onLinesChange(lines: EditableLineItem[]): void;
+  /** Applies a change to the lines held; a stable function, so unchanged lines skip drawing. */
+  onLinesChange(change: LinesChange): void;
   canSave: boolean;
   saving: boolean;
   onSave(header: Header): Promise<void>;
@@ -48,8 +50,13 @@ export function DocumentEditor<Header extends DocumentFormFields>(props: Documen
   const { form, lines, canSave, saving } = props;
   const discountPercent = useWatch({ control: form.control, name: field<Header>('discount_percent') }) as number;
   const currency = (useWatch({ control: form.control, name: field<Header>('currency') }) as string) || 'ZAR';
-  const changeDiscount = (percent: number) =>
-    form.setValue(field<Header>('discount_percent'), percent as PathValue<Header, Path<Header>>, { shouldDirty: true });
+  const changeDiscount = useCallback(
+    (percent: number) =>
+      form.setValue(field<Header>('discount_percent'), percent as PathValue<Header, Path<Header>>, {
+        shouldDirty: true,
+      }),
+    [form],
+  );
   return (
     <form
       data-slot={props.slot}
@@ -74,33 +81,63 @@ export function DocumentEditor<Header extends DocumentFormFields>(props: Documen
         />
       </div>
       <div className="flex items-end justify-between gap-6 border-t bg-card px-6 py-4">
-        <div className="grid max-w-xl flex-1 grid-cols-2 gap-3">
-          <FormField label="Notes" htmlFor={`${props.idPrefix}-notes`}>
-            <Textarea
-              id={`${props.idPrefix}-notes`}
-              placeholder={props.notesPlaceholder}
-              className="min-h-16 resize-none"
-              {...form.register(field<Header>('notes'))}
-            />
-          </FormField>
-          <FormField label="Terms & Conditions" htmlFor={`${props.idPrefix}-terms`}>
-            <Textarea
-              id={`${props.idPrefix}-terms`}
-              placeholder={props.termsPlaceholder}
-              className="min-h-16 resize-none"
-              {...form.register(field<Header>('terms_and_conditions'))}
-            />
-          </FormField>
-        </div>
-        <DocumentFigures
-          totals={calculateDocumentTotals(lines, discountPercent)}
-          discountPercent={discountPercent}
-          currency={currency}
+        <NotesFields
+          form={form}
+          idPrefix={props.idPrefix}
+          notesPlaceholder={props.notesPlaceholder}
+          termsPlaceholder={props.termsPlaceholder}
         />
+        <FollowingFigures lines={lines} discountPercent={discountPercent} currency={currency} />
       </div>
     </form>
   );
 }
+
+interface FollowingFiguresProps {
+  lines: readonly EditableLineItem[];
+  discountPercent: number;
+  currency: string;
+}
+
+// On its own, so that when the figures follow a change only they draw again.
+function FollowingFigures({ lines, discountPercent, currency }: FollowingFiguresProps) {
+  const totals = useFollowingTotals(lines, discountPercent);
+  return <DocumentFigures totals={totals} discountPercent={discountPercent} currency={currency} />;
+}
+
+type NotesFieldsProps<Header extends DocumentFormFields> = Pick<
+  DocumentEditorProps<Header>,
+  'form' | 'idPrefix' | 'notesPlaceholder' | 'termsPlaceholder'
+>;
+
+// The form holds their text; a change of the lines has nothing to draw here.
+const NotesFields = memo(function NotesFields<Header extends DocumentFormFields>({
+  form,
+  idPrefix,
+  notesPlaceholder,
+  termsPlaceholder,
+}: NotesFieldsProps<Header>) {
+  return (
+    <div className="grid max-w-xl flex-1 grid-cols-2 gap-3">
+      <FormField label="Notes" htmlFor={`${idPrefix}-notes`}>
+        <Textarea
+          id={`${idPrefix}-notes`}
+          placeholder={notesPlaceholder}
+          className="min-h-16 resize-none"
+          {...form.register(field<Header>('notes'))}
+        />
+      </FormField>
+      <FormField label="Terms & Conditions" htmlFor={`${idPrefix}-terms`}>
+        <Textarea
+          id={`${idPrefix}-terms`}
+          placeholder={termsPlaceholder}
+          className="min-h-16 resize-none"
+          {...form.register(field<Header>('terms_and_conditions'))}
+        />
+      </FormField>
+    </div>
+  );
+}) as <Header extends DocumentFormFields>(props: NotesFieldsProps<Header>) => ReactNode;
 
 export interface DocumentUnavailableProps {
   record: Extract<EditorRecord<unknown>, { status: 'missing' | 'failed' }>;

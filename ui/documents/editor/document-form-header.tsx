@@ -1,4 +1,4 @@
-import type { ReactNode } from 'react';
+import { memo, type ReactNode } from 'react';
 import {
   Controller,
   useFormState,
@@ -51,8 +51,13 @@ export const missingCustomerText = 'Choose a customer';
 // The shared fields by name; every header type the band takes has them.
 const field = <Header extends FieldValues>(name: keyof DocumentHeaderFields) => name as Path<Header>;
 
-/** The number, customer, status, dates and references of the document being edited. */
-export function DocumentFormHeader<Header extends FieldValues>(props: DocumentFormHeaderProps<Header>) {
+/**
+ * The number, customer, status, dates and references of the document being edited. The form holds
+ * their values, so a change of the lines has nothing to draw here.
+ */
+export const DocumentFormHeader = memo(function DocumentFormHeader<Header extends FieldValues>(
+  props: DocumentFormHeaderProps<Header>,
+) {
   const { form, idPrefix, statusText = (status: string) => status } = props;
   const { control, register } = form;
   const id = (name: string) => `${idPrefix}-${name}`;
@@ -119,7 +124,7 @@ export function DocumentFormHeader<Header extends FieldValues>(props: DocumentFo
       </div>
     </div>
   );
-}
+}) as <Header extends FieldValues>(props: DocumentFormHeaderProps<Header>) => ReactNode;
 
 /**
  * Under the first row, in the columns they speak of: a refused customer's message, and a note on

@@ -228,13 +228,16 @@ for (const kind of kinds) {
       expect(editor.caption()).toBe('Edit DOC-EDIT');
       expect(input('reference').value).toBe('Job 7');
       expect(lineRows().map((_, row) => lineField(row, 'Description').value)).toEqual(['A', 'B', 'C']);
-      expect(editor.panelFigures()).toEqual([
-        'Subtotal (excl. VAT)€ 430.00',
-        'Discount (10%)−€ 43.00',
-        'Taxable Amount€ 387.00',
-        'VAT€ 37.80',
-        'Total€ 424.80',
-      ]);
+      // The figures follow the lines once these have been drawn.
+      await waitFor(() =>
+        expect(editor.panelFigures()).toEqual([
+          'Subtotal (excl. VAT)€ 430.00',
+          'Discount (10%)−€ 43.00',
+          'Taxable Amount€ 387.00',
+          'VAT€ 37.80',
+          'Total€ 424.80',
+        ]),
+      );
       type('number', 'DOC-EDIT-A');
       expect(editor.caption()).toBe('Edit DOC-EDIT-A');
       // The document discount is edited in the line editor's box and read by the panel.

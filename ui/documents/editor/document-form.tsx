@@ -14,6 +14,7 @@ import { toIsoDate } from '@/data/dates';
 import { newLineItem, toEditableLineItems, type EditableLineItem } from '@/documents/lines/line-items';
 import { DocumentEditor, DocumentUnavailable, type DocumentFormFields } from './document-editor';
 import { DocumentFormHeader, type DocumentFormHeaderOptions, type DocumentHeaderFields } from './document-form-header';
+import type { LinesChange } from './line-items-editor';
 import { useDocumentSave } from './use-document-save';
 
 export type DocumentHeader = DocumentFormFields & DocumentHeaderFields;
@@ -129,7 +130,8 @@ function EditDocumentForm<Header extends DocumentHeader>({ id, setup }: { id: st
   useEffect(() => {
     if (!record) return;
     const header = Object.fromEntries(setup.headerColumns.map((column) => [column, record.row[column]]));
-    form.reset(header as unknown as Header);
+    // The header fields do not draw again for a reset, so the form writes the values into them itself.
+    form.reset(header as unknown as Header, { keepFieldsRef: true });
     setLines(toEditableLineItems(record.lines, 15));
     setFilled(true);
   }, [record, form, setup, setLines]);
@@ -147,7 +149,7 @@ interface DocumentFormViewProps<Header extends DocumentHeader> {
   setup: AnySetup<Header>;
   form: UseFormReturn<Header>;
   lines: EditableLineItem[];
-  onLinesChange(lines: EditableLineItem[]): void;
+  onLinesChange(change: LinesChange): void;
   caption: string;
   submitLabel: string;
   canSave: boolean;

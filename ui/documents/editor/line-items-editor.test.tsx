@@ -2,7 +2,7 @@
 import { notifyManager, QueryClient, QueryClientProvider } from '@tanstack/react-query';
 import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
 import { useState } from 'react';
-import { afterEach, beforeAll, describe, expect, test } from 'vitest';
+import { afterEach, beforeAll, describe, expect, test, vi } from 'vitest';
 import { productOptionsQueryKey, type ProductOption } from '@/data/product-options';
 import { setNumberSeparators } from '@/data/money';
 import { businessProfileQueryKey } from '@/data/query-keys';
@@ -10,6 +10,19 @@ import type { BusinessProfile } from '@/data/records';
 import { newLineItem, type EditableLineItem } from '@/documents/lines/line-items';
 import { stubMissingDomApis } from '@/test/dom-stubs';
 import { LineItemsEditor } from './line-items-editor';
+
+// Every line checks its amount as it draws: the calls count the lines drawn.
+const drawnLines = vi.hoisted(() => ({ count: 0 }));
+vi.mock('@/documents/lines/line-bounds', async (importOriginal) => {
+  const actual = await importOriginal<typeof import('@/documents/lines/line-bounds')>();
+  return {
+    ...actual,
+    lineAmountRefusal: (...args: Parameters<typeof actual.lineAmountRefusal>) => {
+      drawnLines.count += 1;
+      return actual.lineAmountRefusal(...args);
+    },
+  };
+});
 
 notifyManager.setScheduler((notify) => notify());
 
@@ -41,26 +54,38 @@ const products: ProductOption[] = [
   },
 ];
 
-/** Holds the lines and discount as the document editors do, and records every list handed back. */
-function renderEditor(initial: EditableLineItem[], { discount = 0, currency = 'ZAR' } = {}) {
+/**
+ * Holds the lines and discount as the document editors do; `latest` is the list last drawn. A
+ * `batch` runs on a click of the "batch" button beside the editor: what it does inside that one
+ * event is drawn once, after it, as when keys arrive faster than the editor draws.
+ */
+function renderEditor(
+  initial: EditableLineItem[],
+  { discount = 0, currency = 'ZAR', batch }: { discount?: number; currency?: string; batch?: () => void } = {},
+) {
   const queryClient = new QueryClient({ defaultOptions: { queries: { staleTime: Infinity, retry: false } } });
   queryClient.setQueryData(productOptionsQueryKey, products);
   queryClient.setQueryData(businessProfileQueryKey, { default_currency: 'ZAR' } as BusinessProfile);
-  const handed: EditableLineItem[][] = [];
+  let drawn = initial;
   function Harness() {
     const [items, setItems] = useState(initial);
     const [percent, setPercent] = useState(discount);
+    drawn = items;
     return (
-      <LineItemsEditor
-        items={items}
-        onChange={(next) => {
-          handed.push(next);
-          setItems(next);
-        }}
-        docDiscountPercent={percent}
-        onDocDiscountChange={setPercent}
-        currency={currency}
-      />
+      <>
+        <LineItemsEditor
+          items={items}
+          onChange={setItems}
+          docDiscountPercent={percent}
+          onDocDiscountChange={setPercent}
+          currency={currency}
+        />
+        {batch && (
+          <button type="button" onClick={batch}>
+            batch
+          </button>
+        )}
+      </>
     );
   }
   render(
@@ -68,7 +93,7 @@ function renderEditor(initial: EditableLineItem[], { discount = 0, currency = 'Z
       <Harness />
     </QueryClientProvider>,
   );
-  return { latest: () => handed.at(-1)!, handed };
+  return { latest: () => drawn };
 }
 
 const rows = () =>
@@ -234,6 +259,30 @@ describe('LineItemsEditor', () => {
     fireEvent.change(screen.getByLabelText('Discount %'), { target: { value: typed } });
     expect(figures()[0]).toBe('R 200.00');
     expect(figures()[2]).toBe(taxable);
+  });
+
+  test('changes that follow each other before the editor draws again build on each other', () => {
+    const { latest } = renderEditor([line({ item_description: 'first' }), line({ item_description: 'second' })], {
+      batch: () => {
+        fireEvent.change(field(0, 'Description'), { target: { value: 'first, edited' } });
+        fireEvent.change(field(1, 'Qty'), { target: { value: '4' } });
+        fireEvent.click(screen.getByText('Add Line Item'));
+      },
+    });
+    fireEvent.click(screen.getByText('batch'));
+    expect(latest().map((item) => [item.item_description, item.quantity])).toEqual([
+      ['first, edited', 1],
+      ['second', 4],
+      ['', 1],
+    ]);
+  });
+
+  test('a key in one line draws that line alone, however many lines there are', () => {
+    renderEditor(Array.from({ length: 50 }, (_, index) => line({ item_description: `Line ${index}` })));
+    const before = drawnLines.count;
+    fireEvent.change(field(7, 'Description'), { target: { value: 'Line 7, edited' } });
+    expect(drawnLines.count - before).toBe(1);
+    expect(field(7, 'Description').value).toBe('Line 7, edited');
   });
 });
 

@@ -1,5 +1,5 @@
 import { GripVerticalIcon, PlusIcon, Trash2Icon } from 'lucide-react';
-import { useState, type CSSProperties } from 'react';
+import { memo, useCallback, useState, type CSSProperties } from 'react';
 import { Button } from '@/components/button';
 import { Input } from '@/components/input';
 import { mergeClassNames } from '@/components/merge-class-names';
@@ -7,17 +7,27 @@ import { Separator } from '@/components/separator';
 import { ValidationMessage } from '@/components/validation-message';
 import { amountLimits, percentLimits } from '@/data/amount-bound';
 import type { DecimalLimits } from '@/data/decimal-text';
-import { formatCurrency } from '@/data/money';
+import { currentNumberSeparators, formatCurrency } from '@/data/money';
+import type { ProductOption } from '@/data/product-options';
 import { DiscountAmount, FigureRow } from '@/documents/lines/document-figures';
 import { lineAmountRefusal } from '@/documents/lines/line-bounds';
-import { calculateDocumentTotals, lineGrossAmount, type EditableLineItem } from '@/documents/lines/line-items';
+import { lineGrossAmount, type EditableLineItem } from '@/documents/lines/line-items';
 import { DecimalInput } from './decimal-input';
 import { appendBlankLine, changeLine, removeLine, withProductChoice, type NumericLineField } from './line-item-changes';
 import { ProductPicker } from './product-picker';
+import { useFollowingTotals } from './use-following-totals';
+
+/** A change to the lines, made to whatever list the parent holds when it applies it. */
+export type LinesChange = (items: readonly EditableLineItem[]) => EditableLineItem[];
 
 export interface LineItemsEditorProps {
   items: readonly EditableLineItem[];
-  onChange(items: EditableLineItem[]): void;
+  /**
+   * Called with every change. Two keys may arrive before the parent has drawn the first one's list,
+   * so a change is handed over as a function of the current list, never as a list of its own.
+   * A stable function lets the lines that did not change skip drawing.
+   */
+  onChange(change: LinesChange): void;
   docDiscountPercent?: number;
   /** Given, the figures box offers the document discount for editing. */
   onDocDiscountChange?(percent: number): void;
@@ -29,9 +39,30 @@ export interface LineItemsEditorProps {
 const lineGrid =
   'grid grid-cols-[20px_150px_minmax(12rem,1fr)_70px_96px_var(--line-amount)_56px_56px_var(--line-total)_32px] items-center gap-1.5';
 
-const lineAmountText = (line: EditableLineItem, currency: string) =>
-  formatCurrency(line.quantity * line.unit_price, currency);
-const lineTotalText = (line: EditableLineItem, currency: string) => formatCurrency(lineGrossAmount(line), currency);
+interface LineFigureTexts {
+  /** The currency and separators they were written with. */
+  writtenWith: string;
+  amount: string;
+  total: string;
+}
+
+// A line's figures as drawn, kept while the line is the same object: the columns' widths read every
+// line's, and a key typed into one line should write that line's alone.
+const figureTextsOf = new WeakMap<EditableLineItem, LineFigureTexts>();
+
+function lineFigureTexts(line: EditableLineItem, currency: string): LineFigureTexts {
+  const { decimalSeparator, thousandSeparator } = currentNumberSeparators();
+  const writtenWith = `${currency} ${decimalSeparator} ${thousandSeparator}`;
+  const known = figureTextsOf.get(line);
+  if (known?.writtenWith === writtenWith) return known;
+  const texts = {
+    writtenWith,
+    amount: formatCurrency(line.quantity * line.unit_price, currency),
+    total: formatCurrency(lineGrossAmount(line), currency),
+  };
+  figureTextsOf.set(line, texts);
+  return texts;
+}
 
 // A figure's width in characters of the grid's font ("ch", the width of its "0"), whose characters
 // are wider than those of the smaller figures: a blank or a mark counts half a digit.
@@ -50,16 +81,29 @@ const numberLabels: Record<NumericLineField, string> = {
   tax_rate: 'Tax%',
 };
 
-/** The lines of a document and its figures. The parent owns the lines; every change comes back as a new list. */
-export function LineItemsEditor({
+type LineChange = (line: EditableLineItem) => EditableLineItem;
+
+// A line's fields take their size from the grid, never from their text: so a key typed lays out its
+// own field alone, not every line of the document, which at a few hundred lines fell behind the
+// keys and let a click that followed overtake the last of them.
+const lineFieldClassName = 'h-8 [contain:size_layout]';
+
+/**
+ * The lines of a document and its figures. The parent owns the lines; every change comes back as a
+ * new list in which the other lines are the same objects, so only the changed line draws again.
+ */
+export const LineItemsEditor = memo(function LineItemsEditor({
   items,
   onChange,
   docDiscountPercent = 0,
   onDocDiscountChange,
   currency = 'ZAR',
 }: LineItemsEditorProps) {
-  const update = (key: string, change: (line: EditableLineItem) => EditableLineItem) =>
-    onChange(changeLine(items, key, change));
+  const changeLineOf = useCallback(
+    (key: string, change: LineChange) => onChange((current) => changeLine(current, key, change)),
+    [onChange],
+  );
+  const removeLineOf = useCallback((key: string) => onChange((current) => removeLine(current, key)), [onChange]);
   return (
     <div data-slot="line-items-editor" className="flex flex-col">
       {/* The heads and the rows scroll sideways together, so every head stays over its column. */}
@@ -68,8 +112,8 @@ export function LineItemsEditor({
           className="min-w-fit"
           style={
             {
-              '--line-amount': figureColumn(items.map((line) => lineAmountText(line, currency))),
-              '--line-total': figureColumn(items.map((line) => lineTotalText(line, currency))),
+              '--line-amount': figureColumn(items.map((line) => lineFigureTexts(line, currency).amount)),
+              '--line-total': figureColumn(items.map((line) => lineFigureTexts(line, currency).total)),
             } as CSSProperties
           }
         >
@@ -95,8 +139,8 @@ export function LineItemsEditor({
                   key={line._key}
                   line={line}
                   currency={currency}
-                  onChange={(change) => update(line._key, change)}
-                  onRemove={() => onChange(removeLine(items, line._key))}
+                  onChange={changeLineOf}
+                  onRemove={removeLineOf}
                 />
               ))
             )}
@@ -108,7 +152,7 @@ export function LineItemsEditor({
         variant="outline"
         size="sm"
         className="mt-2 self-start"
-        onClick={() => onChange(appendBlankLine(items))}
+        onClick={() => onChange(appendBlankLine)}
       >
         <PlusIcon />
         Add Line Item
@@ -122,7 +166,7 @@ export function LineItemsEditor({
       />
     </div>
   );
-}
+});
 
 /** Each refusal once, after the fields it stands for: a line amount too large refuses Qty and Unit Price alike. */
 function namedMessages(messages: Partial<Record<NumericLineField, string>>): string[] {
@@ -137,23 +181,35 @@ function namedMessages(messages: Partial<Record<NumericLineField, string>>): str
 interface LineRowProps {
   line: EditableLineItem;
   currency: string;
-  onChange(change: (line: EditableLineItem) => EditableLineItem): void;
-  onRemove(): void;
+  onChange(key: string, change: LineChange): void;
+  onRemove(key: string): void;
 }
 
-function LineRow({ line, currency, onChange, onRemove }: LineRowProps) {
+// Drawn again only when its own line (or the currency) changes: typing costs the same at any length.
+const LineRow = memo(function LineRow({ line, currency, onChange: changeLineOf, onRemove }: LineRowProps) {
+  const lineKey = line._key;
   // The cells have no room for a refused field's message: the row shows them under its cells.
   const [messages, setMessages] = useState<Partial<Record<NumericLineField, string>>>({});
+  const showMessage = useCallback(
+    (field: NumericLineField, message: string) => setMessages((current) => ({ ...current, [field]: message })),
+    [],
+  );
+  // Stable, so that a key in one field leaves the row's other fields and its picker undrawn.
+  const chooseProduct = useCallback(
+    (product: ProductOption | null) => changeLineOf(lineKey, (current) => withProductChoice(current, product)),
+    [changeLineOf, lineKey],
+  );
   const amountRefusal = lineAmountRefusal(line, currency);
+  const figures = lineFigureTexts(line, currency);
   const numberCell = (field: NumericLineField, limits: DecimalLimits, refusal = '') => (
-    <DecimalInput
-      aria-label={numberLabels[field]}
+    <NumberCell
+      field={field}
+      lineKey={lineKey}
+      value={line[field]}
       limits={limits}
       refusal={refusal}
-      value={line[field]}
-      onValueChange={(value) => onChange((current) => ({ ...current, [field]: value }))}
-      onValidationMessage={(message) => setMessages((current) => ({ ...current, [field]: message }))}
-      className="h-8 px-2 text-right"
+      onLineChange={changeLineOf}
+      onMessage={showMessage}
     />
   );
   const shownMessages = namedMessages(messages);
@@ -161,19 +217,16 @@ function LineRow({ line, currency, onChange, onRemove }: LineRowProps) {
     <div data-slot="line-item-row" className="px-2 py-1.5 even:bg-muted/30">
       <div className={lineGrid}>
         <GripVerticalIcon aria-hidden className="size-4 text-muted-foreground/40" />
-        <ProductPicker
-          value={line.product_id}
-          onChange={(product) => onChange((current) => withProductChoice(current, product))}
-        />
+        <LineProductPicker value={line.product_id} onChange={chooseProduct} />
         <Input
           aria-label="Description"
           placeholder="Description…"
           value={line.item_description}
           onChange={(event) => {
             const text = event.target.value;
-            onChange((current) => ({ ...current, item_description: text }));
+            changeLineOf(lineKey, (current) => ({ ...current, item_description: text }));
           }}
-          className="h-8"
+          className={lineFieldClassName}
         />
         {numberCell('quantity', amountLimits, amountRefusal)}
         {numberCell('unit_price', amountLimits, amountRefusal)}
@@ -181,19 +234,19 @@ function LineRow({ line, currency, onChange, onRemove }: LineRowProps) {
           data-slot="line-amount"
           className="whitespace-nowrap text-right text-sm tabular-nums text-muted-foreground"
         >
-          {lineAmountText(line, currency)}
+          {figures.amount}
         </span>
         {numberCell('discount_percent', percentLimits)}
         {numberCell('tax_rate', percentLimits)}
         <span data-slot="line-total" className="whitespace-nowrap text-right text-sm font-medium tabular-nums">
-          {lineTotalText(line, currency)}
+          {figures.total}
         </span>
         <Button
           type="button"
           variant="ghost"
           size="icon-sm"
           aria-label="Remove line"
-          onClick={onRemove}
+          onClick={() => onRemove(line._key)}
           className="text-muted-foreground hover:text-destructive"
         >
           <Trash2Icon />
@@ -204,13 +257,48 @@ function LineRow({ line, currency, onChange, onRemove }: LineRowProps) {
       ))}
     </div>
   );
+});
+
+const LineProductPicker = memo(ProductPicker);
+
+interface NumberCellProps {
+  field: NumericLineField;
+  lineKey: string;
+  value: number;
+  limits: DecimalLimits;
+  refusal: string;
+  onLineChange(key: string, change: LineChange): void;
+  onMessage(field: NumericLineField, message: string): void;
 }
+
+// Drawn again only when its own value or refusal changes.
+const NumberCell = memo(function NumberCell({
+  field,
+  lineKey,
+  value,
+  limits,
+  refusal,
+  onLineChange,
+  onMessage,
+}: NumberCellProps) {
+  return (
+    <DecimalInput
+      aria-label={numberLabels[field]}
+      limits={limits}
+      refusal={refusal}
+      value={value}
+      onValueChange={(typed) => onLineChange(lineKey, (current) => ({ ...current, [field]: typed }))}
+      onValidationMessage={(message) => onMessage(field, message)}
+      className={mergeClassNames(lineFieldClassName, 'px-2 text-right')}
+    />
+  );
+});
 
 type LineItemsFiguresProps = Required<Pick<LineItemsEditorProps, 'items' | 'docDiscountPercent' | 'currency'>> &
   Pick<LineItemsEditorProps, 'onDocDiscountChange'>;
 
 function LineItemsFigures({ items, docDiscountPercent, onDocDiscountChange, currency }: LineItemsFiguresProps) {
-  const totals = calculateDocumentTotals(items, docDiscountPercent);
+  const totals = useFollowingTotals(items, docDiscountPercent);
   // The discount's field sits inside its label: a refused value's message goes under the row.
   const [discountMessage, setDiscountMessage] = useState('');
   return (

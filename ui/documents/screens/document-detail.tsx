@@ -8,6 +8,7 @@ import { capitalised } from '@/data/capitalised';
 import type { LineItem } from '@/data/records';
 import { DocumentFigures } from '@/documents/lines/document-figures';
 import { calculateDocumentTotals, toDisplayLineItems } from '@/documents/lines/line-items';
+import { useClicksBegunHere } from '@/shell/click-series';
 import { DocumentLinesTable } from './document-lines-table';
 import { DocumentNotes } from './document-notes';
 import { InfoField, type InfoFieldProps } from './info-field';
@@ -87,6 +88,8 @@ interface LoadedDocumentProps {
 
 function LoadedDocument({ noun, title, document, lineItems, view }: LoadedDocumentProps) {
   const navigate = useNavigate();
+  // The second click of a double click on the editor's save must not press a button here.
+  const ignoreEarlierClicks = useClicksBegunHere();
   const items = useMemo(() => toDisplayLineItems(lineItems), [lineItems]);
   const totals = calculateDocumentTotals(items, document.discount_percent);
   const fields: InfoFieldProps[] = [
@@ -103,6 +106,7 @@ function LoadedDocument({ noun, title, document, lineItems, view }: LoadedDocume
     <div
       data-slot={`${noun}-detail`}
       className="mx-auto flex h-full min-h-0 w-full max-w-6xl flex-col overflow-hidden rounded-lg border"
+      onClickCapture={ignoreEarlierClicks}
     >
       <div className="flex items-center justify-between gap-3 border-b bg-card px-4 py-2">
         <Button variant="ghost" size="sm" className="text-muted-foreground" onClick={() => navigate(`/${noun}s`)}>

@@ -1,0 +1,111 @@
+// Real X key and mouse events on the program's window (xdotool), as a person's keyboard and mouse
+// give them: they go through GTK and WebKit's own event handling, which WebDriver's synthesised
+// input skips, so they show faults it hides (keys lost when a click follows at once, a double click).
+
+import { spawn } from 'node:child_process';
+
+import type { WebElement } from 'selenium-webdriver';
+
+import type { App } from './app';
+import { withTimeout } from './time';
+
+const kXdotoolMs = 30_000;
+
+/** One step of a person's hands; the steps of one `perform` follow each other without a pause. */
+export type RealStep =
+  /** Types the text, `delayMs` between keys (25 unless given). */
+  | { type: string; delayMs?: number }
+  /** An X key name: "Tab", "Return", "ctrl+a". */
+  | { key: string }
+  /** Moves the pointer to the element's centre and clicks once, or `count` times `intervalMs` apart. */
+  | { click: WebElement; count?: number; intervalMs?: number };
+
+export interface ScreenPoint {
+  x: number;
+  y: number;
+}
+
+function xdotool(env: Record<string, string>, args: string[]): Promise<string> {
+  const child = spawn('xdotool', args, { env: { ...process.env, ...env }, stdio: ['ignore', 'pipe', 'pipe'] });
+  let out = '';
+  let err = '';
+  child.stdout.on('data', (chunk: Buffer) => (out += chunk.toString()));
+  child.stderr.on('data', (chunk: Buffer) => (err += chunk.toString()));
+  const ended = new Promise<string>((resolve, reject) => {
+    child.on('error', reject);
+    child.on('exit', (code) =>
+      code === 0 ? resolve(out) : reject(new Error(`xdotool ${args.join(' ')} ended with ${code}: ${err}`)),
+    );
+  });
+  return withTimeout(ended, kXdotoolMs, `xdotool ${args[0]}`).catch((failure: unknown) => {
+    child.kill('SIGKILL');
+    throw failure;
+  });
+}
+
+// X key names of the characters the tests type.
+const namedKeys: Record<string, string> = { ' ': 'space', '.': 'period', ',': 'comma', '-': 'minus' };
+
+function keyName(character: string): string {
+  if (/^[A-Za-z0-9]$/.test(character)) return character;
+  const name = namedKeys[character];
+  if (!name) throw new Error(`no X key name for ${JSON.stringify(character)}`);
+  return name;
+}
+
+// Runs in the page: the element's centre in the web view, and how far the view sits below the
+// window's top (the menu bar; the view is as wide as the window).
+const pointScript = `
+  const rect = arguments[0].getBoundingClientRect();
+  return { x: rect.left + rect.width / 2, y: rect.top + rect.height / 2, viewHeight: innerHeight };
+`;
+
+/** The keyboard and mouse of the display the program runs on, aimed at its window. */
+export class RealInput {
+  private constructor(
+    private readonly app: App,
+    private readonly window: string,
+  ) {}
+
+  /**
+   * Finds the program's window and gives it the keyboard focus. Without a window manager there is no
+   * window activation; focusing the window is what a click on it would do.
+   */
+  static async on(app: App): Promise<RealInput> {
+    const found = await xdotool(app.displayEnv, ['search', '--onlyvisible', '--name', '^Quorvex$']);
+    const window = found.trim().split('\n')[0];
+    if (!window) throw new Error('no visible Quorvex window on the display');
+    await xdotool(app.displayEnv, ['windowfocus', window]);
+    return new RealInput(app, window);
+  }
+
+  /** Where the element's centre is on the screen. */
+  async pointOf(element: WebElement): Promise<ScreenPoint> {
+    const [geometry, inPage] = await Promise.all([
+      xdotool(this.app.displayEnv, ['getwindowgeometry', '--shell', this.window]),
+      this.app.script<{ x: number; y: number; viewHeight: number }>(pointScript, element),
+    ]);
+    const value = (name: string) => Number(new RegExp(`^${name}=(-?\\d+)$`, 'm').exec(geometry)?.[1]);
+    const menuBar = value('HEIGHT') - inPage.viewHeight;
+    return { x: Math.round(value('X') + inPage.x), y: Math.round(value('Y') + menuBar + inPage.y) };
+  }
+
+  /** Runs the steps in one go, as one person's hands would; answers once the last event is sent. */
+  async perform(...steps: RealStep[]): Promise<void> {
+    const args: string[] = [];
+    for (const step of steps) {
+      // "type" takes every argument after it as text, so the keys go one by one: other steps may follow.
+      if ('type' in step) args.push('key', '--delay', String(step.delayMs ?? 25), ...[...step.type].map(keyName));
+      else if ('key' in step) args.push('key', step.key);
+      else {
+        const { x, y } = await this.pointOf(step.click);
+        const { count = 1, intervalMs = 0 } = step;
+        // No --sync: it waits for the pointer to move, forever when it already is there. The X server
+        // takes the move before the click that follows it on the same connection.
+        args.push('mousemove', String(x), String(y));
+        args.push('click', '--repeat', String(count), '--delay', String(intervalMs), '1');
+      }
+    }
+    await xdotool(this.app.displayEnv, args);
+  }
+}
