@@ -6,6 +6,7 @@ import { ReadOnlyField } from '@/components/read-only-field';
 import { SectionCard } from '@/components/section-card';
 import { capitalised } from '@/data/capitalised';
 import type { Contact } from '@/data/records';
+import { useClicksBegunHere } from '@/shell/click-series';
 import { useContact } from './contact-data';
 import { addressLabels, contactSectionPath, phoneOrMobile, splitTags } from './contact-display';
 
@@ -13,11 +14,17 @@ export function ContactDetailPage() {
   const { id } = useParams();
   const section = contactSectionPath(useLocation().pathname);
   const { data: contact, isPending } = useContact(id);
+  // The second click of a double click on the editor's save must not press Edit here.
+  const ignoreEarlierClicks = useClicksBegunHere();
 
   if (isPending) return <CentredLine text="Loading…" />;
   if (!contact) return <CentredLine text="Contact not found" />;
   return (
-    <div data-slot="contact-detail-page" className="mx-auto flex max-w-6xl flex-col gap-4">
+    <div
+      data-slot="contact-detail-page"
+      className="mx-auto flex max-w-6xl flex-col gap-4"
+      onClickCapture={ignoreEarlierClicks}
+    >
       <BackLink to={section}>{section === '/suppliers' ? 'Suppliers' : 'Customers'}</BackLink>
       <ContactHeader contact={contact} editPath={`${section}/${contact.id}/edit`} />
       <ContactSections contact={contact} />

@@ -10,6 +10,7 @@ import { useDefaultCurrency } from '@/data/business-profile';
 import { capitalised } from '@/data/capitalised';
 import { formatCurrency } from '@/data/money';
 import type { Product } from '@/data/records';
+import { useClicksBegunHere } from '@/shell/click-series';
 import { useCategories } from './category-data';
 import { formatMargin, isLowStock, marginClassName, priceFigures } from './price-figures';
 import { useProduct } from './product-data';
@@ -20,11 +21,17 @@ export function ProductDetailPage() {
   const { id } = useParams();
   const { data: product, isPending } = useProduct(id);
   const currency = useDefaultCurrency();
+  // The second click of a double click on the editor's save must not press Edit here.
+  const ignoreEarlierClicks = useClicksBegunHere();
 
   if (isPending) return <CentredLine text="Loading…" />;
   if (!product) return <CentredLine text="Product not found" />;
   return (
-    <div data-slot="product-detail-page" className="mx-auto flex max-w-6xl flex-col gap-4">
+    <div
+      data-slot="product-detail-page"
+      className="mx-auto flex max-w-6xl flex-col gap-4"
+      onClickCapture={ignoreEarlierClicks}
+    >
       <BackLink to="/products">Products</BackLink>
       <ProductHeader product={product} currency={currency} />
       <DetailsCard product={product} />
