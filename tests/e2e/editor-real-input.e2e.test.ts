@@ -95,6 +95,27 @@ describe('keys typed into a line and followed at once by another field', () => {
   });
 });
 
+describe("keys typed into the editor's own fields and followed at once by a click on a line", () => {
+  test.each([{ field: 'invoice-notes' }, { field: 'invoice-reference' }])(
+    'at 200 lines, #$field keeps every key',
+    async ({ field }) => {
+      const id = await seedInvoice(200);
+      const { description, before } = await editMiddleLine(id, 200);
+      const own = await byId(app, field);
+      await app.script('arguments[0].scrollIntoView({ block: "center" })', own);
+      await input.perform({ click: own });
+      await app.driver.wait(
+        () => app.script<boolean>('return document.activeElement === arguments[0]', own),
+        kWaitMs,
+        `#${field} to have the text cursor`,
+      );
+      await input.perform({ type: typed }, { click: description });
+      await expectValue(own, typed);
+      expect(await app.value(description)).toBe(before);
+    },
+  );
+});
+
 describe('keys typed into a line and saved at once', () => {
   test.each([
     { lineCount: 200, save: 'a click on "Save Changes"' },

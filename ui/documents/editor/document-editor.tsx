@@ -4,6 +4,7 @@ import { useWatch, type Path, type PathValue, type UseFormReturn } from 'react-h
 import { useNavigate } from 'react-router';
 import { Button } from '@/components/button';
 import { FormField } from '@/components/form-field';
+import { mergeClassNames } from '@/components/merge-class-names';
 import { Textarea } from '@/components/textarea';
 import type { EditorRecord } from '@/data/editor-record';
 import { DocumentFigures } from '@/documents/lines/document-figures';
@@ -60,7 +61,7 @@ export function DocumentEditor<Header extends DocumentFormFields>(props: Documen
   return (
     <form
       data-slot={props.slot}
-      className={frameClassName}
+      className={mergeClassNames(frameClassName, fieldsSizedByTheirBoxes)}
       // Enter in a text field submits even while the button is disabled in some engines.
       onSubmit={form.handleSubmit((header) => (canSave ? props.onSave(header) : undefined))}
     >
@@ -161,6 +162,11 @@ export function DocumentUnavailable({ record, notFoundText, noun }: DocumentUnav
 
 // The editor fills the content area's height, at most 72rem wide and centred.
 const frameClassName = 'mx-auto flex h-full w-full max-w-6xl flex-col overflow-hidden rounded-md border';
+
+// The editor's fields take their size from their boxes, never from their text: so a key typed lays
+// out its own field alone, not every line of the document, which at a few hundred lines fell behind
+// the keys and let a click that followed overtake the last of them.
+const fieldsSizedByTheirBoxes = '[&_input]:[contain:size_layout] [&_textarea]:[contain:size_layout]';
 
 function DocumentEditorTopBar({ caption, children }: { caption: string; children?: ReactNode }) {
   const navigate = useNavigate();

@@ -83,10 +83,7 @@ const numberLabels: Record<NumericLineField, string> = {
 
 type LineChange = (line: EditableLineItem) => EditableLineItem;
 
-// A line's fields take their size from the grid, never from their text: so a key typed lays out its
-// own field alone, not every line of the document, which at a few hundred lines fell behind the
-// keys and let a click that followed overtake the last of them.
-const lineFieldClassName = 'h-8 [contain:size_layout]';
+const lineFieldClassName = 'h-8';
 
 /**
  * The lines of a document and its figures. The parent owns the lines; every change comes back as a
