@@ -136,9 +136,4 @@ void CursorTable::closeIdle() {
   }
 }
 
-std::size_t CursorTable::openCount() const {
-  std::lock_guard lock(mutex_);
-  return open_.size();
-}
-
 }  // namespace sql

@@ -45,8 +45,6 @@ class CursorTable {
   // Closes every cursor, each once a fetch running on it has ended. Never waits for a fetch.
   void closeAll();
 
-  std::size_t openCount() const;
-
  private:
   struct Entry {
     std::shared_ptr<ReadCursor> cursor;

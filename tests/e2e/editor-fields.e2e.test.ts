@@ -2,7 +2,7 @@
 // settings show, saves that fail saying why (no customer, a number already used), and payment terms
 // used as stored, with a word beside the due date, or with the conversion, where they give none.
 
-import { By, type WebElement } from 'selenium-webdriver';
+import { By } from 'selenium-webdriver';
 import { beforeAll, describe, expect, test } from 'vitest';
 
 import {
@@ -15,6 +15,7 @@ import {
   replaceText,
   useSession,
   type App,
+  expectValue,
 } from './harness';
 
 const kWaitMs = 10_000;
@@ -34,12 +35,6 @@ beforeAll(async () => {
     "UPDATE business_profile SET invoice_prefix = 'INV-', invoice_next_number = 1, payment_terms_days = 30",
   );
 });
-
-async function expectValue(field: WebElement, expected: string): Promise<void> {
-  let last: string | null = null;
-  await app.driver.wait(async () => (last = await app.value(field)) === expected, kWaitMs).catch(() => {});
-  expect(last).toBe(expected);
-}
 
 async function openNew(list: string, button: string, numberId: string): Promise<void> {
   await app.openFromSidebar(list);
@@ -115,8 +110,8 @@ describe('with the decimal comma of the settings', () => {
 
     await app.click(await app.byRole('button', 'Edit'));
     const row = await lineRow(app, 0);
-    await expectValue(await row.findElement(By.css('input[aria-label="Unit Price"]')), '395,5');
-    await expectValue(await row.findElement(By.css('input[aria-label=Qty]')), '1,5');
+    await expectValue(app, await row.findElement(By.css('input[aria-label="Unit Price"]')), '395,5');
+    await expectValue(app, await row.findElement(By.css('input[aria-label=Qty]')), '1,5');
   });
 
   test('a price grouped as amounts are shown is refused in the quote editor, not read as 1', async () => {
@@ -171,7 +166,7 @@ describe('with the decimal comma of the settings', () => {
     ]);
     await app.driver.get(`quorvex://localhost/products/${id}/edit`);
     await app.waitForInterface();
-    await expectValue(await byId(app, 'product-cost'), '395,5');
+    await expectValue(app, await byId(app, 'product-cost'), '395,5');
   });
 });
 
@@ -219,7 +214,7 @@ describe('a save that fails says why', () => {
     await app.click(await app.byRole('button', `Create ${kind.title}`));
     await expectToast(`Failed to save ${kind.noun}`, `The number ${taken} is already used by another ${kind.noun}.`);
     expect(await app.select(`SELECT id FROM ${table} ORDER BY id`)).toEqual(before);
-    await expectValue(await byId(app, `${kind.noun}-number`), taken);
+    await expectValue(app, await byId(app, `${kind.noun}-number`), taken);
     await expectPath(app, new RegExp(`^/${table}/new$`));
   });
 });

@@ -8,7 +8,18 @@ import { randomUUID } from 'node:crypto';
 import { By, type WebElement } from 'selenium-webdriver';
 import { beforeAll, describe, expect, test } from 'vitest';
 
-import { byId, expectPath, fillLine, lineRow, pickOption, RealInput, sleep, useSession, type App } from './harness';
+import {
+  byId,
+  expectPath,
+  expectValue,
+  fillLine,
+  lineRow,
+  pickOption,
+  RealInput,
+  sleep,
+  useSession,
+  type App,
+} from './harness';
 
 const db = 'sqlite:brellin.db';
 const kWaitMs = 15_000;
@@ -66,12 +77,6 @@ async function editMiddleLine(id: string, lineCount: number): Promise<{ descript
   return { description, before: `Line ${middle}` };
 }
 
-async function expectValue(element: WebElement, expected: string): Promise<void> {
-  let last: string | null = null;
-  await app.driver.wait(async () => (last = await app.value(element)) === expected, kWaitMs).catch(() => {});
-  expect(last).toBe(expected);
-}
-
 const storedDescription = async (id: string, line: number) =>
   (
     (await app.select('SELECT item_description FROM line_items WHERE invoice_id = ? AND sort_order = ?', [
@@ -90,7 +95,7 @@ describe('keys typed into a line and followed at once by another field', () => {
     const { description, before } = await editMiddleLine(id, lineCount);
     const notes = await byId(app, 'invoice-notes');
     await input.perform({ type: typed }, then === 'Tab' ? { key: 'Tab' } : { click: notes });
-    await expectValue(description, before + typed);
+    await expectValue(app, description, before + typed, kWaitMs);
     expect(await app.value(notes)).toBe('');
   });
 });
@@ -110,7 +115,7 @@ describe("keys typed into the editor's own fields and followed at once by a clic
         `#${field} to have the text cursor`,
       );
       await input.perform({ type: typed }, { click: description });
-      await expectValue(own, typed);
+      await expectValue(app, own, typed, kWaitMs);
       expect(await app.value(description)).toBe(before);
     },
   );

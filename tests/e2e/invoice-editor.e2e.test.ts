@@ -3,7 +3,7 @@
 
 import { randomUUID } from 'node:crypto';
 
-import { By, Key, type WebElement } from 'selenium-webdriver';
+import { By, Key } from 'selenium-webdriver';
 import { beforeAll, describe, expect, test } from 'vitest';
 
 import {
@@ -16,6 +16,7 @@ import {
   replaceText,
   useSession,
   type App,
+  expectValue,
 } from './harness';
 
 const db = 'sqlite:brellin.db';
@@ -45,18 +46,12 @@ beforeAll(async () => {
   await execute('UPDATE business_profile SET invoice_prefix = ?, invoice_next_number = 7', ['INV-']);
 });
 
-async function expectValue(element: WebElement, expected: string): Promise<void> {
-  let last: string | null = null;
-  await app.driver.wait(async () => (last = await app.value(element)) === expected, kWaitMs).catch(() => {});
-  expect(last).toBe(expected);
-}
-
 const figureAmounts = (box: string) => pageTexts(app, `[data-slot=${box}] [data-slot=figure-row] > span:last-child`);
 
 async function openNewInvoice(number: string): Promise<void> {
   await app.openFromSidebar('Invoices');
   await app.click(await app.byRole('button', 'New Invoice'));
-  await expectValue(await byId(app, 'invoice-number'), number);
+  await expectValue(app, await byId(app, 'invoice-number'), number);
 }
 
 const counter = async () =>
@@ -193,7 +188,7 @@ describe('a stored invoice', () => {
     await app.driver.get(`quorvex://localhost/invoices/${id}`);
     await app.waitForInterface();
     await app.click(await app.byRole('button', 'Edit'));
-    await expectValue(await byId(app, 'invoice-number'), 'INV-0100');
+    await expectValue(app, await byId(app, 'invoice-number'), 'INV-0100');
     expect(await app.text(await app.bySlot('document-editor-caption'))).toBe('Edit INV-0100');
 
     await app.click(await app.byRole('combobox', 'Status'));
@@ -204,7 +199,7 @@ describe('a stored invoice', () => {
     await quantity.sendKeys(Key.END, Key.BACK_SPACE);
     await expectTexts(app, '[data-slot=line-total]', ['€ 0.00', '€ 115.00', '€ 115.00']);
     await quantity.sendKeys('5');
-    await expectValue(quantity, '5');
+    await expectValue(app, quantity, '5');
     await app.click(await (await lineRow(app, 1)).findElement(By.css('button[aria-label="Remove line"]')));
     await app.type(await byId(app, 'invoice-notes'), 'Paid by EFT, thanks');
     await expectTexts(app, '[data-slot=document-figures] [data-slot=figure-row] > span:last-child', [

@@ -1,7 +1,7 @@
 import { beforeAll, describe, expect, test } from 'vitest';
 import { recordCommands } from '@/test/injected-failure';
 import { useRealDatabase } from '@/test/sql-bridge';
-import { executeSql, selectRows } from './database';
+import { databaseUrl, executeSql, selectRows } from './database';
 import { selectPages } from './read-cursor';
 
 const database = useRealDatabase();
@@ -44,7 +44,7 @@ describe('selectPages', () => {
     expect(sent.at(-1)?.command).toBe('plugin:sql|close_cursor');
     // Two may be open at once: both open only if the one stopped early is closed.
     const open = () =>
-      database.bridge.invoke('plugin:sql|open_cursor', { db: 'sqlite:brellin.db', query, values: ['%'], rows: 1 });
+      database.bridge.invoke('plugin:sql|open_cursor', { db: databaseUrl, query, values: ['%'], rows: 1 });
     const cursors = [await open(), await open()];
     for (const cursor of cursors) await database.bridge.invoke('plugin:sql|close_cursor', { cursor });
   });

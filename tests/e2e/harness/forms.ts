@@ -43,6 +43,13 @@ export async function fillLine(app: App, index: number, fields: Record<string, s
     await replaceText(await row.findElement(By.css(`input[aria-label="${label}"]`)), text);
 }
 
+/** Waits, bounded, until the field holds `expected`, then expects it (a mismatch names what it held). */
+export async function expectValue(app: App, field: WebElement, expected: string, waitMs = kFormWaitMs): Promise<void> {
+  let last: string | null = null;
+  await app.driver.wait(async () => (last = await app.value(field)) === expected, waitMs).catch(() => {});
+  expect(last).toBe(expected);
+}
+
 /** Waits, bounded, until the location's path matches; answers it. */
 export async function expectPath(app: App, pattern: RegExp): Promise<string> {
   let last = '';

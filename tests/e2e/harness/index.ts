@@ -7,7 +7,7 @@ export { damageTable, databaseFile, holdWriteLock, prepareDatabase, selectFromDa
 export { useDisplay } from './display';
 export { freshHome, openDisplay, type Display, type Home } from './environment';
 export { hasEnded, start, stop, type Started } from './processes';
-export { byId, expectPath, fillLine, lineRow, pickOption, replaceText } from './forms';
+export { byId, expectPath, expectValue, fillLine, lineRow, pickOption, replaceText } from './forms';
 export {
   documentStamp,
   downloadPdf,

@@ -1,4 +1,4 @@
-import { useEffect, useState } from 'react';
+import { useEffect, useMemo, useState } from 'react';
 import { useForm, useWatch, type DefaultValues, type Path, type PathValue, type UseFormReturn } from 'react-hook-form';
 import { useParams } from 'react-router';
 import { useEditorRecord, type RecordQuery } from '@/data/editor-record';
@@ -102,11 +102,13 @@ function NewDocumentForm<Header extends DocumentHeader>({ setup }: { setup: AnyS
     setLines((current) => (current.length > 0 ? current : [{ ...newLineItem(), tax_rate: proposal.tax }]));
   }, [proposal, form, setup, setLines]);
 
+  // The form draws again at every key in a line; the note changes with the proposal alone.
+  const dueDateNote = useMemo(() => (proposal ? setup.dueDateNote?.(proposal) : undefined), [proposal, setup]);
   const view = { setup, form, lines, onLinesChange: setLines, saving, onSave: (header: Header) => save(header, lines) };
   return (
     <DocumentFormView
       {...view}
-      dueDateNote={proposal ? setup.dueDateNote?.(proposal) : undefined}
+      dueDateNote={dueDateNote}
       caption={`New ${setup.title}`}
       submitLabel={`Create ${setup.title}`}
       canSave={!saving}

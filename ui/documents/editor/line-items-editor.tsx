@@ -101,6 +101,7 @@ export const LineItemsEditor = memo(function LineItemsEditor({
     [onChange],
   );
   const removeLineOf = useCallback((key: string) => onChange((current) => removeLine(current, key)), [onChange]);
+  const figureTexts = items.map((line) => lineFigureTexts(line, currency));
   return (
     <div data-slot="line-items-editor" className="flex flex-col">
       {/* The heads and the rows scroll sideways together, so every head stays over its column. */}
@@ -109,8 +110,8 @@ export const LineItemsEditor = memo(function LineItemsEditor({
           className="min-w-fit"
           style={
             {
-              '--line-amount': figureColumn(items.map((line) => lineFigureTexts(line, currency).amount)),
-              '--line-total': figureColumn(items.map((line) => lineFigureTexts(line, currency).total)),
+              '--line-amount': figureColumn(figureTexts.map((texts) => texts.amount)),
+              '--line-total': figureColumn(figureTexts.map((texts) => texts.total)),
             } as CSSProperties
           }
         >
