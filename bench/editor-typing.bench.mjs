@@ -1,15 +1,17 @@
 // Editor typing benchmark (not a test): in the real program, 40 real X key presses (xdotool, 25 ms
 // apart) into the Description of the middle line of an invoice of 1, 40 and 200 lines, each beside
-// the same keys into a plain <input> on the same page in the same run. For each: how many of the keys
+// the same keys into a plain <input> on the same page in the same run. The plain input wears the
+// line field's classes: the field's look (its shadow and ring) takes about a millisecond a key to
+// draw in any field, and the comparison is of the editor's own work. For each: how many of the keys
 // the field shows when the last one is pressed, the milliseconds from the last key to the field
-// showing all of them, and each key's time from its arrival to the frame that shows it. Median of
-// five runs. The program runs under the end-to-end harness.
+// showing all of them, and each key's time from its arrival to the frame that shows it. The mean of
+// the middle half of fifteen runs. The program runs under the end-to-end harness.
 //
 //   QUORVEX_BUILD_DIR=<build> node bench/editor-typing.bench.mjs
 
 import { median, reportFigure, sleep, withHarness } from './support.mjs';
 
-const kRuns = 5;
+const kRuns = 15;
 const kKeys = 40;
 const kKeyDelayMs = 25;
 const kLineCounts = [1, 40, 200];
@@ -37,10 +39,12 @@ const recordScript = `
   requestAnimationFrame(frame);
 `;
 
-// Runs in the page: a plain input under the lines, where a person would see it beside them.
+// Runs in the page: a plain input dressed as the line fields, under the lines, where a person would
+// see it beside them.
 const plainInputScript = `
   const input = document.createElement('input');
   input.id = 'bench-plain-input';
+  input.className = document.querySelector('[data-slot=line-item-row] input[aria-label=Description]').className;
   input.style.cssText = 'display: block; width: 20rem; margin: 1rem 0';
   document.querySelector('[data-slot=line-items-editor]').parentElement.prepend(input);
   return input;
@@ -118,7 +122,15 @@ async function typeInto(app, input, field) {
   };
 }
 
-const figure = (runs, name) => median(runs.map((run) => run[name]));
+// The page's clock counts whole milliseconds, and a key takes a few: the mean of the middle half of
+// the runs tells 3.4 ms from 4 where a median could only say 3 or 4.
+function middleMean(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  const middle = sorted.slice(Math.floor(sorted.length / 4), sorted.length - Math.floor(sorted.length / 4));
+  return middle.reduce((sum, value) => sum + value, 0) / middle.length;
+}
+
+const figure = (runs, name) => middleMean(runs.map((run) => run[name]));
 
 await withHarness(async ({ start, load }) => {
   const { RealInput } = await load('/tests/e2e/harness/real-input.ts');
@@ -131,7 +143,7 @@ await withHarness(async ({ start, load }) => {
     [now, now],
   );
   console.log(
-    `typing ${kKeys} keys ${kKeyDelayMs} ms apart into the middle line's Description and into a plain input beside it, median of ${kRuns} runs`,
+    `typing ${kKeys} keys ${kKeyDelayMs} ms apart into the middle line's Description and into a plain input beside it, mean of the middle half of ${kRuns} runs`,
   );
   for (const lineCount of kLineCounts) {
     const id = await seedInvoice(app, lineCount);

@@ -107,6 +107,12 @@ const figures = () =>
     (row) => row.lastElementChild!.textContent,
   );
 
+/** Types a line's description and leaves the field, as a person moving on does. */
+function typeDescription(row: number, text: string) {
+  fireEvent.change(field(row, 'Description'), { target: { value: text } });
+  fireEvent.blur(field(row, 'Description'));
+}
+
 function choose(row: number, itemText: string) {
   fireEvent.click(within(rows()[row]).getByRole('combobox'));
   fireEvent.click(screen.getByText(itemText));
@@ -116,7 +122,7 @@ describe('LineItemsEditor', () => {
   test.each([
     {
       what: 'typing a description',
-      act: () => fireEvent.change(field(0, 'Description'), { target: { value: 'Site visit, "urgent" – Durban' } }),
+      act: () => typeDescription(0, 'Site visit, "urgent" – Durban'),
       changed: { item_description: 'Site visit, "urgent" – Durban' },
     },
     {
@@ -264,7 +270,7 @@ describe('LineItemsEditor', () => {
   test('changes that follow each other before the editor draws again build on each other', () => {
     const { latest } = renderEditor([line({ item_description: 'first' }), line({ item_description: 'second' })], {
       batch: () => {
-        fireEvent.change(field(0, 'Description'), { target: { value: 'first, edited' } });
+        typeDescription(0, 'first, edited');
         fireEvent.change(field(1, 'Qty'), { target: { value: '4' } });
         fireEvent.click(screen.getByText('Add Line Item'));
       },
@@ -278,10 +284,22 @@ describe('LineItemsEditor', () => {
   });
 
   test('a key in one line draws that line alone, however many lines there are', () => {
-    renderEditor(Array.from({ length: 50 }, (_, index) => line({ item_description: `Line ${index}` })));
+    renderEditor(Array.from({ length: 50 }, (_, index) => line({ item_description: `Line ${index}`, quantity: 1 })));
+    const before = drawnLines.count;
+    fireEvent.change(field(7, 'Qty'), { target: { value: '2' } });
+    expect(drawnLines.count - before).toBe(1);
+    expect(field(7, 'Qty').value).toBe('2');
+  });
+
+  test('keys in a description draw no line until the field is left, then that line alone', () => {
+    const { latest } = renderEditor(
+      Array.from({ length: 50 }, (_, index) => line({ item_description: `Line ${index}` })),
+    );
     const before = drawnLines.count;
     fireEvent.change(field(7, 'Description'), { target: { value: 'Line 7, edited' } });
-    expect(drawnLines.count - before).toBe(1);
+    expect([drawnLines.count - before, latest()[7].item_description]).toEqual([0, 'Line 7']);
+    fireEvent.blur(field(7, 'Description'));
+    expect([drawnLines.count - before, latest()[7].item_description]).toEqual([1, 'Line 7, edited']);
     expect(field(7, 'Description').value).toBe('Line 7, edited');
   });
 });

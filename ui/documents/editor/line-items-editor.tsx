@@ -1,7 +1,6 @@
 import { GripVerticalIcon, PlusIcon, Trash2Icon } from 'lucide-react';
 import { memo, useCallback, useState, type CSSProperties } from 'react';
 import { Button } from '@/components/button';
-import { Input } from '@/components/input';
 import { mergeClassNames } from '@/components/merge-class-names';
 import { Separator } from '@/components/separator';
 import { ValidationMessage } from '@/components/validation-message';
@@ -13,6 +12,7 @@ import { DiscountAmount, FigureRow } from '@/documents/lines/document-figures';
 import { lineAmountRefusal } from '@/documents/lines/line-bounds';
 import { lineGrossAmount, type EditableLineItem } from '@/documents/lines/line-items';
 import { DecimalInput } from './decimal-input';
+import { LineDescriptionInput } from './line-description-input';
 import { appendBlankLine, changeLine, removeLine, withProductChoice, type NumericLineField } from './line-item-changes';
 import { ProductPicker } from './product-picker';
 import { useFollowingTotals } from './use-following-totals';
@@ -197,6 +197,10 @@ const LineRow = memo(function LineRow({ line, currency, onChange: changeLineOf, 
     (product: ProductOption | null) => changeLineOf(lineKey, (current) => withProductChoice(current, product)),
     [changeLineOf, lineKey],
   );
+  const describe = useCallback(
+    (text: string) => changeLineOf(lineKey, (current) => ({ ...current, item_description: text })),
+    [changeLineOf, lineKey],
+  );
   const amountRefusal = lineAmountRefusal(line, currency);
   const figures = lineFigureTexts(line, currency);
   const numberCell = (field: NumericLineField, limits: DecimalLimits, refusal = '') => (
@@ -216,16 +220,7 @@ const LineRow = memo(function LineRow({ line, currency, onChange: changeLineOf, 
       <div className={lineGrid}>
         <GripVerticalIcon aria-hidden className="size-4 text-muted-foreground/40" />
         <LineProductPicker value={line.product_id} onChange={chooseProduct} />
-        <Input
-          aria-label="Description"
-          placeholder="Description…"
-          value={line.item_description}
-          onChange={(event) => {
-            const text = event.target.value;
-            changeLineOf(lineKey, (current) => ({ ...current, item_description: text }));
-          }}
-          className={lineFieldClassName}
-        />
+        <LineDescriptionInput value={line.item_description} onText={describe} className={lineFieldClassName} />
         {numberCell('quantity', amountLimits, amountRefusal)}
         {numberCell('unit_price', amountLimits, amountRefusal)}
         <span
