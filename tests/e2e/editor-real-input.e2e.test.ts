@@ -16,6 +16,7 @@ import {
   lineRow,
   pickOption,
   RealInput,
+  replaceText,
   sleep,
   useSession,
   type App,
@@ -97,6 +98,46 @@ describe('keys typed into a line and followed at once by another field', () => {
     await input.perform({ type: typed }, then === 'Tab' ? { key: 'Tab' } : { click: notes });
     await expectValue(app, description, before + typed, kWaitMs);
     expect(await app.value(notes)).toBe('');
+  });
+});
+
+// A key every few milliseconds, where a line at 200 lines takes about 15 ms a key: the page falls
+// dozens of keys behind, and a click sent at once would reach it before them.
+const kFastKeyDelayMs = 2;
+const typedFast = 'quarterly gutter care, roof and eaves';
+
+describe('keys typed into a line far faster than the page takes them, then a click at once', () => {
+  test('at 200 lines, a click on Notes: the line keeps every key and Notes gets none', async () => {
+    const id = await seedInvoice(200);
+    const { description, before } = await editMiddleLine(id, 200);
+    const notes = await byId(app, 'invoice-notes');
+    await input.perform({ type: typedFast, delayMs: kFastKeyDelayMs }, { click: notes });
+    await expectValue(app, description, before + typedFast, kWaitMs);
+    expect(await app.value(notes)).toBe('');
+    await app.driver.wait(
+      () => app.script<boolean>('return document.activeElement === arguments[0]', notes),
+      kWaitMs,
+      'Notes to have the text cursor',
+    );
+  });
+
+  test('at 200 lines, a double click on a word of Reference: the line keeps every key and the word is selected', async () => {
+    const id = await seedInvoice(200);
+    const { description, before } = await editMiddleLine(id, 200);
+    // One word wider than the field between two short ones: the field's centre is on it however it scrolls.
+    const word = 'w'.repeat(120);
+    await replaceText(await byId(app, 'invoice-reference'), `a ${word} z`);
+    await input.perform({ click: description }, { key: 'End' });
+    const reference = await byId(app, 'invoice-reference');
+    // The second release is the page's last event of the double click: the selection is final then.
+    await app.script('window.releases = 0; addEventListener("mouseup", () => (window.releases += 1), true)');
+    await input.perform({ type: typedFast, delayMs: kFastKeyDelayMs }, { click: reference, count: 2, intervalMs: 80 });
+    await expectValue(app, description, before + typedFast, kWaitMs);
+    await app.driver.wait(() => app.script<boolean>('return window.releases === 2'), kWaitMs, 'both releases');
+    const selected = await app.script<string>(
+      'const field = document.activeElement; return field.id + " " + field.value.slice(field.selectionStart, field.selectionEnd)',
+    );
+    expect(selected).toBe(`invoice-reference ${word}`);
   });
 });
 
