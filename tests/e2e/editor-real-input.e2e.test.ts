@@ -17,6 +17,7 @@ import {
   pickOption,
   RealInput,
   replaceText,
+  type RealStep,
   sleep,
   useSession,
   type App,
@@ -121,24 +122,45 @@ describe('keys typed into a line far faster than the page takes them, then a cli
     );
   });
 
-  test('at 200 lines, a double click on a word of Reference: the line keeps every key and the word is selected', async () => {
-    const id = await seedInvoice(200);
-    const { description, before } = await editMiddleLine(id, 200);
-    // One word wider than the field between two short ones: the field's centre is on it however it scrolls.
-    const word = 'w'.repeat(120);
-    await replaceText(await byId(app, 'invoice-reference'), `a ${word} z`);
-    await input.perform({ click: description }, { key: 'End' });
-    const reference = await byId(app, 'invoice-reference');
-    // The second release is the page's last event of the double click: the selection is final then.
-    await app.script('window.releases = 0; addEventListener("mouseup", () => (window.releases += 1), true)');
-    await input.perform({ type: typedFast, delayMs: kFastKeyDelayMs }, { click: reference, count: 2, intervalMs: 80 });
-    await expectValue(app, description, before + typedFast, kWaitMs);
-    await app.driver.wait(() => app.script<boolean>('return window.releases === 2'), kWaitMs, 'both releases');
-    const selected = await app.script<string>(
-      'const field = document.activeElement; return field.id + " " + field.value.slice(field.selectionStart, field.selectionEnd)',
-    );
-    expect(selected).toBe(`invoice-reference ${word}`);
-  });
+  // One word wider than the field between two short ones: its middle is on that word however it scrolls.
+  const word = 'w'.repeat(120);
+  test.each([
+    {
+      gesture: 'a double click on a word',
+      step: (field: WebElement): RealStep => ({ click: field, count: 2, intervalMs: 80 }),
+      releases: 2,
+      selected: new RegExp(`^${word}$`),
+    },
+    {
+      gesture: 'a drag across its text',
+      step: (field: WebElement): RealStep => ({ drag: field, from: 0.25, to: 0.75 }),
+      releases: 1,
+      selected: /^w{2,}$/,
+    },
+  ])(
+    'at 200 lines, $gesture on Reference: the line keeps every key and Reference has the text selected',
+    async ({ step, releases, selected }) => {
+      const id = await seedInvoice(200);
+      const { description, before } = await editMiddleLine(id, 200);
+      await replaceText(await byId(app, 'invoice-reference'), `a ${word} z`);
+      await input.perform({ click: description }, { key: 'End' });
+      const reference = await byId(app, 'invoice-reference');
+      // The last release is the page's last event of the gesture: the selection is final then.
+      await app.script('window.releases = 0; addEventListener("mouseup", () => (window.releases += 1), true)');
+      await input.perform({ type: typedFast, delayMs: kFastKeyDelayMs }, step(reference));
+      await expectValue(app, description, before + typedFast, kWaitMs);
+      await app.driver.wait(
+        () => app.script<boolean>(`return window.releases === ${releases}`),
+        kWaitMs,
+        'the releases',
+      );
+      expect(await app.script<string>('return document.activeElement.id')).toBe('invoice-reference');
+      const selection = await app.script<string>(
+        'const field = document.activeElement; return field.value.slice(field.selectionStart, field.selectionEnd)',
+      );
+      expect(selection).toMatch(selected);
+    },
+  );
 });
 
 describe("keys typed into the editor's own fields and followed at once by a click on a line", () => {

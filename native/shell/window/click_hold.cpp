@@ -34,10 +34,10 @@ ClickHold::ClickHold() : order_(kPatience, [this](EventCopy&& event) { dispatchF
 
 ClickHold::~ClickHold() {
   if (timer_) g_source_remove(timer_);
+  gdk_event_handler_set(toGtk, nullptr, nullptr);
   if (view_) {
     g_signal_handlers_disconnect_by_data(view_, this);
     g_object_remove_weak_pointer(G_OBJECT(view_), reinterpret_cast<gpointer*>(&view_));
-    gdk_event_handler_set(toGtk, nullptr, nullptr);
   }
   if (window_) g_object_remove_weak_pointer(G_OBJECT(window_), reinterpret_cast<gpointer*>(&window_));
   if (manager_) g_signal_handlers_disconnect_by_data(manager_, this);
