@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -64,6 +65,8 @@ struct Case {
   const char* script;
   const char* dispatched;
 };
+
+void PrintTo(const Case& c, std::ostream* out) { *out << '"' << c.script << '"'; }
 
 class InputOrderTest : public testing::TestWithParam<Case> {};
 
