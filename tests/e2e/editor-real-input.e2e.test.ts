@@ -16,6 +16,8 @@ import {
   lineRow,
   pickOption,
   RealInput,
+  replaceText,
+  type RealStep,
   sleep,
   useSession,
   type App,
@@ -98,6 +100,67 @@ describe('keys typed into a line and followed at once by another field', () => {
     await expectValue(app, description, before + typed, kWaitMs);
     expect(await app.value(notes)).toBe('');
   });
+});
+
+// A key every few milliseconds, where a line at 200 lines takes about 15 ms a key: the page falls
+// dozens of keys behind, and a click sent at once would reach it before them.
+const kFastKeyDelayMs = 2;
+const typedFast = 'quarterly gutter care, roof and eaves';
+
+describe('keys typed into a line far faster than the page takes them, then a click at once', () => {
+  test('at 200 lines, a click on Notes: the line keeps every key and Notes gets none', async () => {
+    const id = await seedInvoice(200);
+    const { description, before } = await editMiddleLine(id, 200);
+    const notes = await byId(app, 'invoice-notes');
+    await input.perform({ type: typedFast, delayMs: kFastKeyDelayMs }, { click: notes });
+    await expectValue(app, description, before + typedFast, kWaitMs);
+    expect(await app.value(notes)).toBe('');
+    await app.driver.wait(
+      () => app.script<boolean>('return document.activeElement === arguments[0]', notes),
+      kWaitMs,
+      'Notes to have the text cursor',
+    );
+  });
+
+  // One word wider than the field between two short ones: its middle is on that word however it scrolls.
+  const word = 'w'.repeat(120);
+  test.each([
+    {
+      gesture: 'a double click on a word',
+      step: (field: WebElement): RealStep => ({ click: field, count: 2, intervalMs: 80 }),
+      releases: 2,
+      selected: new RegExp(`^${word}$`),
+    },
+    {
+      gesture: 'a drag across its text',
+      step: (field: WebElement): RealStep => ({ drag: field, from: 0.25, to: 0.75 }),
+      releases: 1,
+      selected: /^w{2,}$/,
+    },
+  ])(
+    'at 200 lines, $gesture on Reference: the line keeps every key and Reference has the text selected',
+    async ({ step, releases, selected }) => {
+      const id = await seedInvoice(200);
+      const { description, before } = await editMiddleLine(id, 200);
+      await replaceText(await byId(app, 'invoice-reference'), `a ${word} z`);
+      await input.perform({ click: description }, { key: 'End' });
+      const reference = await byId(app, 'invoice-reference');
+      // The last release is the page's last event of the gesture: the selection is final then.
+      await app.script('window.releases = 0; addEventListener("mouseup", () => (window.releases += 1), true)');
+      await input.perform({ type: typedFast, delayMs: kFastKeyDelayMs }, step(reference));
+      await expectValue(app, description, before + typedFast, kWaitMs);
+      await app.driver.wait(
+        () => app.script<boolean>(`return window.releases === ${releases}`),
+        kWaitMs,
+        'the releases',
+      );
+      expect(await app.script<string>('return document.activeElement.id')).toBe('invoice-reference');
+      const selection = await app.script<string>(
+        'const field = document.activeElement; return field.value.slice(field.selectionStart, field.selectionEnd)',
+      );
+      expect(selection).toMatch(selected);
+    },
+  );
 });
 
 describe("keys typed into the editor's own fields and followed at once by a click on a line", () => {

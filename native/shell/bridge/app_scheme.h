@@ -17,6 +17,8 @@ inline constexpr std::string_view kEntryUri = "quorvex://localhost/";
 inline constexpr std::string_view kIpcPath = "/__quorvex_ipc__/";
 // The name of the page's message handler: window.webkit.messageHandlers.<name>.
 inline constexpr std::string_view kMessageHandlerName = "quorvexIpc";
+// The name of the handler to which the top frame reports the keys it has taken (see keyCountScript).
+inline constexpr std::string_view kKeyCountHandlerName = "quorvexKeyCount";
 // Headers of binary calls: the page's key (see bridgeScript), and the body's size in bytes.
 inline constexpr std::string_view kPageKeyHeader = "Quorvex-Page-Key";
 inline constexpr std::string_view kBodySizeHeader = "Quorvex-Body-Size";

@@ -25,6 +25,10 @@ std::string_view linkInterceptionScript();
 // sends "plugin:dialog|confirm" and returns its promise.
 std::string_view dialogReplacementScript();
 
+// The top frame's script that posts to the handler kKeyCountHandlerName the running count of
+// trusted key presses (keydown) the page has taken, a number, as each one reaches the page.
+std::string keyCountScript();
+
 // What every frame runs before its own scripts, in order: the bridge, then the scripts of the
 // command sets in registration order. Without the bridge (another origin) the others do nothing.
 std::vector<std::string> pageScriptsInOrder(const std::vector<CommandSet>& sets, std::string_view pageKey);

@@ -37,5 +37,12 @@ TEST(PageScripts, ScriptsUseTheBridgeTheShellServes) {
   EXPECT_TRUE(has(dialogReplacementScript(), "'plugin:dialog|confirm'"));
 }
 
+TEST(PageScripts, KeyCountPostsToItsOwnHandler) {
+  const std::string script = keyCountScript();
+  EXPECT_TRUE(has(script, "handlers['" + std::string(kKeyCountHandlerName) + "']"));
+  EXPECT_TRUE(has(script, "event.isTrusted"));
+  EXPECT_FALSE(has(script, "@")) << "a mark was left unfilled";
+}
+
 }  // namespace
 }  // namespace shell

@@ -16,6 +16,7 @@
 #include "shell/bridge/page_scripts.h"
 #include "shell/bridge/worker_pool.h"
 #include "shell/window/caller_window.h"
+#include "shell/window/click_hold.h"
 #include "shell/window/core_commands.h"
 #include "shell/window/exit_deadline.h"
 #include "shell/window/ipc_bridge.h"
@@ -50,6 +51,7 @@ struct Runtime {
   CommandDispatcher dispatcher;
   MemoryReturn memory;  // after large answers and bodies, so the peak of an export does not stay
   IpcBridge bridge;
+  ClickHold clickHold;  // a click on the view waits for the keys the page has not taken yet
   WebKitWebContext* webContext = nullptr;
   WebKitUserContentManager* contentManager = nullptr;
   std::unique_ptr<CallerWindow> window;
@@ -70,8 +72,8 @@ context::Status setUpCommandSets(Runtime& runtime) {
 }
 
 // Every frame of the application's origin gets the bridge and the sets' scripts (each looks at
-// its own origin first); the test target's extras watch the top frame only. The bridge carries a
-// new page key.
+// its own origin first); the key count and the test target's extras watch the top frame only. The
+// bridge carries a new page key.
 void installPageScripts(Runtime& runtime) {
   webkit_user_content_manager_remove_all_scripts(runtime.contentManager);
   auto add = [&runtime](const std::string& source, WebKitUserContentInjectedFrames frames) {
@@ -84,6 +86,7 @@ void installPageScripts(Runtime& runtime) {
   if (runtime.hooks.pageKeyIssued) runtime.hooks.pageKeyIssued(key);
   for (const std::string& source : pageScriptsInOrder(runtime.sets, key))
     add(source, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES);
+  add(keyCountScript(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME);
   for (const std::string& source : runtime.hooks.extraPageScripts) add(source, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME);
 }
 
@@ -96,6 +99,7 @@ void buildWebContent(Runtime& runtime) {
 
   runtime.contentManager = webkit_user_content_manager_new();
   runtime.bridge.attach(runtime.contentManager);
+  runtime.clickHold.attach(runtime.contentManager);
   installPageScripts(runtime);
   if (runtime.hooks.contentManagerCreated) runtime.hooks.contentManagerCreated(runtime.contentManager);
 }
@@ -129,6 +133,7 @@ void openMainWindow(Runtime& runtime) {
   g_signal_connect(runtime.window->window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
   g_signal_connect(runtime.window->view, "load-changed", G_CALLBACK(renewPageScriptsAsLoadsStart), &runtime);
   runtime.bridge.setWindow(runtime.window.get());
+  runtime.clickHold.watch(runtime.window->window, runtime.window->view);
   if (runtime.hooks.windowCreated) runtime.hooks.windowCreated(*runtime.window);
   const std::string& start = runtime.hooks.startUri;
   webkit_web_view_load_uri(runtime.window->view, start.empty() ? std::string(kEntryUri).c_str() : start.c_str());

@@ -18,7 +18,9 @@ export type RealStep =
   /** An X key name: "Tab", "Return", "ctrl+a". */
   | { key: string }
   /** Moves the pointer to the element's centre and clicks once, or `count` times `intervalMs` apart. */
-  | { click: WebElement; count?: number; intervalMs?: number };
+  | { click: WebElement; count?: number; intervalMs?: number }
+  /** Presses across the element's middle at `from`, moves to `to` and releases there (fractions of its width). */
+  | { drag: WebElement; from: number; to: number };
 
 export interface ScreenPoint {
   x: number;
@@ -53,11 +55,12 @@ function keyName(character: string): string {
   return name;
 }
 
-// Runs in the page: the element's centre in the web view, and how far the view sits below the
-// window's top (the menu bar; the view is as wide as the window).
+// Runs in the page: a point across the element's middle (arguments[1] of its width from its left
+// edge) in the web view, and how far the view sits below the window's top (the menu bar; the view
+// is as wide as the window).
 const pointScript = `
   const rect = arguments[0].getBoundingClientRect();
-  return { x: rect.left + rect.width / 2, y: rect.top + rect.height / 2, viewHeight: innerHeight };
+  return { x: rect.left + rect.width * arguments[1], y: rect.top + rect.height / 2, viewHeight: innerHeight };
 `;
 
 /** The keyboard and mouse of the display the program runs on, aimed at its window. */
@@ -79,11 +82,11 @@ export class RealInput {
     return new RealInput(app, window);
   }
 
-  /** Where the element's centre is on the screen. */
-  async pointOf(element: WebElement): Promise<ScreenPoint> {
+  /** Where the element's centre is on the screen, or the point `across` its width on the line through it. */
+  async pointOf(element: WebElement, across = 0.5): Promise<ScreenPoint> {
     const [geometry, inPage] = await Promise.all([
       xdotool(this.app.displayEnv, ['getwindowgeometry', '--shell', this.window]),
-      this.app.script<{ x: number; y: number; viewHeight: number }>(pointScript, element),
+      this.app.script<{ x: number; y: number; viewHeight: number }>(pointScript, element, across),
     ]);
     const value = (name: string) => Number(new RegExp(`^${name}=(-?\\d+)$`, 'm').exec(geometry)?.[1]);
     const menuBar = value('HEIGHT') - inPage.viewHeight;
@@ -97,7 +100,12 @@ export class RealInput {
       // "type" takes every argument after it as text, so the keys go one by one: other steps may follow.
       if ('type' in step) args.push('key', '--delay', String(step.delayMs ?? 25), ...[...step.type].map(keyName));
       else if ('key' in step) args.push('key', step.key);
-      else {
+      else if ('drag' in step) {
+        const [from, to] = [await this.pointOf(step.drag, step.from), await this.pointOf(step.drag, step.to)];
+        const middle = Math.round((from.x + to.x) / 2);
+        args.push('mousemove', String(from.x), String(from.y), 'mousedown', '1');
+        args.push('mousemove', String(middle), String(to.y), 'mousemove', String(to.x), String(to.y), 'mouseup', '1');
+      } else {
         const { x, y } = await this.pointOf(step.click);
         const { count = 1, intervalMs = 0 } = step;
         // No --sync: it waits for the pointer to move, forever when it already is there. The X server
