@@ -251,3 +251,23 @@ describe('a double click on the create button', () => {
     expect(await app.driver.findElements(By.css('[role=alertdialog]'))).toHaveLength(0);
   });
 });
+
+describe('a double click on "Save Changes"', () => {
+  test.each([60, 200])('%i ms apart saves once and presses nothing on the invoice it opens', async (intervalMs) => {
+    const id = await seedInvoice(3);
+    const { before } = await editMiddleLine(id, 3);
+    await input.perform({ type: typed }, { click: await app.byRole('button', 'Save Changes'), count: 2, intervalMs });
+    await expectPath(app, new RegExp(`^/invoices/${id}$`));
+    await app.byText('Invoice updated');
+    await sleep(kSecondSaveMs);
+
+    expect(await storedDescription(id, 1)).toBe(before + typed);
+    expect(await app.script('return location.pathname')).toBe(`/invoices/${id}`);
+    expect(await app.driver.findElements(By.css('[role=alertdialog]'))).toHaveLength(0);
+    // A second save would have said so a second time.
+    const told = await app.script<number>(
+      'return [...document.querySelectorAll("[data-title]")].filter((title) => title.textContent === "Invoice updated").length',
+    );
+    expect(told).toBe(1);
+  });
+});
