@@ -70,12 +70,11 @@ Result<Statement> prepareRead(sqlite3* db, std::string_view query, const Json& v
 }
 
 // On the connection's thread: up to `rows` rows of `statement`, {"rows":[[...],...],"columns":[...]}.
-Result<ReadCursor::Page> stepRows(sqlite3* db, sqlite3_stmt* statement, std::size_t rows, std::size_t maxBytes,
-                                  const AnswerBudget& budget) {
+Result<ReadCursor::Page> stepRows(sqlite3* db, sqlite3_stmt* statement, std::size_t rows, const AnswerBounds& bounds) {
   using R = Result<ReadCursor::Page>;
   // The closing brace is kept out of the bound, so that it never fails once the rows are in.
-  AnswerWriter out(maxBytes - 1, budget.share());
-  const auto refused = [&] { return R::Error(refusalText(out.refusal(), maxBytes, budget)); };
+  AnswerWriter out(bounds.maxBytes - 1, bounds.budget.share());
+  const auto refused = [&] { return R::Error(refusalText(out.refusal(), bounds.maxBytes, bounds.budget)); };
   if (!out.append(R"({"rows":[)")) return refused();
   bool ended = false;
   for (std::size_t row = 0; row < rows && !ended; ++row) {
@@ -112,9 +111,8 @@ Result<std::shared_ptr<ReadCursor>> ReadCursor::open(Lease lease, std::string_vi
 Result<ReadCursor::Page> ReadCursor::readPage() {
   std::optional<Result<Page>> page;
   try {
-    lease_.connection().run([&](sqlite3* db) {
-      page.emplace(stepRows(db, statement_, bounds_.pageRows, bounds_.maxBytes, bounds_.budget));
-    });
+    lease_.connection().run(
+        [&](sqlite3* db) { page.emplace(stepRows(db, statement_, bounds_.pageRows, bounds_.answer)); });
   } catch (const std::exception& failure) {
     return Result<Page>::Error(failure.what());
   }

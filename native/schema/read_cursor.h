@@ -10,6 +10,7 @@
 
 #include "schema/connection_pool.h"
 #include "schema/sql_command_set.h"
+#include "schema/statement_runner.h"
 
 struct sqlite3_stmt;
 
@@ -29,8 +30,7 @@ class ReadCursor : public std::enable_shared_from_this<ReadCursor> {
  public:
   struct Bounds {
     std::size_t pageRows;  // rows of a page, one or more
-    std::size_t maxBytes;  // of a page's answer
-    AnswerBudget budget;   // that every page's answer takes its bytes from
+    AnswerBounds answer;   // of every page's answer, as of a select's
   };
 
   // Prepares `query`, which must be one statement that yields rows and changes nothing, on the

@@ -313,7 +313,7 @@ Result<Json> SqlCommandSet::openCursor(std::string_view url, std::string_view qu
     std::shared_lock guard(state_->tableLock);
     auto lease = state_->leaseLocked(url);
     if (!lease.ok()) return Result<std::shared_ptr<ReadCursor>>::Error(lease.error());
-    const ReadCursor::Bounds bounds{pageRows, state_->options.maxAnswerBytes, state_->options.answerBudget};
+    const ReadCursor::Bounds bounds{pageRows, {state_->options.maxAnswerBytes, state_->options.answerBudget}};
     return ReadCursor::open(std::move(lease).value(), query, values, bounds);
   });
   if (!cursor.ok()) return Result<Json>::Error(cursor.error());

@@ -1,5 +1,6 @@
 # Writes a C++ source that holds INPUT byte for byte, behind `std::string_view NAMESPACE::FUNCTION()`.
-# Run as: cmake -DINPUT=... -DOUTPUT=... -DNAMESPACE=... -DFUNCTION=... -DHEADER=... -P embed_text.cmake
+# Run by quorvex_embed_text (embed_text_rule.cmake) as:
+#   cmake -DINPUT=... -DOUTPUT=... -DNAMESPACE=... -DFUNCTION=... -DHEADER=... -P embed_text.cmake
 file(READ "${INPUT}" hex HEX)
 string(LENGTH "${hex}" hex_length)
 math(EXPR byte_count "${hex_length} / 2")

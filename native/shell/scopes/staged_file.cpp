@@ -55,12 +55,6 @@ std::optional<pid_t> temporaryFileOwner(std::string_view entry) {
 // A file being written is touched by every write; one untouched this long was left by a crash.
 constexpr time_t kStaleAfterSeconds = 15 * 60;
 
-// 0 or the errno of close: a full disk may only show up here.
-int closeReporting(int& fd) {
-  const int result = ::close(std::exchange(fd, -1));
-  return result == 0 ? 0 : errno;
-}
-
 }  // namespace
 
 // A crash between writing a temporary file and renaming it leaves the file behind; any later
@@ -88,7 +82,6 @@ StagedFile::StagedFile(std::string path, int folder, std::string temporaryName, 
     : path_(std::move(path)), folder_(folder), temporaryName_(std::move(temporaryName)), fd_(fd) {}
 
 StagedFile::~StagedFile() {
-  if (fd_ >= 0) ::close(fd_);
   if (!committed_) unlinkat(folder_, temporaryName_.c_str(), 0);
   ::close(folder_);
 }
@@ -129,16 +122,16 @@ context::Result<std::unique_ptr<StagedFile>> StagedFile::begin(const std::string
 }
 
 context::Status StagedFile::append(std::span<const std::uint8_t> bytes) {
-  if (fd_ < 0) return writeError(path_, EBADF);
-  if (int error = writeAll(fd_, bytes); error != 0) return writeError(path_, error);
+  if (fd_.get() < 0) return writeError(path_, EBADF);
+  if (int error = writeAll(fd_.get(), bytes); error != 0) return writeError(path_, error);
   return context::okStatus();
 }
 
 context::Status StagedFile::commit() {
-  if (fd_ < 0) return writeError(path_, EBADF);
+  if (fd_.get() < 0) return writeError(path_, EBADF);
   // Without the flush a crash soon after could leave an empty file under the target's name.
-  int error = fsync(fd_) != 0 ? errno : 0;
-  if (int closeError = closeReporting(fd_); error == 0) error = closeError;
+  int error = fsync(fd_.get()) != 0 ? errno : 0;
+  if (int closeError = fd_.close(); error == 0) error = closeError;
   const std::string name = splitPath(path_).second;
   if (error == 0 && renameat(folder_, temporaryName_.c_str(), folder_, name.c_str()) != 0) error = errno;
   if (error != 0) return writeError(path_, error);

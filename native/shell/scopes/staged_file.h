@@ -7,6 +7,7 @@
 #include <string>
 
 #include "context/result.h"
+#include "shell/scopes/descriptor.h"
 
 namespace shell {
 
@@ -42,7 +43,7 @@ class StagedFile {
   const std::string path_;
   const int folder_;
   const std::string temporaryName_;  // in folder_
-  int fd_;                           // -1 once closed
+  Descriptor fd_;
   bool committed_ = false;
 };
 

@@ -8,33 +8,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "shell/scopes/descriptor.h"
 #include "shell/scopes/file_writes.h"
 #include "shell/scopes/path_scope.h"
 #include "shell/scopes/staged_file.h"
 
 namespace shell {
 namespace {
-
-// Closes on every path out, so no descriptor leaks from an early return.
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return fd_; }
-  // Answers 0 or the errno of close: a full disk may only show up here.
-  int close() {
-    int result = ::close(fd_);
-    fd_ = -1;
-    return result == 0 ? 0 : errno;
-  }
-
- private:
-  int fd_;
-};
 
 bool replacesWholeFile(const WriteOptions& options) {
   return options.create && options.truncate && !options.append && !options.createNew;
