@@ -2,11 +2,10 @@
 // give them: they go through GTK and WebKit's own event handling, which WebDriver's synthesised
 // input skips, so they show faults it hides (keys lost when a click follows at once, a double click).
 
-import { spawn } from 'node:child_process';
-
 import type { WebElement } from 'selenium-webdriver';
 
 import type { App } from './app';
+import { start, stop } from './processes';
 import { withTimeout } from './time';
 
 const kXdotoolMs = 30_000;
@@ -27,22 +26,15 @@ export interface ScreenPoint {
   y: number;
 }
 
-function xdotool(env: Record<string, string>, args: string[]): Promise<string> {
-  const child = spawn('xdotool', args, { env: { ...process.env, ...env }, stdio: ['ignore', 'pipe', 'pipe'] });
-  let out = '';
-  let err = '';
-  child.stdout.on('data', (chunk: Buffer) => (out += chunk.toString()));
-  child.stderr.on('data', (chunk: Buffer) => (err += chunk.toString()));
-  const ended = new Promise<string>((resolve, reject) => {
-    child.on('error', reject);
-    child.on('exit', (code) =>
-      code === 0 ? resolve(out) : reject(new Error(`xdotool ${args.join(' ')} ended with ${code}: ${err}`)),
-    );
-  });
-  return withTimeout(ended, kXdotoolMs, `xdotool ${args[0]}`).catch((failure: unknown) => {
-    child.kill('SIGKILL');
-    throw failure;
-  });
+async function xdotool(env: Record<string, string>, args: string[]): Promise<string> {
+  const run = start('xdotool', args, { env: { ...process.env, ...env } });
+  try {
+    const code = await withTimeout(run.exited, kXdotoolMs, `xdotool ${args[0]}`);
+    if (code !== 0) throw new Error(`xdotool ${args.join(' ')} ended with ${code}: ${run.output()}`);
+    return run.stdout();
+  } finally {
+    await stop(run);
+  }
 }
 
 // X key names of the characters the tests type.
